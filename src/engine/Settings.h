@@ -1,0 +1,42 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Persistent integer values by string key. Writes are buffered and made durable by Commit(),
+// which the frame loop calls once at the end of every frame, so one frame's writes land together.
+class Settings {
+public:
+    virtual ~Settings() = default;
+    // Whether the key has a value (pending writes of this frame included).
+    virtual bool Has(const std::string& key) const = 0;
+    // The value, or 0 when the key is absent.
+    virtual int Get(const std::string& key) const = 0;
+    virtual void Set(const std::string& key, int value) = 0;
+    virtual void Delete(const std::string& key) = 0;
+    // Makes this frame's writes durable, all or nothing.
+    virtual void Commit() = 0;
+    // Every key and value, pending writes included, for state dumps.
+    virtual std::map<std::string, int> All() const = 0;
+};
+
+// A store that lives in memory only: tests, and the fallback when no file can be used.
+class MemorySettings : public Settings {
+public:
+    bool Has(const std::string& key) const override { return values.count(key) != 0; }
+    int Get(const std::string& key) const override {
+        auto it = values.find(key);
+        return it == values.end() ? 0 : it->second;
+    }
+    void Set(const std::string& key, int value) override { values[key] = value; }
+    void Delete(const std::string& key) override { values.erase(key); }
+    void Commit() override { ++commits; }
+    std::map<std::string, int> All() const override { return values; }
+
+    std::map<std::string, int> values;
+    int commits = 0;
+};
+
+}  // namespace engine

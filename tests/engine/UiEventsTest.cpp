@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_ui;
+
+class Draggable : public ComponentT<Draggable>, public IPointerDownHandler, public IPointerUpHandler,
+                  public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    const char* TypeName() const override { return "Draggable"; }
+    void OnPointerDown(PointerEventData&) override { g_ui.push_back("down"); }
+    void OnPointerUp(PointerEventData&) override { g_ui.push_back("up"); }
+    void OnBeginDrag(PointerEventData&) override { g_ui.push_back("begin"); }
+    void OnDrag(PointerEventData& e) override { moved = moved + e.delta; }
+    void OnEndDrag(PointerEventData&) override { g_ui.push_back("end"); }
+    Vector2 moved;
+};
+
+class Slot : public ComponentT<Slot>, public IDropHandler {
+public:
+    const char* TypeName() const override { return "Slot"; }
+    void OnDrop(PointerEventData& e) override {
+        g_ui.push_back("drop:" + gameObject()->name + ":" + (e.pointerDrag ? e.pointerDrag->name : "none"));
+    }
+};
+
+class UiEventsTest : public SceneFixture {
+protected:
+    UiEventsTest() {
+        g_ui.clear();
+        piece = MakeUiImage("piece", {200, 200}, {100, 100});
+        drag = piece->AddComponent<Draggable>();
+        slot = MakeUiImage("slot", {600, 600}, {200, 200});
+        inner = MakeUiImage("inner", {600, 600}, {50, 50}, slot);  // drops bubble up from here
+        slot->AddComponent<Slot>();
+    }
+    GameObject *piece, *slot, *inner;
+    Draggable* drag;
+};
+}  // namespace
+
+TEST_F(UiEventsTest, ReleaseOrderIsPointerUpThenDropOnNearestHandlerThenEndOfDrag) {
+    Drag({200, 200}, {600, 600}, 8);
+    EXPECT_EQ(g_ui, (std::vector<std::string>{"down", "begin", "up", "drop:slot:piece", "end"}));
+    EXPECT_GT(drag->moved.x, 300.f) << "drag deltas add up to the movement after the threshold";
+}
+
+TEST_F(UiEventsTest, NoDragBeforeThresholdAndNoDropWithoutDrag) {
+    Press({200, 200});
+    MoveTo({205, 203});
+    Release({205, 203});
+    EXPECT_EQ(g_ui, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(UiEventsTest, GroupsThatDoNotBlockRaycastsAreIgnoredAndInactiveObjectsGetNothing) {
+    // A non-blocking cover over the slot lets the drop through to the slot.
+    GameObject* cover = MakeUiImage("cover", {600, 600}, {300, 300});
+    cover->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    cover->AddComponent<Slot>();
+    Drag({200, 200}, {600, 600});
+    EXPECT_NE(std::find(g_ui.begin(), g_ui.end(), "drop:slot:piece"), g_ui.end());
+
+    g_ui.clear();
+    Press({200, 200});
+    for (int i = 1; i <= 5; ++i) MoveTo({200.f + 80 * i, 200.f + 80 * i});
+    piece->SetActive(false);  // hidden during the drag: no end of drag
+    Release({600, 600});
+    EXPECT_EQ(g_ui, (std::vector<std::string>{"down", "begin", "drop:slot:piece"}));
+}
+
+TEST_F(UiEventsTest, ButtonsClickOnReleaseOverThemAndBecomeTheSelection) {
+    GameObject* b = MakeUiImage("button", {900, 1700}, {200, 100});
+    int clicks = 0;
+    auto* button = b->AddComponent<Button>();
+    button->onClick = [&] { ++clicks; };
+    Tap({900, 1700});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(world.events().Selected(), b);
+    Press({900, 1700});
+    Release({100, 100});  // released elsewhere: no click
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    Tap({900, 1700});
+    EXPECT_EQ(clicks, 1);
+    Tap({50, 1000});  // pressing outside any button clears the selection
+    EXPECT_EQ(world.events().Selected(), nullptr);
+}
+
+TEST_F(UiEventsTest, OverrideSortingCanvasDrawsAndHitsAbove) {
+    GameObject* top = MakeUiImage("top", {200, 200}, {100, 100});
+    top->SetAsFirstSibling();  // first in the hierarchy, yet on top through its own canvas
+    auto* c = top->AddComponent<Canvas>();
+    c->overrideSorting = true;
+    c->sortingOrder = 2;
+    EXPECT_EQ(world.events().Hit({200, 200}), top);
+    const auto list = world.events().DrawList();
+    EXPECT_EQ(list.back().graphic->gameObject(), top);
+}

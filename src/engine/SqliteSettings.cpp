@@ -1,0 +1,493 @@
+#include "engine/SqliteSettings.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Both must match for a file to count as ours; a file of a later schema is moved aside as well.
+constexpr int kApplicationId = 0x46505354;
+constexpr int kSchemaVersion = 1;
+
+const char* const kSidecars[] = {"-journal", "-wal", "-shm"};
+
+void Tell(const SqliteSettings::Report& report, const std::string& message) {
+    if (!report) return;
+    try {
+        report(message);
+    } catch (...) {
+        // A failing logger must not take the store down with it.
+    }
+}
+
+std::string Quote(const std::string& path) { return "\"" + path + "\""; }
+
+enum class Outcome { Ok, Damaged, Unusable };
+
+struct Attempt {
+    Outcome outcome = Outcome::Unusable;
+    std::string reason;
+    sqlite3* db = nullptr;
+    std::map<std::string, int> values;
+};
+
+// Errors of the file's content mean it must be moved aside; errors of the system (permissions,
+// space, locks) mean it could be fine and is left alone.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_NOLFS:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+            return false;
+        default:
+            return true;
+    }
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return rc == SQLITE_OK; }
+    sqlite3_stmt* Handle() const { return stmt; }
+    int rc = SQLITE_OK;
+
+private:
+    sqlite3_stmt* stmt = nullptr;
+};
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (text.empty()) text = sqlite3_errstr(rc);
+    return text;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+void RollbackIfOpen(sqlite3* db) {
+    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+}
+
+// Runs a statement that yields one integer.
+int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out) {
+    Statement s(db, sql);
+    if (!s.Ok()) return s.rc;
+    int rc = sqlite3_step(s.Handle());
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    out = sqlite3_column_int64(s.Handle(), 0);
+    return SQLITE_OK;
+}
+
+// SQLite discards the journal files of a file it cannot read, so a file that is plainly no
+// database is caught before SQLite sees it, keeping those files for whoever looks into it.
+std::string NotADatabase(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    char header[100];
+    size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    if (n == 0) return "";  // SQLite takes an empty file as an empty database
+    if (n < sizeof header) return "too short to be a database";
+    if (std::memcmp(header, "SQLite format 3", 16) != 0) return "not a database";
+    return "";
+}
+
+Attempt TryOpen(const std::string& path) {
+    Attempt a;
+    if (std::string why = NotADatabase(path); !why.empty()) {
+        a.outcome = Outcome::Damaged;
+        a.reason = why;
+        return a;
+    }
+    sqlite3* db = nullptr;
+    auto fail = [&](Outcome outcome, std::string reason) {
+        if (db) {
+            RollbackIfOpen(db);
+            sqlite3_close_v2(db);
+        }
+        a.db = nullptr;
+        a.outcome = outcome;
+        a.reason = std::move(reason);
+        return a;
+    };
+    auto failRc = [&](int rc, const std::string& what) {
+        return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable, what + ": " + Describe(db, rc));
+    };
+
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(Outcome::Unusable, "cannot open: " + Describe(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Unusable, "the file is read-only");
+
+    // The first read parses the header, so this is where a file that is no database shows up.
+    sqlite3_int64 appId = 0, version = 0, objects = 0;
+    if ((rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK) return failRc(rc, "cannot read");
+    if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return failRc(rc, "cannot read");
+    if ((rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
+        return failRc(rc, "cannot read");
+
+    const bool fresh = appId == 0 && version == 0 && objects == 0;
+    if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
+        return fail(Outcome::Damaged, "not a settings store of this game (application_id " +
+                                          std::to_string(appId) + ", user_version " +
+                                          std::to_string(version) + ")");
+    }
+
+    // DELETE journal with FULL sync: a commit is one atomic step even if the process dies in it.
+    if ((rc = Exec(db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK)
+        return failRc(rc, "cannot set journal mode");
+    if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failRc(rc, "cannot set sync mode");
+
+    if (fresh) {
+        const std::string create =
+            "BEGIN IMMEDIATE;"
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT "
+            "ROWID;"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) +
+            ";"
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) +
+            ";"
+            "COMMIT;";
+        rc = Exec(db, create.c_str());
+        if (rc != SQLITE_OK) return failRc(rc, "cannot create");
+        a.outcome = Outcome::Ok;
+        a.db = db;
+        return a;
+    }
+
+    {
+        Statement check(db, "PRAGMA quick_check(1)");
+        if (!check.Ok()) return failRc(check.rc, "integrity check");
+        rc = sqlite3_step(check.Handle());
+        if (rc != SQLITE_ROW) return failRc(rc, "integrity check");
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check.Handle(), 0));
+        std::string result = text ? text : "";
+        if (result != "ok") return fail(Outcome::Damaged, "integrity check: " + result);
+    }
+    {
+        Statement read(db, "SELECT key, value FROM settings");
+        if (!read.Ok()) return failRc(read.rc, "cannot read values");
+        while ((rc = sqlite3_step(read.Handle())) == SQLITE_ROW) {
+            if (sqlite3_column_type(read.Handle(), 0) != SQLITE_TEXT ||
+                sqlite3_column_type(read.Handle(), 1) != SQLITE_INTEGER)
+                return fail(Outcome::Damaged, "a row of the wrong type");
+            sqlite3_int64 v = sqlite3_column_int64(read.Handle(), 1);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return fail(Outcome::Damaged, "a value out of range");
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(read.Handle(), 0));
+            a.values[std::string(key, static_cast<size_t>(sqlite3_column_bytes(read.Handle(), 0)))] =
+                static_cast<int>(v);
+        }
+        if (rc != SQLITE_DONE) return failRc(rc, "cannot read values");
+    }
+
+    // A write at open finds a read-only directory now rather than at the first commit.
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+    rc = Exec(db, probe.c_str());
+    if (rc != SQLITE_OK) {
+        auto values = std::move(a.values);
+        Attempt failed = failRc(rc, "cannot write");
+        failed.values = std::move(values);
+        return failed;
+    }
+    a.outcome = Outcome::Ok;
+    a.db = db;
+    return a;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    // symlink_status: a dangling link still occupies the name.
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found ||
+           (ec && ec != std::errc::no_such_file_or_directory);
+}
+
+// Fails with EEXIST instead of replacing the target.
+bool RenameNoReplace(const std::string& from, const std::string& to, int& err) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        err = errno;
+        return false;
+    }
+#endif
+    if (Exists(to)) {
+        err = EEXIST;
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    err = errno;
+    return false;
+}
+
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Moves the file and its journal files to a free "<path>.corrupt-<stamp>[-n]" name.
+bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
+    const std::string base = path + ".corrupt-" + Stamp();
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = Exists(candidate);
+        for (const char* s : kSidecars) taken = taken || Exists(candidate + s);
+        if (taken) continue;
+        int err = 0;
+        if (!RenameNoReplace(path, candidate, err)) {
+            if (err == EEXIST) continue;
+            error = std::strerror(err);
+            return false;
+        }
+        aside = candidate;
+        // A journal left next to a fresh file would be played into it, or deleted by SQLite.
+        for (const char* s : kSidecars) {
+            if (!Exists(path + s)) continue;
+            if (!RenameNoReplace(path + s, candidate + s, err)) {
+                error = "cannot move " + Quote(path + s) + ": " + std::strerror(err);
+                return false;
+            }
+        }
+        return true;
+    }
+    error = "no free name next to it";
+    return false;
+}
+
+std::unique_ptr<Settings> Memory(std::map<std::string, int> values) {
+    auto memory = std::make_unique<MemorySettings>();
+    memory->values = std::move(values);
+    return memory;
+}
+
+// Empty when the path cannot hold the database file (a directory or device in its place).
+std::string NotAFile(const std::string& path) {
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return "";
+    if (st.type() == fs::file_type::directory) return "a directory is in its place";
+    if (ec) return ec.message();
+    return "it is not a regular file";
+}
+
+}  // namespace
+
+std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Report report) {
+    const std::string noSave = "; progress will not be saved.";
+    try {
+        std::error_code ec;
+        fs::create_directories(dataDir, ec);
+        if (ec || !fs::is_directory(dataDir)) {
+            std::error_code ignored;
+            std::string why = fs::exists(dataDir, ignored) ? "a file is in its place"
+                              : ec                         ? ec.message()
+                                                           : "it is not a directory";
+            Tell(report, "Cannot create the data directory " + Quote(dataDir) + " (" + why + ")" + noSave);
+            return Memory({});
+        }
+        const std::string path = (fs::path(dataDir) / kFileName).string();
+        if (std::string why = NotAFile(path); !why.empty()) {
+            Tell(report, "Cannot use the settings file " + Quote(path) + " (" + why + ")" + noSave);
+            return Memory({});
+        }
+
+        Attempt a = TryOpen(path);
+        if (a.outcome == Outcome::Damaged) {
+            std::string aside, error;
+            if (!MoveAside(path, aside, error)) {
+                std::string where = aside.empty() ? "" : " (partly moved to " + Quote(aside) + ")";
+                Tell(report, "The settings file " + Quote(path) + " is damaged (" + a.reason +
+                                 ") and could not be moved aside" + where + ": " + error + noSave);
+                return Memory({});
+            }
+            Tell(report, "The settings file " + Quote(path) + " is damaged (" + a.reason +
+                             "); it was moved to " + Quote(aside) + " and settings start fresh.");
+            a = TryOpen(path);
+        }
+        if (a.outcome != Outcome::Ok) {
+            Tell(report, "Cannot use the settings file " + Quote(path) + " (" + a.reason + ")" + noSave);
+            return Memory(std::move(a.values));
+        }
+        return std::unique_ptr<Settings>(
+            new SqliteSettings(a.db, path, std::move(a.values), std::move(report)));
+    } catch (const std::exception& e) {
+        Tell(report, std::string("Cannot open the settings (") + e.what() + ")" + noSave);
+    } catch (...) {
+        Tell(report, "Cannot open the settings" + noSave);
+    }
+    return std::make_unique<MemorySettings>();
+}
+
+SqliteSettings::SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values,
+                               Report report)
+    : db(db), path(std::move(path)), stored(std::move(values)), report(std::move(report)) {}
+
+SqliteSettings::~SqliteSettings() {
+    if (db) sqlite3_close_v2(db);
+}
+
+bool SqliteSettings::Has(const std::string& key) const {
+    if (auto it = pending.find(key); it != pending.end()) return it->second.has_value();
+    return stored.count(key) != 0;
+}
+
+int SqliteSettings::Get(const std::string& key) const {
+    if (auto it = pending.find(key); it != pending.end()) return it->second.value_or(0);
+    auto it = stored.find(key);
+    return it == stored.end() ? 0 : it->second;
+}
+
+// A write that restores what the file holds cancels out, so setting an unchanged value every frame
+// costs no disk write.
+void SqliteSettings::Set(const std::string& key, int value) {
+    auto it = stored.find(key);
+    if (it != stored.end() && it->second == value)
+        pending.erase(key);
+    else
+        pending[key] = value;
+}
+
+void SqliteSettings::Delete(const std::string& key) {
+    if (stored.count(key) == 0)
+        pending.erase(key);
+    else
+        pending[key] = std::nullopt;
+}
+
+std::map<std::string, int> SqliteSettings::All() const {
+    std::map<std::string, int> all = stored;
+    for (const auto& [key, value] : pending) {
+        if (value)
+            all[key] = *value;
+        else
+            all.erase(key);
+    }
+    return all;
+}
+
+void SqliteSettings::Commit() {
+    if (pending.empty() && !rewriteAll) return;
+    std::string error;
+    if (!Reopen(error) || !Write(error)) {
+        if (!failureReported) {
+            failureReported = true;
+            Tell(report, "Could not save settings to " + Quote(path) + " (" + error +
+                             "); they are kept in memory and saving will be retried.");
+        }
+        return;
+    }
+    stored = All();
+    pending.clear();
+    rewriteAll = false;
+    failureReported = false;
+}
+
+// Writing through a handle whose file was deleted or replaced would succeed and be lost, so such a
+// handle is dropped and the file at the path opened (or created) again.
+bool SqliteSettings::Reopen(std::string& error) {
+    if (db) {
+        int moved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved)
+            return true;
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    rewriteAll = true;
+    std::error_code ec;
+    const fs::path dir = fs::path(path).parent_path();
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        error = "cannot create the data directory " + Quote(dir.string()) + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    if (std::string why = NotAFile(path); !why.empty()) {
+        error = why;
+        return false;
+    }
+    Attempt a = TryOpen(path);
+    if (a.outcome != Outcome::Ok) {
+        error = a.reason;
+        return false;
+    }
+    db = a.db;
+    return true;
+}
+
+bool SqliteSettings::Write(std::string& error) {
+    auto failed = [&](int rc) {
+        error = Describe(db, rc);
+        RollbackIfOpen(db);
+        return false;
+    };
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return failed(rc);
+    if (rewriteAll && (rc = Exec(db, "DELETE FROM settings")) != SQLITE_OK) return failed(rc);
+
+    Statement upsert(db,
+                     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
+    if (!upsert.Ok()) return failed(upsert.rc);
+    if (!remove.Ok()) return failed(remove.rc);
+    auto put = [&](const std::string& key, std::optional<int> value) {
+        sqlite3_stmt* s = value ? upsert.Handle() : remove.Handle();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) sqlite3_bind_int(s, 2, *value);
+        return sqlite3_step(s);
+    };
+    if (rewriteAll) {
+        for (const auto& [key, value] : All())
+            if ((rc = put(key, value)) != SQLITE_DONE) return failed(rc);
+    } else {
+        for (const auto& [key, value] : pending)
+            if ((rc = put(key, value)) != SQLITE_DONE) return failed(rc);
+    }
+    if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return failed(rc);
+    return true;
+}
+
+std::string DefaultDataDir() {
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    };
+    if (std::string dir = env("FACEPUZZLE_DATA_DIR"); !dir.empty()) return dir;
+    if (std::string dir = env("XDG_DATA_HOME"); !dir.empty()) return dir + "/facepuzzle";
+    if (std::string dir = env("HOME"); !dir.empty()) return dir + "/.local/share/facepuzzle";
+    return "./facepuzzle-data";
+}
+
+}  // namespace engine

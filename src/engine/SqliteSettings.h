@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Settings.h"
+
+struct sqlite3;
+
+namespace engine {
+
+// Settings kept in "<dataDir>/settings.sqlite". Every value is loaded at open; Set and Delete are
+// buffered and Commit writes them in one transaction, so a crash leaves the old or the new values
+// of a frame, never a mix. Values still pending when the store is destroyed are dropped.
+class SqliteSettings : public Settings {
+public:
+    using Report = std::function<void(const std::string& message)>;
+
+    static constexpr const char* kFileName = "settings.sqlite";
+
+    // Never throws and never returns null. Creates the directory if needed. A damaged file or one
+    // of another schema is renamed aside (never overwritten) and a fresh store is started; when no
+    // file can be used at all, the result is a MemorySettings. Each such case is told to `report`.
+    static std::unique_ptr<Settings> Open(const std::string& dataDir, Report report);
+
+    ~SqliteSettings() override;
+    SqliteSettings(const SqliteSettings&) = delete;
+    SqliteSettings& operator=(const SqliteSettings&) = delete;
+
+    bool Has(const std::string& key) const override;
+    int Get(const std::string& key) const override;
+    void Set(const std::string& key, int value) override;
+    void Delete(const std::string& key) override;
+    // On failure the writes stay pending for the next Commit; the first failure of a run of
+    // failures is reported.
+    void Commit() override;
+    std::map<std::string, int> All() const override;
+
+    const std::string& Path() const { return path; }
+
+private:
+    SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values, Report report);
+    bool Reopen(std::string& error);
+    bool Write(std::string& error);
+
+    sqlite3* db = nullptr;
+    std::string path;
+    std::map<std::string, int> stored;                  // what the file holds
+    std::map<std::string, std::optional<int>> pending;  // nullopt: delete
+    Report report;
+    bool failureReported = false;
+    bool rewriteAll = false;  // the file was replaced under us, so write every value
+};
+
+// $FACEPUZZLE_DATA_DIR, else $XDG_DATA_HOME/facepuzzle, else $HOME/.local/share/facepuzzle,
+// else "./facepuzzle-data". Empty variables count as unset.
+std::string DefaultDataDir();
+
+}  // namespace engine

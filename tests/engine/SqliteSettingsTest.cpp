@@ -1,0 +1,595 @@
+#include "engine/SqliteSettings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+using engine::MemorySettings;
+using engine::Settings;
+using engine::SqliteSettings;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// What a separate connection sees in the file, i.e. what survives the process.
+std::map<std::string, int> DiskValues(const std::string& path) {
+    std::map<std::string, int> values;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW)
+                values[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = sqlite3_column_int(s, 1);
+        } else {
+            ADD_FAILURE() << "cannot read " << path << ": " << sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return values;
+}
+
+void MakeDatabase(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The file change counter of the header: it moves with every write transaction.
+uint32_t ChangeCounter(const std::string& path) {
+    std::string bytes = ReadBytes(path);
+    if (bytes.size() < 28) return 0;
+    auto b = [&](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    return b(24) << 24 | b(25) << 16 | b(26) << 8 | b(27);
+}
+
+std::string Stamp(std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Runs body in a child; returns what it wrote to its pipe (its failures), and its exit status.
+std::string RunInChild(const std::function<std::string()>& body, int& status) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string failures = body();
+        ssize_t unused = write(fds[1], failures.data(), failures.size());
+        (void)unused;
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+class SqliteSettingsTest : public testing::Test {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::path(testing::TempDir()) / "settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        dir = root + "/data";
+        db = dir + "/settings.sqlite";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (auto& entry : fs::recursive_directory_iterator(root, ec))
+            if (entry.is_directory(ec))
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root, ec);
+    }
+
+    std::unique_ptr<Settings> Open(const std::string& at) {
+        return SqliteSettings::Open(at, [this](const std::string& m) { messages.push_back(m); });
+    }
+    std::unique_ptr<Settings> Open() { return Open(dir); }
+
+    // A real store holding `values`, closed again.
+    void MakeStore(const std::map<std::string, int>& values) {
+        auto s = Open();
+        for (const auto& [k, v] : values) s->Set(k, v);
+        s->Commit();
+        ASSERT_EQ(DiskValues(db), values);
+        messages.clear();
+    }
+
+    std::vector<std::string> AsideFiles() {
+        std::vector<std::string> found;
+        for (auto& entry : fs::directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("settings.sqlite.corrupt-", 0) == 0) found.push_back(entry.path().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    std::string root, dir, db;
+    std::vector<std::string> messages;
+};
+
+TEST_F(SqliteSettingsTest, ValuesSurviveReopen) {
+    const std::map<std::string, int> values = {{"level", 12},    {"coins", -3}, {"max", INT_MAX},
+                                               {"min", INT_MIN}, {"", 7},       {"ключ 🙂", 1}};
+    {
+        auto s = Open();
+        ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
+        for (const auto& [k, v] : values) s->Set(k, v);
+        s->Set("gone", 5);
+        s->Commit();
+        s->Delete("gone");
+        s->Commit();
+    }
+    auto s = Open();
+    EXPECT_EQ(s->All(), values);
+    EXPECT_FALSE(s->Has("gone"));
+    EXPECT_EQ(s->Get("gone"), 0);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Random writes, commits and reopens must read exactly like the in-memory store, and what is on
+// disk must always be the state of the last commit.
+TEST_F(SqliteSettingsTest, BehavesLikeTheMemoryStore) {
+    std::mt19937 rng(1234);
+    const std::vector<std::string> keys = {"a", "b", "c", "d"};
+    MemorySettings model;
+    std::map<std::string, int> committed;
+    auto s = Open();
+    for (int step = 0; step < 400; ++step) {
+        const std::string& key = keys[rng() % keys.size()];
+        switch (rng() % 6) {
+            case 0:
+            case 1:
+                s->Set(key, static_cast<int>(rng() % 3));
+                model.Set(key, s->Get(key));
+                break;
+            case 2:
+                s->Delete(key);
+                model.Delete(key);
+                break;
+            case 3:
+                s->Commit();
+                committed = model.values;
+                break;
+            case 4:
+                ASSERT_EQ(DiskValues(db), committed) << "step " << step;
+                break;
+            case 5:
+                if (rng() % 8 == 0) {
+                    s->Commit();
+                    committed = model.values;
+                    s.reset();
+                    s = Open();
+                }
+                break;
+        }
+        for (const auto& k : keys) {
+            ASSERT_EQ(s->Has(k), model.Has(k)) << "step " << step << " key " << k;
+            ASSERT_EQ(s->Get(k), model.Get(k)) << "step " << step << " key " << k;
+        }
+        ASSERT_EQ(s->All(), model.All()) << "step " << step;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SqliteSettingsTest, CommitWritesTheFrameTogether) {
+    MakeStore({{"stars", 1}, {"old", 9}});
+    auto s = Open();
+    s->Set("stars", 2);
+    s->Set("wins", 1);
+    s->Delete("old");
+    EXPECT_EQ(s->Get("stars"), 2);
+    EXPECT_FALSE(s->Has("old"));
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 1}, {"old", 9}}));
+    s->Commit();
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 2}, {"wins", 1}}));
+}
+
+TEST_F(SqliteSettingsTest, CommitWithoutChangesDoesNotWrite) {
+    MakeStore({{"stars", 1}});
+    auto s = Open();
+    const uint32_t before = ChangeCounter(db);
+    s->Commit();
+    s->Set("stars", 1);   // unchanged
+    s->Delete("absent");  // nothing to delete
+    s->Set("tmp", 4);
+    s->Delete("tmp");  // cancelled within the frame
+    s->Commit();
+    EXPECT_EQ(ChangeCounter(db), before);
+    s->Set("stars", 2);
+    s->Commit();
+    EXPECT_NE(ChangeCounter(db), before);
+}
+
+struct DamagedCase {
+    const char* name;
+    // Writes the damaged file at the given path.
+    std::function<void(SqliteSettingsTest&, const std::string&)> make;
+    bool withJournals = false;
+};
+
+class DamagedFileTest : public SqliteSettingsTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
+    fs::create_directories(dir);
+    GetParam().make(*this, db);
+    const std::string original = ReadBytes(db);
+    ASSERT_FALSE(original.empty());
+    // Journal files left next to the damaged file belong to it and go with it.
+    if (GetParam().withJournals) {
+        WriteBytes(db + "-journal", "journal bytes");
+        WriteBytes(db + "-wal", "log bytes");
+    }
+
+    auto s = Open();
+    ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
+    EXPECT_TRUE(s->All().empty());
+
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), GetParam().withJournals ? 3u : 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+    if (GetParam().withJournals) {
+        EXPECT_EQ(ReadBytes(aside[0] + "-journal"), "journal bytes");
+        EXPECT_EQ(ReadBytes(aside[0] + "-wal"), "log bytes");
+        EXPECT_FALSE(fs::exists(db + "-wal"));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(db), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(aside[0]), std::string::npos) << messages[0];
+
+    // The fresh store works and is accepted on the next start.
+    s->Set("k", 3);
+    s->Commit();
+    s.reset();
+    messages.clear();
+    EXPECT_EQ(Open()->Get("k"), 3);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(AsideFiles().size(), aside.size());
+}
+
+std::string RandomBytes(size_t n) {
+    std::mt19937 rng(99);
+    std::string bytes(n, '\0');
+    for (auto& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
+// A real store large enough to span many pages, then cut.
+void Truncated(const std::string& path, double keep) {
+    fs::remove(path);
+    {
+        auto s = SqliteSettings::Open(fs::path(path).parent_path().string(), nullptr);
+        for (int i = 0; i < 400; ++i) s->Set("key number " + std::to_string(i), i);
+        s->Commit();
+    }
+    std::string bytes = ReadBytes(path);
+    WriteBytes(path, bytes.substr(0, static_cast<size_t>(static_cast<double>(bytes.size()) * keep)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    testing::Values(
+        DamagedCase{"RandomBytes", [](auto&, const std::string& p) { WriteBytes(p, RandomBytes(8192)); }},
+        DamagedCase{"Text", [](auto&, const std::string& p) { WriteBytes(p, "stars=3\n"); }},
+        DamagedCase{"TruncatedToHalf", [](auto&, const std::string& p) { Truncated(p, 0.5); }},
+        DamagedCase{"TruncatedInHeader", [](auto&, const std::string& p) { Truncated(p, 0.001); }},
+        DamagedCase{
+            "ForeignSchema",
+            [](auto&, const std::string& p) {
+                MakeDatabase(
+                    p, "CREATE TABLE scores(name TEXT, points REAL); INSERT INTO scores VALUES('x', 1.5);");
+            }},
+        DamagedCase{"SameTableWithoutMarker",
+                    [](auto&, const std::string& p) {
+                        MakeDatabase(p,
+                                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER);"
+                                     "INSERT INTO settings VALUES('stars', 3);");
+                    }},
+        DamagedCase{"LaterSchemaVersion",
+                    [](auto& t, const std::string& p) {
+                        t.MakeStore({{"stars", 3}});
+                        MakeDatabase(p, "PRAGMA user_version=2;");
+                    }},
+        DamagedCase{"MarkedButTableMissing",
+                    [](auto& t, const std::string& p) {
+                        t.MakeStore({{"stars", 3}});
+                        MakeDatabase(p, "DROP TABLE settings;");
+                    }},
+        DamagedCase{"MarkedButTextValue",
+                    [](auto&, const std::string& p) {
+                        MakeDatabase(p,
+                                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value);"
+                                     "INSERT INTO settings VALUES('stars', 'three');"
+                                     "PRAGMA application_id=1179669332; PRAGMA user_version=1;");
+                    }},
+        DamagedCase{"RandomBytesWithJournals",
+                    [](auto&, const std::string& p) { WriteBytes(p, RandomBytes(4096)); }, true}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+TEST_F(SqliteSettingsTest, MovingAsideNeverReplacesAnEarlierCopy) {
+    fs::create_directories(dir);
+    const std::time_t now = std::time(nullptr);
+    std::map<std::string, std::string> decoys;
+    for (int k = -1; k <= 5; ++k) {
+        std::string name = db + ".corrupt-" + Stamp(now + k);
+        decoys[name] = "earlier copy " + std::to_string(k);
+        WriteBytes(name, decoys[name]);
+    }
+    WriteBytes(db, RandomBytes(1000));
+
+    auto s = Open();
+    ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
+    for (const auto& [name, bytes] : decoys) EXPECT_EQ(ReadBytes(name), bytes) << name;
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), decoys.size() + 1);
+    std::string added;
+    for (const auto& name : aside)
+        if (!decoys.count(name)) added = name;
+    EXPECT_EQ(ReadBytes(added), RandomBytes(1000));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(added), std::string::npos) << messages[0];
+}
+
+// Places where no file can be kept: the store falls back to memory, says so, and leaves the
+// obstacle alone.
+TEST_F(SqliteSettingsTest, UnusablePlaceFallsBackToMemory) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> setUp;  // returns the data dir to open
+        std::string obstacle;                // a file that must keep its bytes, if any
+    };
+    const std::string blocker = root + "/blocker";
+    const std::vector<Case> cases = {
+        {"data dir is a file",
+         [&] {
+             WriteBytes(blocker, "mine");
+             return blocker;
+         },
+         blocker},
+        {"data dir under a file",
+         [&] {
+             WriteBytes(blocker, "mine");
+             return blocker + "/sub/dir";
+         },
+         blocker},
+        {"directory in place of the file",
+         [&] {
+             fs::create_directories(db);
+             WriteBytes(db + "/inside", "mine");
+             return dir;
+         },
+         db + "/inside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        std::error_code ec;
+        fs::remove_all(blocker, ec);
+        fs::remove_all(dir, ec);
+        const std::string at = c.setUp();
+
+        auto s = Open(at);
+        ASSERT_NE(dynamic_cast<MemorySettings*>(s.get()), nullptr);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("progress will not be saved"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(at), std::string::npos) << messages[0];
+        EXPECT_EQ(ReadBytes(c.obstacle), "mine");
+        s->Set("x", 1);
+        s->Commit();
+        EXPECT_EQ(s->Get("x"), 1);
+        EXPECT_NE(SqliteSettings::Open(at, nullptr), nullptr);
+    }
+}
+
+TEST_F(SqliteSettingsTest, ReadOnlyDataDirFallsBackToMemoryWithStoredValues) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+    for (bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing store" : "no store yet");
+        messages.clear();
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        if (existing) MakeStore({{"stars", 4}});
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+
+        auto s = Open();
+        ASSERT_NE(dynamic_cast<MemorySettings*>(s.get()), nullptr);
+        const std::map<std::string, int> expected =
+            existing ? std::map<std::string, int>{{"stars", 4}} : std::map<std::string, int>{};
+        EXPECT_EQ(s->All(), expected);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("progress will not be saved"), std::string::npos) << messages[0];
+        EXPECT_TRUE(AsideFiles().empty());
+    }
+}
+
+TEST_F(SqliteSettingsTest, RemovedFileIsWrittenAgainInFull) {
+    MakeStore({{"stars", 4}});
+    auto s = Open();
+    fs::remove(db);
+    s->Set("wins", 1);
+    s->Commit();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 4}, {"wins", 1}}));
+}
+
+TEST_F(SqliteSettingsTest, FailedCommitIsReportedOnceAndRetried) {
+    MakeStore({{"stars", 4}});
+    auto s = Open();
+    fs::remove_all(dir);
+    WriteBytes(dir, "not a directory");
+
+    s->Set("wins", 1);
+    s->Commit();
+    s->Set("wins", 2);
+    s->Commit();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(db), std::string::npos) << messages[0];
+    EXPECT_EQ(s->Get("wins"), 2);
+    EXPECT_EQ(ReadBytes(dir), "not a directory");
+
+    fs::remove(dir);
+    s->Commit();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 4}, {"wins", 2}}));
+}
+
+// A file size limit makes the writes fail the way a full disk does, which works even as root.
+TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
+    MakeStore({{"stars", 4}});
+    int status = 0;
+    std::string failures = RunInChild(
+        [&] {
+            std::string out;
+            auto check = [&](bool ok, const std::string& what) {
+                if (!ok) out += what + "\n";
+            };
+            signal(SIGXFSZ, SIG_IGN);
+            std::vector<std::string> seen;
+            auto s = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); });
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit small = old;
+            small.rlim_cur = fs::file_size(db);
+            setrlimit(RLIMIT_FSIZE, &small);
+            for (int i = 0; i < 300; ++i) s->Set(std::string(100, 'k') + std::to_string(i), i);
+            s->Commit();
+            s->Commit();
+            check(seen.size() == 1, "expected one report, got " + std::to_string(seen.size()));
+            check(s->Get(std::string(100, 'k') + "7") == 7, "pending value lost");
+            setrlimit(RLIMIT_FSIZE, &old);
+            check(DiskValues(db) == std::map<std::string, int>{{"stars", 4}},
+                  "failed commit changed the file");
+            s->Commit();
+            check(seen.size() == 1, "retry reported");
+            check(DiskValues(db).size() == 301, "retry did not write");
+            return out;
+        },
+        status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(Open()->All().size(), 301u);
+    EXPECT_TRUE(messages.empty());
+}
+
+// A child writes A, B and C as one frame in a loop and is killed at random moments; every reopen
+// must see one whole frame, never older than the one seen before.
+TEST_F(SqliteSettingsTest, KillDuringCommitLeavesOneWholeFrame) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    int last = 0;
+    for (int run = 0; run < 20; ++run) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            auto s = SqliteSettings::Open(dir, nullptr);
+            int frame = s->Get("A");
+            ssize_t unused = write(ready[1], "r", 1);
+            (void)unused;
+            for (;;) {
+                ++frame;
+                for (const char* key : {"A", "B", "C"}) s->Set(key, frame);
+                s->Commit();
+            }
+        }
+        close(ready[1]);
+        char c;
+        ASSERT_EQ(read(ready[0], &c, 1), 1) << "child died before opening";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        auto s = Open();
+        ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        const int a = s->Get("A");
+        ASSERT_EQ(s->Get("B"), a) << "run " << run;
+        ASSERT_EQ(s->Get("C"), a) << "run " << run;
+        ASSERT_GE(a, last) << "run " << run;
+        last = a;
+    }
+    EXPECT_GT(last, 0) << "the child never committed";
+}
+
+TEST(DefaultDataDir, FollowsTheEnvironment) {
+    struct Case {
+        const char* own;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"/games/fp", "/xdg", "/home/u", "/games/fp"},
+        {nullptr, "/xdg", "/home/u", "/xdg/facepuzzle"},
+        {"", "", "/home/u", "/home/u/.local/share/facepuzzle"},
+        {nullptr, nullptr, nullptr, "./facepuzzle-data"},
+    };
+    const char* names[] = {"FACEPUZZLE_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names)
+        saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+    for (const auto& c : cases) {
+        const char* values[] = {c.own, c.xdg, c.home};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+        }
+        EXPECT_EQ(engine::DefaultDataDir(), c.expected);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
+}  // namespace

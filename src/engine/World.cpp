@@ -7,6 +7,7 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
+#include "engine/platform/Services.h"
 
 namespace engine {
 
@@ -19,7 +20,8 @@ constexpr double kTimeEpsilon = 1e-5;
 World::World()
     : settings_(std::make_unique<MemorySettings>()),
       platform_(std::make_unique<Platform>()),
-      events_(std::make_unique<EventSystem>(*this)) {
+      events_(std::make_unique<EventSystem>(*this)),
+      services_(std::make_unique<Services>()) {
     g_current = this;
 }
 
@@ -274,7 +276,9 @@ void World::Step(float dt) {
     deltaTime_ = dt;
     for (auto* r : roots_)
         if (auto* canvas = r->GetComponent<Canvas>()) canvas->FitScreen(screenWidth, screenHeight);
+    services_->publishing.frame = frame_;
     events_->Process();
+    services_->Tick(frame_, time_);
 
     RunStarts();
     const std::vector<Component*> updates = UpdateList();

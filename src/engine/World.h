@@ -21,11 +21,13 @@ class Collider;
 class EventSystem;
 struct Sprite;
 struct Material;
+struct Services;
 
 // The scene and everything a frame needs: objects, time, delayed calls, tweens, stored settings,
 // input, random numbers, the log and the platform services. One frame, in order:
 //   1. the backend fills `input`;
-//   2. UI pointer events (press, drag, release with drop, clicks, selection);
+//   2. UI pointer events (press, drag, release with drop, clicks, selection); then the platform
+//      services deliver their events and the continuations asked for in an earlier frame;
 //   3. Start of components enabled since the last frame, then Update of every live component in
 //      scene order;
 //   4. delayed calls that are due, in due-time order; then tweens advance and complete;
@@ -89,6 +91,8 @@ public:
     Platform& platform() { return *platform_; }
     void SetPlatform(std::unique_ptr<Platform> p) { platform_ = std::move(p); }
     EventSystem& events() { return *events_; }
+    // The stand-ins of the SDKs the game talks to; they deliver their events inside the frame.
+    Services& services() { return *services_; }
 
     // Screen size in pixels; the headless screen is 1080 x 1920.
     int screenWidth = 1080;
@@ -162,6 +166,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<Services> services_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<std::string> sortingLayers_{"Default"};

@@ -1,0 +1,79 @@
+#include "engine/platform/Services.h"
+
+#include <fstream>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+void PublishingSdk::Record(const std::string& name, nlohmann::json data) {
+    calls.push_back({name, data});
+    if (recordFile.empty()) return;
+    std::ofstream out(recordFile, std::ios::app);
+    if (out) out << nlohmann::json{{"event", name}, {"data", data}}.dump() << "\n";
+}
+
+void PublishingSdk::Initialize() {
+    if (initialized) return;
+    initialized = true;
+    readyFrame = frame;
+    Record("Initialize", nlohmann::json::object());
+}
+
+void PublishingSdk::LevelStarted(int level) { Record("LevelStarted", {{"level", level}}); }
+
+void PublishingSdk::LevelCompleted(int level, std::function<void()> continuation) {
+    Record("LevelCompleted", {{"level", level}});
+    queued.emplace_back(frame, std::move(continuation));
+}
+
+void PublishingSdk::LevelFailed(int level, std::function<void()> continuation) {
+    Record("LevelFailed", {{"level", level}});
+    queued.emplace_back(frame, std::move(continuation));
+}
+
+void PublishingSdk::OpenPrivacyPage() { Record("OpenPrivacyPage", {{"url", privacyUrl}}); }
+
+void PublishingSdk::RequestTrackingPermission() { Record("RequestTrackingPermission", nlohmann::json::object()); }
+
+void PublishingSdk::Tick(int64_t now) {
+    frame = now;
+    if (readyFrame >= 0 && readyFrame < now) {
+        readyFrame = -1;
+        if (onLoaded) onLoaded(true, "");
+        if (onReady) onReady();
+    }
+    if (queued.empty()) return;
+    std::vector<std::function<void()>> due;
+    std::erase_if(queued, [&](auto& q) {
+        if (q.first >= now) return false;
+        due.push_back(std::move(q.second));
+        return true;
+    });
+    for (auto& fn : due)
+        if (fn) fn();
+}
+
+void RewardedAds::Show(const std::string& placement) {
+    lastPlacement = placement;
+    events.push_back({"Show", {{"placement", placement}}});
+    // Without a video stand-in nothing can be shown.
+    if (onShowFailed) onShowFailed(509);
+}
+
+void SocialSdk::Initialize(std::function<void()> onInitComplete) {
+    calls.push_back({"Initialize", {}});
+    pendingInit = std::move(onInitComplete);
+}
+
+void SocialSdk::ActivateApp() { calls.push_back({"ActivateApp", {}}); }
+
+void SocialSdk::Tick() {
+    if (!pendingInit) return;
+    initialized = !failInit;
+    auto fn = std::move(pendingInit);
+    pendingInit = nullptr;
+    fn();
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+class Canvas;
+struct Material;
+}  // namespace engine
+
+// Owns the player's progress through the levels: reads the stored counters, chooses and
+// activates each level, and runs the win, fail, restart and next-level flow.
+class MainManager : public engine::ComponentT<MainManager> {
+public:
+    static MainManager* _instance;
+
+    const char* TypeName() const override { return "MainManager"; }
+    bool UsesUpdate() const override { return false; }
+    ~MainManager() override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Scene data, set when the scene is built.
+    engine::Material* LineMaterial = nullptr;
+    engine::Material* TutorLineMaterial = nullptr;
+    engine::GameObject* fields = nullptr;
+    engine::GameObject* levels = nullptr;
+    engine::GameObject* bonusLevels = nullptr;
+    engine::GameObject* christmasLevels = nullptr;
+    engine::GameObject* nextButton = nullptr;
+    engine::GameObject* restartButton = nullptr;
+    engine::GameObject* darkPanel = nullptr;
+    engine::GameObject* levelLabel = nullptr;
+    engine::GameObject* redFail = nullptr;
+    engine::GameObject* greenWin = nullptr;
+    engine::GameObject* fier = nullptr;
+    engine::GameObject* finger = nullptr;
+    engine::GameObject* canvasFinger = nullptr;
+    engine::GameObject* curLevelObj = nullptr;
+    int32_t bonusLevelNumer = 0;
+    int32_t levelNumer = 0;
+    int32_t christmasNumer = 0;
+    engine::Canvas* canvas = nullptr;
+    engine::GameObject* status = nullptr;
+    engine::GameObject* bonusField1 = nullptr;
+    engine::GameObject* bonusField2 = nullptr;
+    engine::GameObject* ItemSlot2 = nullptr;
+    std::vector<engine::GameObject*> bonusPlaces;
+    engine::GameObject* dragDrop1 = nullptr;
+    engine::GameObject* dragDrop2 = nullptr;
+    engine::GameObject* dragDrop3 = nullptr;
+    engine::GameObject* shadow1 = nullptr;
+    engine::GameObject* shadow2 = nullptr;
+    engine::GameObject* shadow3 = nullptr;
+    engine::GameObject* hintButton = nullptr;
+    engine::GameObject* bonusLevelPanel = nullptr;
+    engine::GameObject* ratingPanel = nullptr;
+    engine::GameObject* adNextButton = nullptr;
+    engine::GameObject* adNextButton2 = nullptr;
+    engine::GameObject* noThanksAd = nullptr;
+    engine::GameObject* crossPromo = nullptr;
+    bool isBonusNow = false;
+    bool haveRate = false;
+    float tdelayWin = 0;
+    int32_t startLevel = 0;
+
+    // Level choice.
+    void GetSimpleLevel();
+    void GetBonusLevel(bool revardedBonus);
+    void GetChristmasLevel();
+    int32_t GetFullNumer() const;
+
+    // Outcome flow.
+    void Win(float tdelay);
+    void Fail();
+    void NextLevel();
+    void Restart();
+    void TakeBonusLevel();
+    void NoThanksBonusLevel();
+    void DoHapticLight();
+    void AfterAdIQ();
+
+    // Rewards.
+    void GetIQ30();
+    void GetIQ50();
+    void TakeHint();
+    void PlayFierStatus();
+
+    // Timed steps.
+    void WinPost();
+    void WinEffects();
+    void nextButtonIn();
+    void NoThanksAd();
+    void nextButtonNoAd();
+    void FailPost();
+    void FailEffect();
+    void NextLevelAction();
+    void NoThanksActivate();
+    void RestartAction();
+    // Chooses what follows a won level (a level, the bonus offer or the rating prompt).
+    void ChooseAfterWin();
+};

@@ -1,0 +1,41 @@
+#include "scene/SceneContext.h"
+
+#include <stdexcept>
+
+#include "content/Content.h"
+
+using namespace engine;
+
+const Sprite* SceneContext::Picture(const std::string& name) const {
+    if (const Sprite* s = world.FindSprite(name)) return s;
+    auto it = content.pictures.find(name);
+    if (it == content.pictures.end()) throw std::runtime_error("unknown picture \"" + name + "\"");
+    Sprite s;
+    s.name = name;
+    s.source = Sprite::Source::Emoji;
+    s.glyph = it->second;
+    return world.AddSprite(s);
+}
+
+const Sprite* SceneContext::PictureHalf(const std::string& name, Sprite::Part part) const {
+    const std::string key = name + (part == Sprite::Part::Left ? "#L" : "#R");
+    if (const Sprite* s = world.FindSprite(key)) return s;
+    Sprite s = *Picture(name);
+    s.name = key;
+    s.part = part;
+    s.width = s.width / 2;
+    return world.AddSprite(s);
+}
+
+const Sprite* SceneContext::Shape(const std::string& name, float width, float height) const {
+    const std::string key = "shape:" + name + ":" + std::to_string(static_cast<int>(width)) + "x" +
+                            std::to_string(static_cast<int>(height));
+    if (const Sprite* s = world.FindSprite(key)) return s;
+    Sprite s;
+    s.name = key;
+    s.source = Sprite::Source::Shape;
+    s.glyph = name;
+    s.width = width;
+    s.height = height;
+    return world.AddSprite(s);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/Render.h"
+#include "engine/World.h"
+
+namespace content {
+struct Content;
+}
+class MainManager;
+
+// What the parts of the scene builder share while the one scene is built.
+struct SceneContext {
+    engine::World& world;
+    const content::Content& content;
+    MainManager* main = nullptr;
+    engine::GameObject* canvas = nullptr;     // the root UI canvas
+    engine::GameObject* boardLayer = nullptr; // UI layer for level boards, under the HUD and panels
+
+    // The sprite of a catalog picture (registered on first use); stops with a clear error for an
+    // unknown name.
+    const engine::Sprite* Picture(const std::string& name) const;
+    // The left or right half of a catalog picture.
+    const engine::Sprite* PictureHalf(const std::string& name, engine::Sprite::Part part) const;
+    // A shape the backend paints: "rounded", "circle", "ring", "star", "check", "cross", "finger".
+    const engine::Sprite* Shape(const std::string& name, float width = 128, float height = 128) const;
+};
+
+// The line-joining kind: the line materials, the six field layouts under MainManager's fields,
+// and its level objects under MainManager's levels.
+void BuildLineLevels(SceneContext& ctx);
+// The drag-and-drop kinds: their shared boards (piece containers, slots, the two bonus fields)
+// wired into MainManager, and their level objects added to MainManager's bonusLevels.
+void BuildDragLevels(SceneContext& ctx);
+// The tap kinds: the memory and constructor fields under MainManager's fields, and their level
+// objects (drawing levels included) added to bonusLevels.
+void BuildTapLevels(SceneContext& ctx);

@@ -1,4 +1,4 @@
 #include "scene/SceneContext.h"
 
-// Filled in by the drag level kinds; until then the scene has none of them.
+// Filled in by the drag-and-drop kinds; until then the scene has none of them.
 void BuildDragLevels(SceneContext&) {}

@@ -1,4 +1,4 @@
 #include "scene/SceneContext.h"
 
-// Filled in by the lines level kinds; until then the scene has none of them.
-void BuildLinesLevels(SceneContext&) {}
+// Filled in by the line-joining kind; until then the scene has none of them.
+void BuildLineLevels(SceneContext&) {}

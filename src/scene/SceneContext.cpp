@@ -2,14 +2,13 @@
 
 #include <stdexcept>
 
-#include "content/Content.h"
 
 using namespace engine;
 
 const Sprite* SceneContext::Picture(const std::string& name) const {
     if (const Sprite* s = world.FindSprite(name)) return s;
-    auto it = content.pictures.find(name);
-    if (it == content.pictures.end()) throw std::runtime_error("unknown picture \"" + name + "\"");
+    auto it = pictures.find(name);
+    if (it == pictures.end()) throw std::runtime_error("unknown picture \"" + name + "\"");
     Sprite s;
     s.name = name;
     s.source = Sprite::Source::Emoji;

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 #include "engine/Render.h"
@@ -13,6 +14,8 @@ class MainManager;
 struct SceneContext {
     engine::World& world;
     const content::Content& content;
+    // Picture names of the catalog and the emoji each stands for (UTF-8).
+    const std::map<std::string, std::string>& pictures;
     MainManager* main = nullptr;
     engine::GameObject* canvas = nullptr;     // the root UI canvas
     engine::GameObject* boardLayer = nullptr; // UI layer for level boards, under the HUD and panels

@@ -101,4 +101,15 @@ public:
     void RestartAction();
     // Chooses what follows a won level (a level, the bonus offer or the rating prompt).
     void ChooseAfterWin();
+
+    // Whether a rewarded video can be offered now.
+    bool VideoAvailable() const;
+
+private:
+    // Activates child counter mod child count of container and counts it; false when it is empty.
+    bool ActivateNext(engine::GameObject* container, int32_t& counter);
+    void ShowLevelLabel(int32_t number);
+    // Scales a control to 1.1 and back to 1.
+    void Pop(engine::GameObject* control);
+    void PlayFier(int child);
 };

@@ -1,0 +1,319 @@
+#include "progression/MainManager.h"
+
+#include <string>
+
+#include "engine/Render.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "engine/platform/Services.h"
+#include "progression/LevelInterfaces.h"
+#include "progression/StarCount.h"
+#include "progression/Status.h"
+#include "services/VideoScript.h"
+
+using namespace engine;
+
+MainManager* MainManager::_instance = nullptr;
+
+namespace {
+void SetActive(GameObject* o, bool v) {
+    if (o) o->SetActive(v);
+}
+}  // namespace
+
+MainManager::~MainManager() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void MainManager::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void MainManager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void MainManager::Start() {
+    Settings& s = world().settings();
+    haveRate = s.Has("haveRate");
+    world().services().haptics.on = !s.Has("Vibro") || s.Get("Vibro") == 1;
+    levelNumer = s.Get("SAVELEVEL");
+    bonusLevelNumer = s.Get("SAVEBONUSLEVEL");
+    christmasNumer = s.Get("SAVEVALENTINE");
+    if (startLevel > 0) levelNumer = startLevel - 1;
+    ShowLevelLabel(GetFullNumer() + 1);
+    const int32_t n = GetFullNumer();
+    if (n % 5 == 4 && n % 10 != 9) GetBonusLevel(false);
+    else GetSimpleLevel();
+}
+
+int32_t MainManager::GetFullNumer() const { return bonusLevelNumer + levelNumer + christmasNumer; }
+
+bool MainManager::VideoAvailable() const {
+    return VideoScript::_instance && VideoScript::_instance->isRevardedAvailable;
+}
+
+void MainManager::ShowLevelLabel(int32_t number) {
+    if (!levelLabel) return;
+    if (auto* t = levelLabel->GetComponent<Text>()) t->text = "LEVEL " + std::to_string(number);
+}
+
+bool MainManager::ActivateNext(GameObject* container, int32_t& counter) {
+    const int n = container ? container->ChildCount() : 0;
+    if (n == 0) {
+        world().log.Write("MainManager: no level objects in " + (container ? container->name : std::string("?")));
+        return false;
+    }
+    const int index = ((counter % n) + n) % n;
+    curLevelObj = container->GetChild(index);
+    // Activation runs the level's enabling step now, while the counter still reads the old value.
+    curLevelObj->SetActive(true);
+    ++counter;
+    return true;
+}
+
+void MainManager::GetSimpleLevel() {
+    if (!ActivateNext(levels, levelNumer)) return;
+    isBonusNow = false;
+    ShowLevelLabel(GetFullNumer());
+    world().services().publishing.LevelStarted(GetFullNumer());
+}
+
+void MainManager::GetBonusLevel(bool revardedBonus) {
+    // Until bonus kinds exist in the scene, an empty container gives a simple level instead.
+    if (!bonusLevels || bonusLevels->ChildCount() == 0) {
+        GetSimpleLevel();
+        return;
+    }
+    ActivateNext(bonusLevels, bonusLevelNumer);
+    isBonusNow = revardedBonus;
+    ShowLevelLabel(GetFullNumer());
+    SetActive(nextButton, false);
+    SetActive(darkPanel, false);
+    world().services().publishing.LevelStarted(GetFullNumer());
+}
+
+void MainManager::GetChristmasLevel() {
+    if (!christmasLevels || christmasLevels->ChildCount() == 0) {
+        GetSimpleLevel();
+        return;
+    }
+    ActivateNext(christmasLevels, christmasNumer);
+    isBonusNow = false;
+    ShowLevelLabel(GetFullNumer());
+    world().services().publishing.LevelStarted(GetFullNumer());
+}
+
+// ---- Win ----
+
+void MainManager::Win(float tdelay) {
+    tdelayWin = tdelay;
+    Settings& s = world().settings();
+    s.Set("SAVELEVEL", levelNumer);
+    s.Set("SAVEBONUSLEVEL", bonusLevelNumer);
+    s.Set("SAVEVALENTINE", christmasNumer);
+    WinPost();
+}
+
+void MainManager::WinPost() {
+    const bool line = curLevelObj && curLevelObj->GetComponent<ILineLevel>();
+    if (StarCount::_instance) StarCount::_instance->AddStars(line ? 10 : 30);
+    PlayFier(0);
+    PlayFier(1);
+    Invoke("WinEffects", tdelayWin, [this] { WinEffects(); });
+}
+
+void MainManager::WinEffects() {
+    SetActive(crossPromo, true);
+    SetActive(status, true);
+    if (status)
+        if (auto* st = status->GetComponent<Status>()) st->AddStatus(10, false);
+    SetActive(darkPanel, true);
+    SetActive(greenWin, true);
+    if (!greenWin) {
+        Invoke("nextButtonIn", Status::morethan100 ? 0.9f : 0.3f, [this] { nextButtonIn(); });
+        return;
+    }
+    TweenLocalScale(greenWin, {5, 5, 1}, 0.4f).OnComplete([this] {
+        Invoke("nextButtonIn", Status::morethan100 ? 0.9f : 0.3f, [this] { nextButtonIn(); });
+    });
+}
+
+void MainManager::Pop(GameObject* control) {
+    if (!control) return;
+    TweenLocalScale(control, {1.1f, 1.1f, 1.1f}, 0.2f).OnComplete([control] {
+        TweenLocalScale(control, {1, 1, 1}, 0.1f);
+    });
+}
+
+void MainManager::nextButtonIn() {
+    const bool video = VideoAvailable();
+    GameObject* chosen = nextButton;
+    if (isBonusNow && video) chosen = adNextButton2;
+    else if (GetFullNumer() % 3 == 0 && video) chosen = adNextButton;
+    SetActive(chosen, true);
+    Pop(chosen);
+    if (chosen != nextButton) Invoke("NoThanksAd", 1.5f, [this] { NoThanksAd(); });
+}
+
+void MainManager::NoThanksAd() { SetActive(noThanksAd, true); }
+
+void MainManager::AfterAdIQ() {
+    SetActive(adNextButton, false);
+    SetActive(adNextButton2, false);
+    SetActive(noThanksAd, false);
+    Invoke("nextButtonNoAd", 1.5f, [this] { nextButtonNoAd(); });
+}
+
+void MainManager::nextButtonNoAd() {
+    SetActive(nextButton, true);
+    Pop(nextButton);
+}
+
+void MainManager::NextLevel() {
+    MainManager* self = this;
+    world().services().publishing.LevelCompleted(GetFullNumer(), [self] {
+        if (_instance == self) self->NextLevelAction();
+    });
+}
+
+void MainManager::NextLevelAction() {
+    SetActive(crossPromo, false);
+    SetActive(hintButton, false);
+    DoHapticLight();
+    SetActive(status, false);
+    SetActive(greenWin, false);
+    if (greenWin) greenWin->SetLocalScale({1, 1, 1});
+    SetActive(curLevelObj, false);
+    SetActive(nextButton, false);
+    SetActive(adNextButton, false);
+    SetActive(adNextButton2, false);
+    SetActive(noThanksAd, false);
+    SetActive(darkPanel, false);
+    ChooseAfterWin();
+}
+
+void MainManager::ChooseAfterWin() {
+    const int32_t c = GetFullNumer();
+    if (c % 10 == 9 && VideoAvailable()) {
+        SetActive(bonusLevelPanel, true);
+        if (bonusLevelPanel) SetActive(bonusLevelPanel->Find("NoThanks"), false);
+        Invoke("NoThanksActivate", 2.f, [this] { NoThanksActivate(); });
+        return;
+    }
+    if (levelNumer == 2) {
+        SetActive(ratingPanel, true);
+        return;
+    }
+    if (c == 27) {
+        if (haveRate) GetSimpleLevel();
+        else SetActive(ratingPanel, true);
+        return;
+    }
+    if (c % 5 == 4) {
+        GetBonusLevel(false);
+        return;
+    }
+    GetSimpleLevel();
+}
+
+void MainManager::NoThanksActivate() {
+    if (bonusLevelPanel) SetActive(bonusLevelPanel->Find("NoThanks"), true);
+}
+
+void MainManager::TakeBonusLevel() {
+    SetActive(bonusLevelPanel, false);
+    VideoScript* video = VideoScript::_instance;
+    // The offer is made only while a video is available; should it have gone since, the player
+    // still gets the bonus level rather than an empty screen.
+    if (!video || !video->isRevardedAvailable) {
+        GetBonusLevel(false);
+        return;
+    }
+    video->revardType = 2;
+    video->ShowRewarded();
+}
+
+void MainManager::NoThanksBonusLevel() {
+    SetActive(bonusLevelPanel, false);
+    GetSimpleLevel();
+}
+
+// ---- Fail ----
+
+void MainManager::Fail() { FailPost(); }
+
+void MainManager::FailPost() {
+    if (curLevelObj)
+        if (auto* line = curLevelObj->GetComponent<ILineLevel>()) line->ChangeColors();
+    Invoke("FailEffect", 1.f, [this] { FailEffect(); });
+}
+
+void MainManager::FailEffect() {
+    SetActive(crossPromo, true);
+    SetActive(darkPanel, true);
+    SetActive(redFail, true);
+    SetActive(status, true);
+    if (status)
+        if (auto* st = status->GetComponent<Status>()) st->ShowStatus();
+    if (!redFail) {
+        SetActive(restartButton, true);
+        return;
+    }
+    TweenLocalScale(redFail, {5, 5, 1}, 0.4f).OnComplete([this] { SetActive(restartButton, true); });
+}
+
+void MainManager::Restart() {
+    MainManager* self = this;
+    world().services().publishing.LevelFailed(GetFullNumer(), [self] {
+        if (_instance == self) self->RestartAction();
+    });
+}
+
+void MainManager::RestartAction() {
+    SetActive(crossPromo, false);
+    SetActive(status, false);
+    SetActive(redFail, false);
+    if (redFail) redFail->SetLocalScale({1, 1, 1});
+    SetActive(restartButton, false);
+    DoHapticLight();
+    if (curLevelObj) {
+        if (auto* line = curLevelObj->GetComponent<ILineLevel>()) line->Restart();
+        else if (auto* other = curLevelObj->GetComponent<IRestartableLevel>()) other->Restart();
+    }
+    SetActive(darkPanel, false);
+}
+
+// ---- Rewards and effects ----
+
+void MainManager::DoHapticLight() { world().services().haptics.LightImpact(); }
+
+void MainManager::GetIQ30() {
+    if (!VideoScript::_instance) return;
+    VideoScript::_instance->revardType = 3;
+    VideoScript::_instance->cntProcents = 30;
+    VideoScript::_instance->ShowRewarded();
+}
+
+void MainManager::GetIQ50() {
+    if (!VideoScript::_instance) return;
+    VideoScript::_instance->revardType = 3;
+    VideoScript::_instance->cntProcents = 50;
+    VideoScript::_instance->ShowRewarded();
+}
+
+void MainManager::TakeHint() {
+    if (!VideoScript::_instance) return;
+    VideoScript::_instance->currentLevelObj = curLevelObj;
+    VideoScript::_instance->revardType = 1;
+    VideoScript::_instance->ShowRewarded();
+}
+
+void MainManager::PlayFier(int child) {
+    if (!fier) return;
+    if (GameObject* o = fier->GetChild(child))
+        if (auto* ps = o->GetComponent<ParticleSystem>()) ps->Play();
+}
+
+void MainManager::PlayFierStatus() { PlayFier(2); }

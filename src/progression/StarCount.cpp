@@ -1,0 +1,37 @@
+#include "progression/StarCount.h"
+
+#include <string>
+
+#include "engine/UI.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+StarCount* StarCount::_instance = nullptr;
+
+StarCount::~StarCount() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void StarCount::Awake() {
+    if (!_instance) _instance = this;
+}
+
+void StarCount::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void StarCount::OnEnable() {
+    stars = world().settings().Get("STARS");
+    ShowStars();
+}
+
+void StarCount::AddStars(int32_t addStars) {
+    stars += addStars;
+    world().settings().Set("STARS", stars);
+    ShowStars();
+}
+
+void StarCount::ShowStars() {
+    if (auto* label = gameObject()->GetComponent<Text>()) label->text = std::to_string(stars);
+}

@@ -1,0 +1,100 @@
+#include "progression/Status.h"
+
+#include <algorithm>
+
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "progression/MainManager.h"
+
+using namespace engine;
+
+bool Status::morethan100 = false;
+
+Status::Status()
+    : _textStatus{"Baby",      "Newbie", "Thinker", "Student",   "Detective", "Smart",   "Cool",   "Brain",
+                  "Rock",      "King",   "Superstar", "Lion",    "Robot",     "Happy",   "Crazy",  "Fun",
+                  "Amazing",   "Fantastic", "Lover", "Strong",   "Brilliant", "Alien",   "Rich",   "Cowboy",
+                  "Cheater",   "Hungry", "Super",   "Clap",      "Fire",      "Smiling"} {}
+
+int32_t Status::WinRaise(int32_t i) {
+    if (i <= 1) return 10;
+    if (i <= 23) return 5;
+    return 1;
+}
+
+void Status::Show(int32_t i, int32_t p) {
+    if (_curImageStatus && i >= 0 && i < static_cast<int32_t>(_emojiStatus.size()))
+        _curImageStatus->sprite = _emojiStatus[i];
+    if (_curPerStatus) _curPerStatus->text = std::to_string(p) + "%";
+    if (_curTextStatus && i >= 0 && i < static_cast<int32_t>(_textStatus.size()))
+        _curTextStatus->text = _textStatus[i];
+    if (_curFillInd) _curFillInd->fillAmount = static_cast<float>(p) / 100.f;
+}
+
+void Status::AddStatus(int32_t addProcents, bool revard) {
+    newStatus = false;
+    morethan100 = false;
+    Settings& s = world().settings();
+    const int32_t i = s.Get("numStatus");
+    const int32_t p = s.Get("perCurStatus");
+    Show(i, p);
+    int32_t q = revard ? p + addProcents : p + WinRaise(i);
+    if (q >= 100) {
+        morethan100 = true;
+        q = 100;
+    }
+    if (_curFillInd) TweenFill(_curFillInd, static_cast<float>(q) / 100.f, 1.f);
+    s.Set("numStatus", i);
+    s.Set("perCurStatus", q);
+}
+
+void Status::ShowStatus() {
+    Settings& s = world().settings();
+    Show(s.Get("numStatus"), s.Get("perCurStatus"));
+}
+
+void Status::Update() {
+    if (!_curFillInd) return;
+    const int shown = static_cast<int>(_curFillInd->fillAmount * 100.f + 0.5f);
+    if (_curPerStatus) _curPerStatus->text = std::to_string(shown) + "%";
+    if (shown >= 100 && !newStatus) {
+        newStatus = true;
+        NewStatus();
+    }
+}
+
+void Status::NewStatus() {
+    if (MainManager::_instance) MainManager::_instance->PlayFierStatus();
+    Settings& s = world().settings();
+    const int32_t i = s.Get("numStatus");
+    const int32_t j = i + 1 < static_cast<int32_t>(_emojiStatus.size()) ? i + 1 : i;
+    if (_curImageStatus) {
+        GameObject* pic = _curImageStatus->gameObject();
+        Image* image = _curImageStatus;
+        TweenLocalScale(pic, {1.5f, 1.5f, 1.5f}, 0.4f).OnComplete([this, pic, image, j] {
+            if (j >= 0 && j < static_cast<int32_t>(_emojiStatus.size())) image->sprite = _emojiStatus[j];
+            if (_curTextStatus && j < static_cast<int32_t>(_textStatus.size())) _curTextStatus->text = _textStatus[j];
+            TweenLocalScale(pic, {1, 1, 1}, 0.2f);
+        });
+    }
+    if (_curFillInd) {
+        KillTweens(_curFillInd);
+        _curFillInd->fillAmount = 0;
+    }
+    s.Set("numStatus", j);
+    s.Set("perCurStatus", 0);
+}
+
+void Status::Remap(const CloneMap& map) {
+    auto remap = [&map](auto*& c) {
+        if (!c) return;
+        auto it = map.find(c->gameObject());
+        if (it == map.end()) return;
+        c = it->second->template GetComponent<std::remove_pointer_t<std::remove_reference_t<decltype(c)>>>();
+    };
+    remap(_curImageStatus);
+    remap(_curTextStatus);
+    remap(_curPerStatus);
+    remap(_curFillInd);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+class Image;
+class Text;
+struct Sprite;
+}  // namespace engine
+
+// The IQ status panel: a title from a ladder of 30 with a percentage within it. The stored
+// "numStatus" and "perCurStatus" are the truth; the panel re-reads them at every raise and showing.
+class Status : public engine::ComponentT<Status> {
+public:
+    Status();
+    const char* TypeName() const override { return "Status"; }
+    void Update() override;
+    void Remap(const engine::CloneMap& map) override;
+
+    // Raises the status: by addProcents when revard, else by the win raise of the ladder.
+    void AddStatus(int32_t addProcents, bool revard);
+    // Shows the stored status without changing it.
+    void ShowStatus();
+    // The promotion to the next title, started by the frame step when the fill shows 100.
+    void NewStatus();
+    // The win raise for a title index: 10, 5 or 1 percent.
+    static int32_t WinRaise(int32_t titleIndex);
+
+    // A promotion was already started for the fill now shown; cleared by every raise.
+    bool newStatus = false;
+    // The last raise reached 100 percent; the outcome flow waits longer before the next control.
+    static bool morethan100;
+
+    engine::Image* _curImageStatus = nullptr;
+    engine::Text* _curTextStatus = nullptr;
+    engine::Text* _curPerStatus = nullptr;
+    engine::Image* _curFillInd = nullptr;
+    std::vector<const engine::Sprite*> _emojiStatus;
+    std::vector<std::string> _textStatus;
+
+private:
+    void Show(int32_t index, int32_t percent);
+};

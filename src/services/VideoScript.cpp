@@ -1,0 +1,124 @@
+#include "services/VideoScript.h"
+
+#include "engine/World.h"
+#include "engine/platform/Services.h"
+#include "progression/LevelInterfaces.h"
+#include "progression/MainManager.h"
+#include "progression/Status.h"
+
+using namespace engine;
+
+VideoScript* VideoScript::_instance = nullptr;
+
+VideoScript::~VideoScript() {
+    // The world's services may already be gone here, so only the instance is released.
+    if (_instance == this) _instance = nullptr;
+}
+
+void VideoScript::Awake() {
+    if (!_instance) _instance = this;
+    Subscribe();
+    world().platform().KeepAcrossScenes(gameObject());
+}
+
+void VideoScript::OnDestroy() {
+    Unsubscribe();
+    if (_instance == this) _instance = nullptr;
+}
+
+void VideoScript::Start() { world().services().publishing.Initialize(); }
+
+void VideoScript::Subscribe() {
+    Services& s = world().services();
+    s.publishing.onLoaded = [this](bool ok, const std::string& err) { OnSdkLoaded(ok, err); };
+    s.publishing.onReady = [this] { OnSdkReady(); };
+    RewardedAds& ads = *s.ads;
+    ads.onAvailabilityChanged = [this](bool a) { OnAvailabilityChanged(a); };
+    ads.onRewarded = [this](const std::string& p) { OnRewarded(p); };
+    ads.onClosed = [this] { OnClosed(); };
+    ads.onShowFailed = [this](int code) { OnShowFailed(code); };
+    ads.onOpened = [this] { OnOpened(); };
+    ads.onClicked = [this](const std::string& p) { OnClicked(p); };
+    ads.onStarted = [this] { OnStarted(); };
+    ads.onEnded = [this] { OnEnded(); };
+    subscribed = true;
+}
+
+void VideoScript::Unsubscribe() {
+    if (!subscribed) return;
+    subscribed = false;
+    Services& s = world().services();
+    s.publishing.onLoaded = nullptr;
+    s.publishing.onReady = nullptr;
+    RewardedAds& ads = *s.ads;
+    ads.onAvailabilityChanged = nullptr;
+    ads.onRewarded = nullptr;
+    ads.onClosed = nullptr;
+    ads.onShowFailed = nullptr;
+    ads.onOpened = nullptr;
+    ads.onClicked = nullptr;
+    ads.onStarted = nullptr;
+    ads.onEnded = nullptr;
+}
+
+std::string VideoScript::PlacementName() const {
+    if (revardType == 3) return cntProcents == 50 ? "Extra_Bonus_IQ" : "RV_INCREASE_IQ";
+    if (revardType == 2) return "RV_SPECIAL_LEVEL";
+    return "RV_HINT";
+}
+
+void VideoScript::ShowRewarded() {
+    world().log.Write("ShowRewarded");
+    wasRevarded = false;
+    closeRevarded = false;
+    const std::string placement = PlacementName();
+    if (isRevardedAvailable) world().services().ads->Show(placement);
+}
+
+void VideoScript::Update() {
+    if (!(wasRevarded && closeRevarded)) return;
+    if (revardType == 3) {
+        MainManager* mm = MainManager::_instance;
+        if (mm && mm->status)
+            if (auto* status = mm->status->GetComponent<Status>()) status->AddStatus(cntProcents, true);
+        if (mm) mm->AfterAdIQ();
+    }
+    wasRevarded = false;
+    closeRevarded = false;
+}
+
+// Flags are written as the mediation service's own log does: True / False.
+void VideoScript::OnAvailabilityChanged(bool available) {
+    world().log.Write(std::string("RewardedVideoAvailabilityChangedEvent ") + (available ? "True" : "False"));
+    isRevardedAvailable = available;
+}
+
+void VideoScript::OnRewarded(const std::string& placement) {
+    world().log.Write("RewardedVideoAdRewardedEvent " + placement);
+    wasRevarded = true;
+    if (revardType == 1) {
+        if (currentLevelObj)
+            if (auto* level = currentLevelObj->GetComponent<ILineLevel>()) level->TakeHint();
+    } else if (revardType == 2) {
+        if (MainManager::_instance) MainManager::_instance->GetBonusLevel(true);
+    }
+}
+
+void VideoScript::OnClosed() {
+    world().log.Write("RewardedVideoAdClosedEvent");
+    closeRevarded = true;
+}
+
+void VideoScript::OnShowFailed(int code) {
+    world().log.Write("RewardedVideoAdShowFailedEvent " + std::to_string(code));
+    if (revardType == 2 && MainManager::_instance) MainManager::_instance->GetBonusLevel(false);
+}
+
+void VideoScript::OnOpened() { world().log.Write("RewardedVideoAdOpenedEvent"); }
+void VideoScript::OnClicked(const std::string& placement) {
+    world().log.Write("RewardedVideoAdClickedEvent " + placement);
+}
+void VideoScript::OnStarted() { world().log.Write("RewardedVideoAdStartedEvent"); }
+void VideoScript::OnEnded() { world().log.Write("RewardedVideoAdEndedEvent"); }
+void VideoScript::OnSdkLoaded(bool, const std::string&) {}
+void VideoScript::OnSdkReady() { world().log.Write("OnReadyEvent"); }

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Object.h"
+
+// The one way the game shows rewarded videos: starts the publishing SDK, follows the ad
+// service's availability and pays the reward that the caller asked for.
+class VideoScript : public engine::ComponentT<VideoScript> {
+public:
+    static VideoScript* _instance;
+
+    const char* TypeName() const override { return "VideoScript"; }
+    ~VideoScript() override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Shows a video for the reward set beforehand in revardType (and cntProcents or
+    // currentLevelObj); does nothing while no video is available.
+    void ShowRewarded();
+    // The placement name passed with a show, from revardType and cntProcents.
+    std::string PlacementName() const;
+
+    bool isRevardedAvailable = false;
+    int32_t revardType = 0;  // 1 hint, 2 bonus level, 3 IQ raise
+    int32_t cntProcents = 0; // 30 or 50 for an IQ raise
+    bool wasRevarded = false;
+    bool closeRevarded = false;
+    engine::GameObject* currentLevelObj = nullptr;
+
+    // Event handlers of the ad service and the publishing SDK.
+    void OnAvailabilityChanged(bool available);
+    void OnRewarded(const std::string& placement);
+    void OnClosed();
+    void OnShowFailed(int code);
+    void OnOpened();
+    void OnClicked(const std::string& placement);
+    void OnStarted();
+    void OnEnded();
+    void OnSdkLoaded(bool success, const std::string& error);
+    void OnSdkReady();
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    bool subscribed = false;
+};

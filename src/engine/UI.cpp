@@ -57,6 +57,9 @@ void RectTransform::Stretch() {
     SetAnchoredPosition(keep);
 }
 
+void Canvas::OnEnable() { world().canvases_.push_back(this); }
+void Canvas::OnDisable() { std::erase(world().canvases_, this); }
+
 void Canvas::FitScreen(int width, int height) {
     if (!IsRoot()) return;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -127,8 +130,8 @@ bool Usable(const ObjRef& r) {
 
 std::vector<UiDrawItem> EventSystem::DrawList() const {
     Collect col;
-    for (auto* r : world.Roots()) {
-        if (!r->ActiveSelf() || !r->GetComponent<Canvas>()) continue;
+    for (Canvas* c : world.RootCanvases()) {
+        GameObject* r = c->gameObject();
         col.groups.push_back({0, {}});
         col.Walk(r, 1.f, col.groups.size() - 1);
     }

@@ -47,6 +47,8 @@ public:
     // Root canvases: the reference resolution matched by width or height, whichever is smaller.
     Vector2 referenceResolution{1080, 1920};
     bool IsRoot() const { return gameObject()->Parent() == nullptr; }
+    void OnEnable() override;
+    void OnDisable() override;
     // Lays the root canvas over the screen; called by the world every frame.
     void FitScreen(int width, int height);
 };

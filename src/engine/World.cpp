@@ -274,8 +274,7 @@ void World::RunInvokes() {
 void World::Step(float dt) {
     g_current = this;
     deltaTime_ = dt;
-    for (auto* r : roots_)
-        if (auto* canvas = r->GetComponent<Canvas>()) canvas->FitScreen(screenWidth, screenHeight);
+    for (Canvas* c : canvases_) c->FitScreen(screenWidth, screenHeight);
     services_->publishing.frame = frame_;
     events_->Process();
     services_->Tick(frame_, time_);
@@ -335,6 +334,16 @@ int World::SortingLayerIndex(const std::string& name) const {
 void World::AddSortingLayer(const std::string& name) {
     if (std::find(sortingLayers_.begin(), sortingLayers_.end(), name) == sortingLayers_.end())
         sortingLayers_.push_back(name);
+}
+
+std::vector<Canvas*> World::RootCanvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_)
+        if (c->IsRoot()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        return a->gameObject()->SiblingIndex() < b->gameObject()->SiblingIndex();
+    });
+    return out;
 }
 
 Camera* World::MainCamera() const {

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Camera;
+class Canvas;
 class Collider;
 class EventSystem;
 struct Sprite;
@@ -110,6 +111,8 @@ public:
 
     // The first live camera tagged "MainCamera".
     Camera* MainCamera() const;
+    // Live root canvases, in root order.
+    std::vector<Canvas*> RootCanvases() const;
     // Live colliders, in the order they were enabled.
     const std::vector<Collider*>& Colliders() const { return colliders_; }
 
@@ -121,6 +124,7 @@ private:
     friend class Component;
     friend class Camera;
     friend class Collider;
+    friend class Canvas;
 
     struct Slot {
         std::unique_ptr<GameObject> obj;
@@ -172,6 +176,7 @@ private:
     std::vector<std::string> sortingLayers_{"Default"};
     std::vector<Camera*> cameras_;
     std::vector<Collider*> colliders_;
+    std::vector<Canvas*> canvases_;
 };
 
 }  // namespace engine

@@ -1,0 +1,85 @@
+// Judging the line-joining level: every committed line is tested at once against the deal, and
+// a failed level shows its right lines green and its wrong lines red.
+#include "engine/Render.h"
+#include "engine/World.h"
+#include "levels/lines/LevelManager.h"
+#include "progression/MainManager.h"
+
+using namespace engine;
+
+void LevelManager::Check() {
+    for (size_t i = 0; i < points1.size(); ++i) {
+        const char x = ColumnOf(points1[i]);
+        const size_t d1 = static_cast<size_t>(RowOf(points1[i]));
+        const size_t d2 = static_cast<size_t>(RowOf(points2[i]));
+        bool right = true;
+        if (x == 's')
+            right = perm1[d2] == perm2[d1];
+        else if (x == 'f')
+            right = perm1[d1] == perm2[d2];
+        else
+            continue;
+        if (!right) {
+            ended = true;
+            ChangeColors();
+            if (MainManager::_instance) MainManager::_instance->Fail();
+            return;
+        }
+    }
+    tutor3On = false;
+    tutorOn = false;
+    ended = true;
+    if (MainManager::_instance) MainManager::_instance->Win(1.0f);
+}
+
+void LevelManager::Check3() {
+    for (size_t i = 0; i < points1.size(); ++i) {
+        const char x = ColumnOf(points1[i]);
+        const char y = ColumnOf(points2[i]);
+        const size_t d1 = static_cast<size_t>(RowOf(points1[i]));
+        const size_t d2 = static_cast<size_t>(RowOf(points2[i]));
+        bool right = true;
+        if (x == 'f' && y == 's')
+            right = perm1[d1] == perm2[d2];
+        else if (x == 's' && y == 'f')
+            right = perm2[d1] == perm1[d2];
+        else if (x == 's' && y == 't')
+            right = perm2[d1] == perm3[d2];
+        else if (x == 't' && y == 's')
+            right = perm3[d1] == perm2[d2];
+        else
+            continue;
+        if (!right) {
+            // The outcome flow recolours the lines of a failed line-joining level itself.
+            ended = true;
+            if (MainManager::_instance) MainManager::_instance->Fail();
+            return;
+        }
+    }
+    if (tutor3On) {
+        Settings& s = world().settings();
+        s.Set("TUTOR3", s.Has("TUTOR3") ? 2 : 1);
+    }
+    ended = true;
+    if (MainManager::_instance) MainManager::_instance->Win(1.0f);
+}
+
+void LevelManager::ChangeColors() {
+    for (size_t i = 0; i < lines.size() && i < points1.size(); ++i) {
+        const char x = ColumnOf(points1[i]);
+        const char y = ColumnOf(points2[i]);
+        const size_t d1 = static_cast<size_t>(RowOf(points1[i]));
+        const size_t d2 = static_cast<size_t>(RowOf(points2[i]));
+        bool ok = true;
+        if (x == 'f' && y == 's')
+            ok = perm1[d1] == perm2[d2];
+        else if (x == 's' && y == 'f')
+            ok = perm2[d1] == perm1[d2];
+        if (!emojies3.empty()) {
+            if (x == 's' && y == 't') ok = ok && perm2[d1] == perm3[d2];
+            if (x == 't' && y == 's') ok = ok && perm3[d1] == perm2[d2];
+        }
+        if (GameObject* o = lines[i].Get())
+            if (auto* lr = o->GetComponent<LineRenderer>()) lr->startColor = lr->endColor = ok ? kDrawGreen : kFailRed;
+    }
+}

@@ -1,0 +1,91 @@
+// Hints of the line-joining level: the hint control's visibility, the choice of the hinted pair
+// (the unjoined correct pair of the lowest sprite index, f-s pairs first), and its end.
+#include <string>
+
+#include "engine/World.h"
+#include "input/FingerGo.h"
+#include "levels/lines/LevelManager.h"
+#include "progression/MainManager.h"
+#include "services/VideoScript.h"
+
+using namespace engine;
+
+void LevelManager::HintButtonRule() {
+    MainManager* main = MainManager::_instance;
+    if (!main || !main->hintButton) return;
+    const bool video = VideoScript::_instance && VideoScript::_instance->isRevardedAvailable;
+    const bool tutorialLine = static_cast<bool>(tutorLine1) || static_cast<bool>(tutorLine2);
+    const bool show = !ended && !hintIn && video && !tutorOn && !(tutor3On && tutorialLine);
+    if (main->hintButton->ActiveSelf() != show) main->hintButton->SetActive(show);
+}
+
+void LevelManager::TakeHint() {
+    if (MainManager* main = MainManager::_instance; main && main->hintButton) main->hintButton->SetActive(false);
+    hintIn = true;
+    if (!TakeHintPoints2()) TakeHintPoints3();
+    if (!hintO1 || !hintO2) return;
+    DrawLine(hintO1->Position(), hintO2->Position(), 3);
+    ShowFinger(true);
+    if (FingerGo* finger = Finger()) finger->SetPoint(hintO1->Position(), hintO2->Position());
+}
+
+bool LevelManager::TakeHintPoints2() {
+    int q = -1, p = -1;
+    const size_t n = perm1.size();
+    size_t i = 0;
+    for (; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            if (perm1[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
+            if (j < perm2.size() && perm2[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
+        }
+        if (!IsJoined("f" + std::to_string(q), "s" + std::to_string(p))) break;
+    }
+    if (i == n) return false;
+    hintO1 = FieldChild("f" + std::to_string(q));
+    hintO2 = FieldChild("s" + std::to_string(p));
+    return true;
+}
+
+bool LevelManager::TakeHintPoints3() {
+    int q = -1, p = -1;
+    const size_t n = perm1.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            if (j < perm2.size() && perm2[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
+            if (j < perm3.size() && perm3[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
+        }
+        if (!IsJoined("s" + std::to_string(q), "t" + std::to_string(p))) break;
+    }
+    hintO1 = FieldChild("s" + std::to_string(q));
+    hintO2 = FieldChild("t" + std::to_string(p));
+    return true;
+}
+
+void LevelManager::HintOff() {
+    if (!hintO1 || !hintO2) return;
+    for (size_t i = 0; i < points1.size(); ++i) {
+        const std::string& a = points1[i]->name;
+        const std::string& b = points2[i]->name;
+        if ((a == hintO1->name && b == hintO2->name) || (a == hintO2->name && b == hintO1->name)) {
+            ShowFinger(false);
+            if (FingerGo* finger = Finger()) finger->Kill();
+            RemoveObject(hintLine);
+            hintIn = false;
+        }
+    }
+}
+
+void LevelManager::ReaimHint() {
+    // After a restart the hinted positions show other pictures: the hint moves to the pair the
+    // same search finds on the new deal, so the video the player watched still pays.
+    RemoveObject(hintLine);
+    hintLine.Reset();
+    if (!TakeHintPoints2()) TakeHintPoints3();
+    if (!hintO1 || !hintO2) return;
+    DrawLine(hintO1->Position(), hintO2->Position(), 3);
+    ShowFinger(true);
+    if (FingerGo* finger = Finger()) {
+        finger->Kill();
+        finger->SetPoint(hintO1->Position(), hintO2->Position());
+    }
+}

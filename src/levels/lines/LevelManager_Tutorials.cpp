@@ -1,0 +1,94 @@
+// The two tutorials of the line-joining level: the first-level tutorial shows the correct pairs
+// one after the other; the three-column tutorial shows the set of sprite index 0.
+#include <string>
+
+#include "engine/World.h"
+#include "input/FingerGo.h"
+#include "levels/lines/LevelManager.h"
+#include "progression/MainManager.h"
+
+using namespace engine;
+
+namespace {
+bool SamePair(const GameObject* a, const GameObject* b, const GameObject* p, const GameObject* q) {
+    if (!a || !b || !p || !q) return false;
+    return (a->name == p->name && b->name == q->name) || (a->name == q->name && b->name == p->name);
+}
+}  // namespace
+
+void LevelManager::DoTutor() {
+    if (tutorLine1) return;
+    int q = 0, p = 0;
+    const size_t n = perm1.size();
+    size_t i = 0;
+    for (; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            if (perm1[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
+            if (j < perm2.size() && perm2[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
+        }
+        if (!IsJoined("f" + std::to_string(q), "s" + std::to_string(p))) break;
+    }
+    if (i == n) return;
+    tutorP1 = FieldChild("f" + std::to_string(q));
+    tutorP2 = FieldChild("s" + std::to_string(p));
+    if (!tutorP1 || !tutorP2) return;
+    DrawLine(tutorP1->Position(), tutorP2->Position(), 1);
+    ShowFinger(true);
+    if (FingerGo* finger = Finger()) finger->SetPoint(tutorP1->Position(), tutorP2->Position());
+}
+
+void LevelManager::DoTutor3() {
+    int a = 0, b = 0, c = 0;
+    for (size_t j = 0; j < perm1.size(); ++j) {
+        if (perm1[j] == 0) a = static_cast<int>(j);
+        if (j < perm2.size() && perm2[j] == 0) b = static_cast<int>(j);
+        if (j < perm3.size() && perm3[j] == 0) c = static_cast<int>(j);
+    }
+    tutorP1 = FieldChild("f" + std::to_string(a));
+    tutorP2 = FieldChild("s" + std::to_string(b));
+    tutorP3 = FieldChild("t" + std::to_string(c));
+    if (!tutorP1 || !tutorP2 || !tutorP3) return;
+    const bool firstJoined = IsJoined(tutorP1->name, tutorP2->name);
+    const bool secondJoined = IsJoined(tutorP2->name, tutorP3->name);
+    if (!firstJoined) {
+        if (!tutorLine1) DrawLine(tutorP1->Position(), tutorP2->Position(), 1);
+        FingerGo* finger = Finger();
+        if (!FingerShown() || (finger && finger->f != 1)) {
+            ShowFinger(true);
+            if ((finger = Finger())) {
+                finger->Kill();
+                finger->f = 1;
+                finger->SetPoint(tutorP1->Position(), tutorP2->Position());
+            }
+        }
+    }
+    if (!secondJoined && !tutorLine2) DrawLine(tutorP2->Position(), tutorP3->Position(), 2);
+    if (tutorLine2 && !FingerShown()) {
+        ShowFinger(true);
+        if (FingerGo* finger = Finger()) {
+            finger->Kill();
+            finger->f = 2;
+            finger->SetPoint(tutorP2->Position(), tutorP3->Position());
+        }
+    }
+}
+
+void LevelManager::TutorsOff() {
+    const GameObject* a = currentSmile1;
+    const GameObject* b = currentSmile2;
+    const bool first = SamePair(a, b, tutorP1, tutorP2);
+    if (tutorOn && tutorLine1 && first) {
+        RemoveObject(tutorLine1);
+        ShowFinger(false);
+        return;
+    }
+    if (!tutor3On) return;
+    if (first && tutorLine1) {
+        RemoveObject(tutorLine1);
+        ShowFinger(false);
+    }
+    if (SamePair(a, b, tutorP2, tutorP3) && tutorLine2) {
+        RemoveObject(tutorLine2);
+        ShowFinger(false);
+    }
+}

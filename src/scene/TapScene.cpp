@@ -1,4 +1,238 @@
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/Physics.h"
+#include "engine/Render.h"
+#include "levels/tap/ConstructorLevelManager.h"
+#include "levels/tap/DrawScript.h"
+#include "levels/tap/Drawings.h"
+#include "levels/tap/MemoLevelManager.h"
+#include "levels/tap/RendererLink.h"
+#include "progression/MainManager.h"
 #include "scene/SceneContext.h"
 
-// Filled in by the tap level kinds; until then the scene has none of them.
-void BuildTapLevels(SceneContext&) {}
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFile = "content/tap.json";
+
+// Cards and pieces rest at scale 1.7: their pick and vanish animations end there and dealing does
+// not reset the scale, so the fields are scaled down to give them their size on screen.
+constexpr float kRestScale = 1.7f;
+constexpr float kMemoFieldScale = 0.62f;
+constexpr float kConstructorFieldScale = 0.6f;
+constexpr int kCards = 6;
+constexpr int kPieces = 5;
+
+// Stroke look: width in world units; grey outline, revealed strokes in the drawing's colour.
+constexpr float kStrokeWidth = 0.17f;
+constexpr float kHitHalfWidth = 0.26f;  // about a fingertip either side of the stroke
+constexpr Color kOutlineGrey = Color::Rgb255(150, 156, 168);
+
+SpriteRenderer* AddRenderer(GameObject* o, const Sprite* sprite, Color color, int order) {
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->color = color;
+    r->sortingOrder = order;
+    return r;
+}
+
+// Sprite pixel size that shows `worldSize` units on an object whose world scale is `scale`.
+float Px(float worldSize, float scale) { return worldSize / scale * 100.f; }
+
+[[noreturn]] void Fault(const std::string& list, size_t index, const std::string& what) {
+    throw content::ContentError(std::string(kFile) + ": " + list + " level " + std::to_string(index + 1) + ": " + what);
+}
+
+// "Memo3_3": six cards in two columns and three rows. A card is its picture (off while face
+// down) over a coloured back; the back carries a white face plate shown with the picture and a
+// "?" shown without it.
+GameObject* BuildMemoField(SceneContext& ctx) {
+    World& w = ctx.world;
+    GameObject* field = w.Create("Memo3_3", ctx.main->fields);
+    field->SetLocalScale({kMemoFieldScale, kMemoFieldScale, 1});
+    const float lossy = kMemoFieldScale * kRestScale;
+    const float cardW = 1.7f, cardH = 2.f;
+
+    const Sprite* question = w.FindSprite("card-question");
+    if (!question) {
+        Sprite s;
+        s.name = "card-question";
+        s.glyph = "\xE2\x9D\x93";  // U+2753
+        question = w.AddSprite(s);
+    }
+    const Sprite* back = ctx.Shape("rounded", Px(cardW, lossy), Px(cardH, lossy));
+    const Sprite* plate = ctx.Shape("rounded", Px(cardW - 0.14f, lossy), Px(cardH - 0.14f, lossy));
+
+    for (int i = 0; i < kCards; ++i) {
+        const float x = (i % 2 == 0 ? -1.f : 1.f), y = 2.25f - 2.25f * static_cast<float>(i / 2);
+        GameObject* card = w.Create("Card" + std::to_string(i + 1), field);
+        card->tag = "Smile";
+        card->SetLocalPosition({x / kMemoFieldScale, y / kMemoFieldScale, 0});
+        card->SetLocalScale({kRestScale, kRestScale, 1});
+        auto* box = card->AddComponent<BoxCollider>();
+        box->size = {cardW / lossy, cardH / lossy, 0.2f};
+        AddRenderer(card, nullptr, Color::White(), 3)->SetEnabled(false);
+
+        GameObject* b = w.Create("Back", card);
+        AddRenderer(b, back, Color::Rgb255(124, 92, 230), 0);
+        GameObject* face = w.Create("Face", b);
+        AddRenderer(face, plate, Color::Rgb255(255, 252, 240), 1);
+        face->AddComponent<RendererLink>()->source = card->Ref();
+        GameObject* mark = w.Create("Mark", b);
+        mark->SetLocalScale({0.55f, 0.55f, 1});
+        AddRenderer(mark, question, Color::White(), 2);
+        auto* link = mark->AddComponent<RendererLink>();
+        link->source = card->Ref();
+        link->inverted = true;
+    }
+    field->SetActive(false);
+    return field;
+}
+
+std::string PieceName(int index) { return "Piece" + std::to_string(index + 1); }
+
+// "Constuctor": the main picture big at the top on a plate, five pieces below on round plates.
+// A piece's first child is its selection marker, its second the wrong mark.
+GameObject* BuildConstructorField(SceneContext& ctx) {
+    World& w = ctx.world;
+    GameObject* field = w.Create("Constuctor", ctx.main->fields);
+    field->SetLocalScale({kConstructorFieldScale, kConstructorFieldScale, 1});
+
+    const float mainScale = 2.4f / 1.28f / kConstructorFieldScale;  // the picture about 2.4 units
+    GameObject* main = w.Create("Main", field);
+    main->SetLocalPosition({0, 2.2f / kConstructorFieldScale, 0});
+    main->SetLocalScale({mainScale, mainScale, 1});
+    AddRenderer(main, nullptr, Color::White(), 1);
+    GameObject* mainPlate = w.Create("Plate", main);
+    const float mainLossy = mainScale * kConstructorFieldScale;
+    AddRenderer(mainPlate, ctx.Shape("rounded", Px(3.f, mainLossy), Px(3.f, mainLossy)), Color::Rgb255(255, 252, 240), 0);
+
+    const float lossy = kConstructorFieldScale * kRestScale;
+    const Sprite* marker = ctx.Shape("circle", Px(1.65f, lossy), Px(1.65f, lossy));
+    const Sprite* cross = ctx.Shape("cross", Px(1.f, lossy), Px(1.f, lossy));
+    const Sprite* plate = ctx.Shape("circle", Px(1.5f, lossy), Px(1.5f, lossy));
+    const Vector2 places[kPieces] = {{-1.8f, -0.3f}, {0, -0.3f}, {1.8f, -0.3f}, {-0.9f, -2.2f}, {0.9f, -2.2f}};
+    for (int i = 0; i < kPieces; ++i) {
+        GameObject* piece = w.Create(PieceName(i), field);
+        piece->tag = "Smile";
+        piece->SetLocalPosition({places[i].x / kConstructorFieldScale, places[i].y / kConstructorFieldScale, 0});
+        piece->SetLocalScale({kRestScale, kRestScale, kRestScale});
+        piece->AddComponent<BoxCollider>()->size = {1.5f / lossy, 1.5f / lossy, 0.2f};
+        AddRenderer(piece, nullptr, Color::White(), 2);
+
+        GameObject* selected = w.Create("Selected", piece);
+        AddRenderer(selected, marker, Color::Rgb255(120, 222, 96), 1);
+        selected->SetActive(false);
+        GameObject* wrong = w.Create("Wrong", piece);
+        AddRenderer(wrong, cross, Color::Rgb255(230, 40, 40), 3);
+        wrong->SetActive(false);
+        GameObject* bg = w.Create("Plate", piece);
+        AddRenderer(bg, plate, Color::Rgb255(255, 252, 240), 0);
+    }
+    field->SetActive(false);
+    return field;
+}
+
+// One stroke drawn as a thick line with round caps, under `parent`; the points are relative to the
+// drawing's origin, the line's positions are world positions.
+void AddStrokeLine(SceneContext& ctx, GameObject* parent, Vector3 origin, const std::vector<Vector2>& pts, Color color,
+                   int order) {
+    World& w = ctx.world;
+    GameObject* line = w.Create("Line", parent);
+    auto* lr = line->AddComponent<LineRenderer>();
+    for (const Vector2& p : pts) lr->positions.push_back(origin + Vector3{p.x, p.y, 0});
+    lr->startWidth = lr->endWidth = kStrokeWidth;
+    lr->startColor = lr->endColor = color;
+    lr->sortingOrder = order;
+    const Sprite* dot = ctx.Shape("circle", kStrokeWidth * 100, kStrokeWidth * 100);
+    for (size_t i : drawings::CapPoints(pts)) {
+        GameObject* cap = w.Create("Cap", parent);
+        cap->SetPosition(origin + Vector3{pts[i].x, pts[i].y, 0});
+        AddRenderer(cap, dot, color, order);
+    }
+}
+
+// A drawing level: a sheet of paper, the grey outline, then the hidden strokes as parts. The
+// outline comes first, so the tutorial's anchor (the third child that is a part) is the third
+// hidden stroke.
+GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hidden, int number) {
+    World& w = ctx.world;
+    GameObject* level = w.Create("Draw" + std::to_string(number) + "_" + d.name, ctx.main->bonusLevels);
+    level->AddComponent<DrawScript>();
+    const Vector3 origin = level->Position();
+
+    GameObject* paper = w.Create("Paper", level);
+    paper->SetLocalPosition({0, -0.15f, 0});
+    AddRenderer(paper, ctx.Shape("rounded", 530, 550), Color::Rgb255(255, 253, 246), 0);
+
+    GameObject* outline = w.Create("Outline", level);
+    for (const drawings::Stroke& s : d.strokes)
+        if (s.rank == 0 || s.rank > hidden) AddStrokeLine(ctx, w.Create("Stroke", outline), origin, s.points, kOutlineGrey, 1);
+
+    const Sprite* dot = ctx.Shape("circle", kStrokeWidth * 100, kStrokeWidth * 100);
+    for (int rank = 1; rank <= hidden; ++rank) {
+        for (const drawings::Stroke& s : d.strokes) {
+            if (s.rank != rank) continue;
+            // The part sits on its stroke, halfway along; its own renderer is a dot there, and
+            // the line and caps below it follow that renderer.
+            const Vector2 mid = drawings::Midpoint(s.points);
+            GameObject* part = w.Create("Part" + std::to_string(rank), level);
+            part->tag = "Smile";
+            part->SetLocalPosition({mid.x, mid.y, 0});
+            AddRenderer(part, dot, d.color, 2);
+            auto* poly = part->AddComponent<PolygonCollider2D>();
+            for (const Vector2& p : drawings::HitPolygon(s.points, kHitHalfWidth)) poly->points.push_back(p - mid);
+            part->AddComponent<RendererLink>()->source = part->Ref();
+            AddStrokeLine(ctx, part, origin, s.points, d.color, 2);
+        }
+    }
+    level->SetActive(false);
+    return level;
+}
+
+}  // namespace
+
+void BuildTapLevels(SceneContext& ctx) {
+    World& w = ctx.world;
+    BuildMemoField(ctx);
+    BuildConstructorField(ctx);
+
+    for (size_t i = 0; i < ctx.content.memo.size(); ++i) {
+        const content::MemoLevel& m = ctx.content.memo[i];
+        if (m.pictures.size() * 2 != kCards)
+            Fault("memo", i, "needs " + std::to_string(kCards / 2) + " pictures, has " + std::to_string(m.pictures.size()));
+        GameObject* level = w.Create("Memo" + std::to_string(i + 1), ctx.main->bonusLevels);
+        auto* memo = level->AddComponent<MemoLevelManager>();
+        for (const std::string& name : m.pictures) memo->emojies.push_back(ctx.Picture(name));
+        level->SetActive(false);
+    }
+
+    for (size_t i = 0; i < ctx.content.constructor.size(); ++i) {
+        const content::ConstructorLevel& c = ctx.content.constructor[i];
+        if (c.pieces.size() != kPieces)
+            Fault("constructor", i, "needs " + std::to_string(kPieces) + " pieces, has " + std::to_string(c.pieces.size()));
+        const auto inRange = [](int a) { return a >= 0 && a < kPieces; };
+        if (!inRange(c.answer1) || !inRange(c.answer2) || c.answer1 == c.answer2)
+            Fault("constructor", i, "answers must be two different pieces");
+        GameObject* level = w.Create("Constructor" + std::to_string(i + 1), ctx.main->bonusLevels);
+        auto* con = level->AddComponent<ConstructorLevelManager>();
+        con->mainEmoji = ctx.Picture(c.main);
+        for (const std::string& name : c.pieces) con->emojies.push_back(ctx.Picture(name));
+        con->answer1 = PieceName(c.answer1);
+        con->answer2 = PieceName(c.answer2);
+        level->SetActive(false);
+    }
+
+    for (size_t i = 0; i < ctx.content.draw.size(); ++i) {
+        const content::DrawLevel& dl = ctx.content.draw[i];
+        const drawings::Drawing* d = drawings::Find(dl.name);
+        if (!d) Fault("draw", i, "unknown drawing \"" + dl.name + "\"");
+        if (dl.strokes < 1 || dl.strokes > d->Hideable())
+            Fault("draw", i, "\"" + dl.name + "\" can hide 1 to " + std::to_string(d->Hideable()) + " strokes, not " +
+                                 std::to_string(dl.strokes));
+        BuildDrawLevel(ctx, *d, dl.strokes, static_cast<int>(i) + 1);
+    }
+}

@@ -1,0 +1,257 @@
+#include "levels/tap/Drawings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using engine::Color;
+using engine::Vector2;
+
+namespace drawings {
+namespace {
+
+using Points = std::vector<Vector2>;
+
+constexpr float kDeg = std::numbers::pi_v<float> / 180.f;
+
+// An elliptic arc from a0 to a1 degrees (counter-clockwise), rotated by rot degrees.
+Points Arc(Vector2 c, float rx, float ry, float a0, float a1, float rot = 0, int segments = 0) {
+    if (segments == 0) segments = std::max(4, static_cast<int>(std::fabs(a1 - a0) / 12.f));
+    const float cr = std::cos(rot * kDeg), sr = std::sin(rot * kDeg);
+    Points p;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = (a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segments)) * kDeg;
+        const float x = rx * std::cos(a), y = ry * std::sin(a);
+        p.push_back({c.x + x * cr - y * sr, c.y + x * sr + y * cr});
+    }
+    if (std::fabs(a1 - a0) >= 360.f) p.back() = p.front();  // exactly closed
+    return p;
+}
+Points Circle(Vector2 c, float r) { return Arc(c, r, r, 90, 450); }
+Points Ellipse(Vector2 c, float rx, float ry, float rot) { return Arc(c, rx, ry, 0, 360, rot); }
+// A petal or leaf: an ellipse whose near end touches `base`, pointing at `angle` degrees.
+Points Leaf(Vector2 base, float angle, float length, float width) {
+    const Vector2 dir{std::cos(angle * kDeg), std::sin(angle * kDeg)};
+    return Ellipse(base + dir * (length / 2), length / 2, width / 2, angle);
+}
+Points Closed(Points p) {
+    p.push_back(p.front());
+    return p;
+}
+Points Mirror(Points p) {
+    for (auto& v : p) v.x = -v.x;
+    return p;
+}
+
+Vector2 Normalized(Vector2 v) {
+    const float l = v.Length();
+    return l > 1e-6f ? v / l : Vector2{};
+}
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+Vector2 LeftNormal(Vector2 t) { return {-t.y, t.x}; }
+float Area(const Points& p) {
+    float a = 0;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) a += p[j].x * p[i].y - p[i].x * p[j].y;
+    return a / 2;
+}
+// Consecutive repeats removed (a closed stroke keeps its repeated last point).
+Points Cleaned(const Points& in) {
+    Points out;
+    for (const Vector2& p : in)
+        if (out.empty() || (p - out.back()).Length() > 1e-5f) out.push_back(p);
+    return out;
+}
+// The mitred offset direction at a corner between two segment normals, scaled so that the band
+// keeps its width; very sharp corners are limited to three half-widths.
+Vector2 Miter(Vector2 nPrev, Vector2 nNext) {
+    Vector2 m = Normalized(nPrev + nNext);
+    if (m.Length() < 0.5f) return nPrev;
+    const float d = std::max(Dot(m, nPrev), 1.f / 3.f);
+    return m / d;
+}
+
+std::vector<Drawing> Build() {
+    const Color red = Color::Rgb255(232, 72, 60), orange = Color::Rgb255(245, 145, 20),
+                purple = Color::Rgb255(150, 80, 220), pink = Color::Rgb255(232, 62, 150),
+                green = Color::Rgb255(40, 168, 72), blue = Color::Rgb255(30, 128, 232);
+    std::vector<Drawing> all;
+
+    // The house: the left window is where the tutorial pointer glides to, at (-1, 0).
+    all.push_back({"house", red, {
+        {{{-1.6f, 0.3f}, {-1.6f, -2.1f}, {1.6f, -2.1f}, {1.6f, 0.3f}}, 0},
+        {{{-2.f, 0.3f}, {2.f, 0.3f}}, 0},
+        {Closed({{-1.35f, -0.7f}, {-0.55f, -0.7f}, {-0.55f, 0.1f}, {-1.35f, 0.1f}}), 1},
+        {{{-2.f, 0.3f}, {0, 2.2f}}, 2},
+        {{{0.3f, -2.1f}, {0.3f, -0.8f}, {1.05f, -0.8f}, {1.05f, -2.1f}}, 3},
+        {{{0.9f, 1.345f}, {0.9f, 2.05f}, {1.4f, 2.05f}, {1.4f, 0.87f}}, 4},
+        {{{0, 2.2f}, {2.f, 0.3f}}, 5},
+        {Circle({0, 1.f}, 0.32f), 6},
+    }});
+
+    all.push_back({"face", orange, {
+        {Circle({0, 0.1f}, 2.1f), 0},
+        {Circle({-0.75f, 0.65f}, 0.28f), 1},
+        {Arc({0, 0}, 1.15f, 1.f, 200, 340), 2},
+        {Circle({0.75f, 0.65f}, 0.28f), 3},
+        {{{0.05f, 0.45f}, {-0.2f, -0.15f}, {0.15f, -0.15f}}, 4},
+        {Arc({-0.75f, 0.75f}, 0.6f, 0.6f, 60, 120), 5},
+        {Arc({0.75f, 0.75f}, 0.6f, 0.6f, 60, 120), 6},
+    }});
+
+    const Points leftEar{{-1.39f, 0.675f}, {-1.35f, 2.05f}, {-0.58f, 1.3f}};
+    const Points leftWhiskerTop{{-0.55f, -0.55f}, {-2.f, -0.35f}};
+    const Points leftWhiskerLow{{-0.55f, -0.72f}, {-2.f, -0.95f}};
+    all.push_back({"cat", purple, {
+        {Circle({0, -0.3f}, 1.7f), 0},
+        {leftEar, 1},
+        {Circle({0.6f, 0.05f}, 0.25f), 2},
+        {Mirror(leftWhiskerTop), 3},
+        {{{-0.45f, -0.95f}, {-0.22f, -1.12f}, {0, -0.92f}, {0.22f, -1.12f}, {0.45f, -0.95f}}, 4},
+        {Circle({-0.6f, 0.05f}, 0.25f), 5},
+        {Mirror(leftEar), 6},
+        {leftWhiskerTop, 7},
+        {Closed({{-0.18f, -0.45f}, {0.18f, -0.45f}, {0, -0.68f}}), 8},
+        {leftWhiskerLow, 9},
+        {Mirror(leftWhiskerLow), 10},
+    }});
+
+    const Vector2 bloom{0, 0.9f};
+    const auto petal = [&](float angle) {
+        const Vector2 dir{std::cos(angle * kDeg), std::sin(angle * kDeg)};
+        return Leaf(bloom + dir * 0.4f, angle, 1.1f, 0.66f);
+    };
+    all.push_back({"flower", pink, {
+        {Circle(bloom, 0.42f), 0},
+        {{{0, -0.6f}, {0, -2.5f}}, 0},
+        {{{-1.9f, -2.5f}, {1.9f, -2.5f}}, 0},
+        {petal(90), 1},
+        {Leaf({0, -2.1f}, 35, 1.f, 0.44f), 2},
+        {petal(210), 3},
+        {petal(330), 4},
+        {petal(150), 5},
+        {petal(30), 6},
+        {Leaf({0, -1.8f}, 145, 1.f, 0.44f), 7},
+        {petal(270), 8},
+    }});
+
+    const Vector2 crown{0, 0.85f};
+    all.push_back({"tree", green, {
+        {{{-0.35f, -0.75f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.75f}}, 0},
+        {{{-1.9f, -2.5f}, {1.9f, -2.5f}}, 0},
+        {Arc(crown, 1.65f, 1.65f, 90, 180), 1},
+        {Circle({-0.7f, 1.2f}, 0.2f), 2},
+        {Arc(crown, 1.65f, 1.65f, 270, 360), 3},
+        {Circle({0.6f, 0.4f}, 0.2f), 4},
+        {Arc(crown, 1.65f, 1.65f, 0, 90), 5},
+        {Circle({0.15f, 1.7f}, 0.2f), 6},
+        {Arc(crown, 1.65f, 1.65f, 180, 270), 7},
+        {Circle({-0.45f, 0.2f}, 0.2f), 8},
+    }});
+
+    all.push_back({"fish", blue, {
+        {Ellipse({-0.3f, 0.2f}, 1.7f, 1.f, 0), 0},
+        {Closed({{1.35f, 0.2f}, {2.35f, 1.f}, {2.35f, -0.6f}}), 1},
+        {Circle({-1.25f, 0.45f}, 0.17f), 2},
+        {{{-0.7f, 1.15f}, {-0.1f, 1.75f}, {0.5f, 1.1f}}, 3},
+        {Arc({-1.3f, 0.2f}, 0.7f, 0.7f, -55, 55), 4},
+        {{{-0.2f, -0.78f}, {0.2f, -1.3f}, {0.55f, -0.7f}}, 5},
+        {Circle({-2.1f, 1.5f}, 0.2f), 6},
+        {Circle({-2.2f, 2.1f}, 0.13f), 7},
+    }});
+    return all;
+}
+
+}  // namespace
+
+int Drawing::Hideable() const {
+    return static_cast<int>(std::count_if(strokes.begin(), strokes.end(), [](const Stroke& s) { return s.rank > 0; }));
+}
+
+const std::vector<Drawing>& All() {
+    static const std::vector<Drawing> all = Build();
+    return all;
+}
+
+const Drawing* Find(const std::string& name) {
+    for (const Drawing& d : All())
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+bool IsClosed(const Points& points) {
+    return points.size() > 3 && (points.front() - points.back()).Length() < 1e-4f;
+}
+
+Vector2 Midpoint(const Points& points) {
+    if (points.empty()) return {};
+    float total = 0;
+    for (size_t i = 1; i < points.size(); ++i) total += (points[i] - points[i - 1]).Length();
+    float left = total / 2;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const float seg = (points[i] - points[i - 1]).Length();
+        if (seg >= left && seg > 0) return points[i - 1] + (points[i] - points[i - 1]) * (left / seg);
+        left -= seg;
+    }
+    return points.back();
+}
+
+std::vector<Vector2> HitPolygon(const Points& input, float h) {
+    const bool closed = IsClosed(input);
+    Points p = Cleaned(input);
+    if (closed) p.pop_back();
+    const size_t n = p.size();
+    if (n < 2) return {};
+
+    if (closed) {
+        // Offset every corner both ways and keep the larger ring: the inside plus the band.
+        Points a, b;
+        for (size_t i = 0; i < n; ++i) {
+            const Vector2 prev = p[(i + n - 1) % n], cur = p[i], next = p[(i + 1) % n];
+            const Vector2 m = Miter(LeftNormal(Normalized(cur - prev)), LeftNormal(Normalized(next - cur)));
+            a.push_back(cur + m * h);
+            b.push_back(cur - m * h);
+        }
+        return std::fabs(Area(a)) >= std::fabs(Area(b)) ? a : b;
+    }
+
+    std::vector<Vector2> tangents;
+    for (size_t i = 0; i + 1 < n; ++i) tangents.push_back(Normalized(p[i + 1] - p[i]));
+    Points left, right;
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 base = p[i], m;
+        if (i == 0) {
+            base = base - tangents.front() * h;
+            m = LeftNormal(tangents.front());
+        } else if (i == n - 1) {
+            base = base + tangents.back() * h;
+            m = LeftNormal(tangents.back());
+        } else {
+            m = Miter(LeftNormal(tangents[i - 1]), LeftNormal(tangents[i]));
+        }
+        left.push_back(base + m * h);
+        right.push_back(base - m * h);
+    }
+    std::reverse(right.begin(), right.end());
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+std::vector<size_t> CapPoints(const Points& points) {
+    const bool closed = IsClosed(points);
+    const size_t n = closed ? points.size() - 1 : points.size();
+    std::vector<size_t> caps;
+    if (n < 2) return caps;
+    const float straight = std::cos(20.f * kDeg);
+    for (size_t i = 0; i < n; ++i) {
+        if (!closed && (i == 0 || i == n - 1)) {
+            caps.push_back(i);
+            continue;
+        }
+        const Vector2 prev = points[(i + n - 1) % n], next = points[(i + 1) % n];
+        const Vector2 t1 = Normalized(points[i] - prev), t2 = Normalized(next - points[i]);
+        if (Dot(t1, t2) < straight) caps.push_back(i);
+    }
+    return caps;
+}
+
+}  // namespace drawings

@@ -1,0 +1,376 @@
+#include "content/Content.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <set>
+#include <utility>
+
+namespace content {
+
+namespace {
+
+using nlohmann::json;
+
+// Field layouts of the line-joining level: pictures per column.
+constexpr size_t kMinRows = 3;
+constexpr size_t kMaxRows = 5;
+// Shadow, half and memo levels use exactly three pictures (three slots, six cards).
+constexpr size_t kLevelPictures = 3;
+constexpr size_t kSortGroup = 4;
+constexpr size_t kRows = 3;
+constexpr size_t kRowLength = 4;
+constexpr size_t kPieces = 5;
+constexpr int kMinStrokes = 3;
+constexpr int kMaxStrokes = 6;
+constexpr size_t kStatusTitles = 30;
+
+// Where a fault is: the file and, inside it, the level or entry ("level 7", "shadow level 2").
+struct Where {
+    std::string file;
+    std::string place;
+
+    [[noreturn]] void Fail(const std::string& fault) const {
+        throw ContentError(place.empty() ? file + ": " + fault : file + ": " + place + ": " + fault);
+    }
+    Where At(const std::string& inner) const { return Where{file, inner}; }
+};
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// lower_snake_case: lowercase words of letters and digits joined by single underscores.
+bool IsSnakeCase(const std::string& s) {
+    if (s.empty() || s[0] < 'a' || s[0] > 'z' || s.back() == '_') return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c == '_' && s[i - 1] != '_');
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Thrown from the parser callback; nlohmann keeps the last of two equal keys without a word,
+// which would hide a catalog entry that was entered twice.
+struct DuplicateKey {
+    std::string key;
+};
+
+json ReadJson(const Where& where) {
+    std::ifstream in(where.file, std::ios::binary);
+    if (!in) where.Fail("cannot open file");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    std::vector<std::set<std::string>> keys;  // keys seen in each open object
+    json::parser_callback_t callback = [&keys](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == json::parse_event_t::key && !keys.empty()) {
+            std::string key = parsed.get<std::string>();
+            if (!keys.back().insert(key).second) throw DuplicateKey{key};
+        }
+        return true;
+    };
+    try {
+        return json::parse(text, callback);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // Drop the library's "[json.exception.parse_error.101] " tag; keep its line and column.
+        if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+            what = what.substr(close + 2);
+        where.Fail("JSON syntax error at byte " + std::to_string(e.byte) + ": " + what);
+    } catch (const DuplicateKey& d) {
+        where.Fail("duplicate key " + Quote(d.key));
+    }
+}
+
+void OnlyFields(const json& object, std::initializer_list<const char*> allowed, const Where& where) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
+        if (!known) where.Fail("unknown field " + Quote(it.key()));
+    }
+}
+
+const json& Field(const json& object, const char* name, const Where& where) {
+    auto it = object.find(name);
+    if (it == object.end()) where.Fail("missing field " + Quote(name));
+    return *it;
+}
+
+const json& Object(const json& value, const char* what, const Where& where) {
+    if (!value.is_object()) where.Fail(std::string(what) + " must be a JSON object");
+    return value;
+}
+
+int Integer(const json& object, const char* name, const Where& where) {
+    const json& v = Field(object, name, where);
+    if (!v.is_number_integer()) where.Fail("field " + Quote(name) + " must be an integer");
+    // Far-off values only need to fail the range checks, not to fit exactly.
+    if (v.is_number_unsigned()) return static_cast<int>(std::min<json::number_unsigned_t>(v.get<json::number_unsigned_t>(), 1'000'000));
+    return static_cast<int>(std::clamp<json::number_integer_t>(v.get<json::number_integer_t>(), -1'000'000, 1'000'000));
+}
+
+class Checker {
+public:
+    explicit Checker(const Content& content) : content_(content) {}
+
+    // A picture name that the catalog knows.
+    std::string Name(const json& v, const char* field, const Where& where) const {
+        if (!v.is_string()) where.Fail("field " + Quote(field) + " must hold picture names");
+        std::string name = v.get<std::string>();
+        if (!content_.pictures.count(name)) where.Fail("unknown picture " + Quote(name));
+        return name;
+    }
+
+    std::vector<std::string> Names(const json& object, const char* field, const Where& where) const {
+        const json& v = Field(object, field, where);
+        if (!v.is_array()) where.Fail("field " + Quote(field) + " must be an array of picture names");
+        std::vector<std::string> out;
+        for (const json& item : v) {
+            if (!item.is_string()) where.Fail("field " + Quote(field) + " must be an array of picture names");
+            out.push_back(Name(item, field, where));
+        }
+        return out;
+    }
+
+private:
+    const Content& content_;
+};
+
+void Distinct(std::initializer_list<const std::vector<std::string>*> lists, const Where& where) {
+    std::set<std::string> seen;
+    for (const auto* list : lists)
+        for (const auto& name : *list)
+            if (!seen.insert(name).second) where.Fail("repeated picture " + Quote(name));
+}
+
+void Count(const std::vector<std::string>& names, size_t wanted, const std::string& what, const Where& where) {
+    if (names.size() != wanted)
+        where.Fail(what + "needs " + std::to_string(wanted) + " pictures, has " + std::to_string(names.size()));
+}
+
+// The list of levels under `key`; every entry is handed to `each` with its 1-based place.
+template <typename Each>
+void Levels(const json& root, const char* key, const std::string& label, const Where& where, Each each) {
+    auto it = root.find(key);
+    if (it == root.end()) where.Fail("missing list " + Quote(key));
+    if (!it->is_array()) where.Fail("list " + Quote(key) + " must be an array of levels");
+    if (it->empty()) where.Fail("list " + Quote(key) + " is empty");
+    for (size_t i = 0; i < it->size(); ++i) {
+        Where at = where.At(label + "level " + std::to_string(i + 1));
+        each(Object((*it)[i], "level", at), at);
+    }
+}
+
+void LoadCatalog(Content& c, const Where& where) {
+    json root = ReadJson(where);
+    if (!root.is_object()) where.Fail("expected an object of picture name -> codepoints");
+    if (root.empty()) where.Fail("no pictures");
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        Where at = where.At("picture " + Quote(it.key()));
+        if (!IsSnakeCase(it.key())) at.Fail("name is not lower_snake_case");
+        if (!it->is_string()) at.Fail("codepoints must be a string such as \"1F415\"");
+        std::string hex = it->get<std::string>();
+        try {
+            c.codepoints[it.key()] = ParseCodepoints(hex);
+        } catch (const std::invalid_argument& e) {
+            at.Fail("bad codepoints " + Quote(hex) + " (" + e.what() + ")");
+        }
+        c.pictures[it.key()] = EncodeUtf8(c.codepoints[it.key()]);
+    }
+}
+
+void LoadStatus(Content& c, const Checker& check, const Where& where) {
+    json root = ReadJson(where);
+    if (!root.is_array()) where.Fail("expected an array of picture names");
+    if (root.size() != kStatusTitles)
+        where.Fail("needs " + std::to_string(kStatusTitles) + " titles, has " + std::to_string(root.size()));
+    std::set<std::string> seen;
+    for (size_t i = 0; i < root.size(); ++i) {
+        Where at = where.At("entry " + std::to_string(i + 1));
+        std::string name = check.Name(root[i], "status", at);
+        if (!seen.insert(name).second) at.Fail("repeated picture " + Quote(name));
+        c.status.push_back(name);
+    }
+}
+
+void LoadLines(Content& c, const Checker& check, const Where& where) {
+    json root = ReadJson(where);
+    Object(root, "the file", where);
+    OnlyFields(root, {"levels"}, where);
+    Levels(root, "levels", "", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"f", "s", "t"}, at);
+        LinesLevel l;
+        l.f = check.Names(level, "f", at);
+        l.s = check.Names(level, "s", at);
+        if (level.contains("t")) l.t = check.Names(level, "t", at);
+        size_t n = l.f.size();
+        bool layout = n >= kMinRows && n <= kMaxRows && l.s.size() == n && (l.t.empty() || l.t.size() == n);
+        if (!layout)
+            at.Fail("columns of " + std::to_string(l.f.size()) + ", " + std::to_string(l.s.size()) + " and " +
+                    std::to_string(l.t.size()) +
+                    " pictures match no layout (f and s: 3 to 5 each and equal; t: none or as many)");
+        Distinct({&l.f, &l.s, &l.t}, at);
+        c.lines.push_back(std::move(l));
+    });
+}
+
+// Shadow, half and memo levels: {"pictures": [a, b, c]}.
+std::vector<std::string> ThreePictures(const Checker& check, const json& level, const Where& at) {
+    OnlyFields(level, {"pictures"}, at);
+    std::vector<std::string> p = check.Names(level, "pictures", at);
+    Count(p, kLevelPictures, "", at);
+    Distinct({&p}, at);
+    return p;
+}
+
+void LoadDrag(Content& c, const Checker& check, const Where& where) {
+    json root = ReadJson(where);
+    Object(root, "the file", where);
+    OnlyFields(root, {"shadow", "half", "sort", "row"}, where);
+    Levels(root, "shadow", "shadow ", where, [&](const json& level, const Where& at) {
+        c.shadow.push_back(ShadowLevel{ThreePictures(check, level, at)});
+    });
+    Levels(root, "half", "half ", where, [&](const json& level, const Where& at) {
+        c.half.push_back(HalfLevel{ThreePictures(check, level, at)});
+    });
+    Levels(root, "sort", "sort ", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"group1", "group2"}, at);
+        SortLevel s{check.Names(level, "group1", at), check.Names(level, "group2", at)};
+        Count(s.group1, kSortGroup, "group1 ", at);
+        Count(s.group2, kSortGroup, "group2 ", at);
+        Distinct({&s.group1, &s.group2}, at);
+        c.sort.push_back(std::move(s));
+    });
+    Levels(root, "row", "row ", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"rows"}, at);
+        const json& rows = Field(level, "rows", at);
+        if (!rows.is_array()) at.Fail("field \"rows\" must be an array of rows");
+        if (rows.size() != kRows) at.Fail("needs 3 rows, has " + std::to_string(rows.size()));
+        RowLevel r;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            std::string label = "row " + std::to_string(i + 1) + " ";
+            if (!rows[i].is_array()) at.Fail(label + "must be an array of picture names");
+            std::vector<std::string> row;
+            for (const json& item : rows[i]) row.push_back(check.Name(item, "rows", at));
+            Count(row, kRowLength, label, at);
+            r.rows.push_back(std::move(row));
+        }
+        // The three answers stand side by side below the row: two alike could not be told apart.
+        for (size_t i = 0; i < kRows; ++i)
+            for (size_t j = i + 1; j < kRows; ++j)
+                if (r.rows[i][3] == r.rows[j][3])
+                    at.Fail("rows " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                            " have the same answer " + Quote(r.rows[i][3]));
+        Distinct({&r.rows[0], &r.rows[1], &r.rows[2]}, at);
+        c.row.push_back(std::move(r));
+    });
+}
+
+void LoadTap(Content& c, const Checker& check, const Where& where) {
+    json root = ReadJson(where);
+    Object(root, "the file", where);
+    OnlyFields(root, {"memo", "constructor", "draw"}, where);
+    Levels(root, "memo", "memo ", where, [&](const json& level, const Where& at) {
+        c.memo.push_back(MemoLevel{ThreePictures(check, level, at)});
+    });
+    Levels(root, "constructor", "constructor ", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"main", "pieces", "answer1", "answer2"}, at);
+        ConstructorLevel k;
+        k.main = check.Name(Field(level, "main", at), "main", at);
+        k.pieces = check.Names(level, "pieces", at);
+        k.answer1 = Integer(level, "answer1", at);
+        k.answer2 = Integer(level, "answer2", at);
+        if (k.pieces.size() != kPieces)
+            at.Fail("needs 5 pieces, has " + std::to_string(k.pieces.size()));
+        for (auto [name, value] : {std::pair{"answer1", k.answer1}, std::pair{"answer2", k.answer2}})
+            if (value < 0 || value >= static_cast<int>(kPieces))
+                at.Fail(std::string(name) + " " + std::to_string(value) + " is out of range 0..4");
+        if (k.answer1 == k.answer2) at.Fail("answer1 and answer2 are both " + std::to_string(k.answer1));
+        std::vector<std::string> main{k.main};
+        Distinct({&main, &k.pieces}, at);
+        c.constructor.push_back(std::move(k));
+    });
+    Levels(root, "draw", "draw ", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"name", "strokes"}, at);
+        const json& name = Field(level, "name", at);
+        if (!name.is_string() || !IsSnakeCase(name.get<std::string>()))
+            at.Fail("field \"name\" must be a lower_snake_case drawing name");
+        DrawLevel d{name.get<std::string>(), Integer(level, "strokes", at)};
+        if (d.strokes < kMinStrokes || d.strokes > kMaxStrokes)
+            at.Fail("strokes " + std::to_string(d.strokes) + " is out of range 3..6");
+        c.draw.push_back(std::move(d));
+    });
+}
+
+}  // namespace
+
+std::vector<char32_t> ParseCodepoints(std::string_view hex) {
+    std::vector<char32_t> out;
+    size_t start = 0;
+    while (true) {
+        size_t dash = hex.find('-', start);
+        std::string_view part = hex.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start);
+        if (part.empty()) throw std::invalid_argument("empty codepoint");
+        if (part.size() > 6) throw std::invalid_argument("codepoint longer than 6 digits");
+        char32_t value = 0;
+        for (char ch : part) {
+            int d;
+            if (ch >= '0' && ch <= '9') d = ch - '0';
+            else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+            else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+            else throw std::invalid_argument("not hexadecimal");
+            value = value * 16 + static_cast<char32_t>(d);
+        }
+        if (value == 0) throw std::invalid_argument("U+0000 is no picture");
+        if (value > 0x10FFFF) throw std::invalid_argument("beyond U+10FFFF");
+        if (value >= 0xD800 && value <= 0xDFFF) throw std::invalid_argument("surrogate codepoint");
+        out.push_back(value);
+        if (dash == std::string_view::npos) return out;
+        start = dash + 1;
+    }
+}
+
+std::string EncodeUtf8(const std::vector<char32_t>& codepoints) {
+    std::string out;
+    for (char32_t cp : codepoints) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string HexToUtf8(std::string_view hex) { return EncodeUtf8(ParseCodepoints(hex)); }
+
+Content LoadContent(const std::string& dir) {
+    auto file = [&](const char* name) { return Where{(std::filesystem::path(dir) / name).string(), ""}; };
+    Content c;
+    // The catalog first: every other file is checked against its names.
+    LoadCatalog(c, file("emoji.json"));
+    Checker check(c);
+    LoadStatus(c, check, file("status.json"));
+    LoadLines(c, check, file("lines.json"));
+    LoadDrag(c, check, file("drag.json"));
+    LoadTap(c, check, file("tap.json"));
+    return c;
+}
+
+}  // namespace content

@@ -1,0 +1,292 @@
+#include "content/Content.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#ifndef FP_CONTENT_DIR
+#define FP_CONTENT_DIR FP_SOURCE_DIR "/content"
+#endif
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// The shipped content
+
+TEST(RealContent, LoadsAndKeepsItsOrder) {
+    content::Content c;
+    ASSERT_NO_THROW(c = content::LoadContent(FP_CONTENT_DIR)) << [] {
+        try { content::LoadContent(FP_CONTENT_DIR); } catch (const std::exception& e) { return std::string(e.what()); }
+        return std::string();
+    }();
+
+    EXPECT_EQ(c.pictures.at("dog"), "\xF0\x9F\x90\x95");
+    ASSERT_EQ(c.status.size(), 30u);
+    EXPECT_EQ(c.status.front(), "status_baby");
+    EXPECT_EQ(c.status.back(), "status_smiling");
+
+    // Easy to hard: three plain pairs first, the largest three-column field last, and the whole
+    // first half on two columns.
+    ASSERT_GE(c.lines.size(), 60u);
+    EXPECT_EQ(c.lines.front().f, (std::vector<std::string>{"dog", "monkey", "rabbit"}));
+    EXPECT_EQ(c.lines.front().s, (std::vector<std::string>{"bone", "banana", "carrot"}));
+    EXPECT_EQ(c.lines.back().t.size(), 5u);
+    for (size_t i = 0; i < c.lines.size() / 2; ++i) {
+        EXPECT_TRUE(c.lines[i].t.empty()) << "level " << i + 1;
+        if (i > 0) {
+            EXPECT_GE(c.lines[i].f.size(), c.lines[i - 1].f.size()) << "level " << i + 1;
+        }
+    }
+    for (size_t n : {c.shadow.size(), c.half.size(), c.sort.size(), c.row.size(), c.memo.size(),
+                     c.constructor.size(), c.draw.size()})
+        EXPECT_GE(n, 4u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Codepoint strings
+
+TEST(HexToUtf8, EncodesEveryUtf8Length) {
+    EXPECT_EQ(content::HexToUtf8("41"), "A");
+    EXPECT_EQ(content::HexToUtf8("e9"), "\xC3\xA9");
+    EXPECT_EQ(content::HexToUtf8("2600"), "\xE2\x98\x80");
+    EXPECT_EQ(content::HexToUtf8("1F415"), "\xF0\x9F\x90\x95");
+    EXPECT_EQ(content::HexToUtf8("10FFFF"), "\xF4\x8F\xBF\xBF");
+    EXPECT_EQ(content::HexToUtf8("1F468-200D-1F373"), "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x8D\xB3");
+    EXPECT_EQ(content::ParseCodepoints("1F468-200D-1F373"), (std::vector<char32_t>{0x1F468, 0x200D, 0x1F373}));
+}
+
+TEST(HexToUtf8, RejectsWhatIsNoCodepoint) {
+    for (const char* bad : {"", "-", "1F415-", "-1F415", "1F415--2600", "1F4G5", "0x1F415", " 1F415",
+                            "D800", "DFFF", "110000", "0000001", "0"})
+        EXPECT_THROW(content::ParseCodepoints(bad), std::invalid_argument) << '"' << bad << '"';
+}
+
+// ---------------------------------------------------------------------------------------------
+// Broken content: each case breaks one file of a small valid set and expects the exact message.
+
+json BaseCatalog() {
+    json c = json::object();
+    const char* names[] = {"dog", "bone", "cat", "fish", "cow", "milk", "egg", "chick", "hen", "sun",
+                           "moon", "star", "apple", "pear", "plum", "lime", "car", "bus", "ship", "kite"};
+    char32_t cp = 0x1F400;
+    auto hex = [](char32_t v) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(v));
+        return std::string(buf);
+    };
+    for (const char* n : names) c[n] = hex(cp++);
+    for (int i = 1; i <= 30; ++i) c["face_" + std::to_string(i)] = hex(0x1F600 + i);
+    return c;
+}
+
+json BaseStatus() {
+    json s = json::array();
+    for (int i = 1; i <= 30; ++i) s.push_back("face_" + std::to_string(i));
+    return s;
+}
+
+json BaseLines() {
+    return json::parse(R"({"levels": [
+        {"f": ["dog", "cat", "cow"], "s": ["bone", "fish", "milk"]},
+        {"f": ["egg", "sun", "apple"], "s": ["chick", "moon", "pear"], "t": ["hen", "star", "plum"]}
+    ]})");
+}
+
+json BaseDrag() {
+    return json::parse(R"({
+        "shadow": [{"pictures": ["dog", "cat", "cow"]}, {"pictures": ["car", "bus", "ship"]}],
+        "half": [{"pictures": ["car", "bus", "ship"]}],
+        "sort": [{"group1": ["apple", "pear", "plum", "lime"], "group2": ["dog", "cat", "cow", "hen"]}],
+        "row": [{"rows": [["dog", "cat", "cow", "hen"], ["apple", "pear", "plum", "lime"], ["car", "bus", "ship", "kite"]]}]
+    })");
+}
+
+json BaseTap() {
+    return json::parse(R"({
+        "memo": [{"pictures": ["dog", "cat", "cow"]}],
+        "constructor": [{"main": "hen", "pieces": ["egg", "chick", "sun", "moon", "star"], "answer1": 0, "answer2": 1}],
+        "draw": [{"name": "house", "strokes": 4}]
+    })");
+}
+
+struct BrokenCase {
+    const char* label;     // test name
+    const char* file;      // the file that is broken
+    std::function<void(json&)> change;  // edits the file's valid JSON...
+    const char* raw;       // ...or replaces its text (nullptr: use change; "": delete the file)
+    const char* expected;  // the message after "<dir>/<file>: "
+    bool prefix = false;   // expected is only the start of it (parser wording follows)
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("content_test_" + std::to_string(::getpid()) + "_" + GetParam().label);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        files_ = {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()}, {"lines.json", BaseLines()},
+                  {"drag.json", BaseDrag()}, {"tap.json", BaseTap()}};
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+
+    fs::path dir_;
+    std::map<std::string, json> files_;
+};
+
+TEST(BrokenContentBase, TheValidSetLoads) {
+    fs::path dir = fs::temp_directory_path() / ("content_test_" + std::to_string(::getpid()) + "_base");
+    fs::create_directories(dir);
+    std::map<std::string, json> files = {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()},
+                                         {"lines.json", BaseLines()}, {"drag.json", BaseDrag()},
+                                         {"tap.json", BaseTap()}};
+    for (auto& [name, j] : files) std::ofstream(dir / name) << j.dump(2);
+    content::Content c = content::LoadContent(dir.string());
+    fs::remove_all(dir);
+
+    EXPECT_EQ(c.pictures.at("dog"), "\xF0\x9F\x90\x80");
+    EXPECT_EQ(c.lines[1].t, (std::vector<std::string>{"hen", "star", "plum"}));
+    EXPECT_EQ(c.row[0].rows[2][3], "kite");
+    EXPECT_EQ(c.constructor[0].pieces[c.constructor[0].answer2], "chick");
+    EXPECT_EQ(c.draw[0].strokes, 4);
+}
+
+TEST_P(BrokenContent, NamesFileLevelAndFault) {
+    const BrokenCase& bc = GetParam();
+    for (auto& [name, j] : files_) {
+        if (name != bc.file) {
+            Write(name, j.dump(2));
+        } else if (bc.raw == nullptr) {
+            bc.change(j);
+            Write(name, j.dump(2));
+        } else if (*bc.raw != '\0') {
+            Write(name, bc.raw);
+        }
+    }
+    std::string expected = (dir_ / bc.file).string() + ": " + bc.expected;
+    try {
+        content::LoadContent(dir_.string());
+        FAIL() << "loaded without error; expected: " << expected;
+    } catch (const content::ContentError& e) {
+        if (bc.prefix)
+            EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
+        else
+            EXPECT_EQ(std::string(e.what()), expected);
+    }
+}
+
+const BrokenCase kBroken[] = {
+    // Files and syntax
+    {"MissingFile", "drag.json", nullptr, "", "cannot open file"},
+    {"SyntaxError", "lines.json", nullptr, "{\"levels\": [\n  {\"f\": [\"dog\" \"cat\"]}\n]}",
+     "JSON syntax error at byte 33: parse error at line 2, column 20:", true},
+    {"Truncated", "tap.json", nullptr, "{\"memo\": [", "JSON syntax error at byte 11:", true},
+    {"DuplicateCatalogKey", "emoji.json", nullptr, R"({"dog": "1F415", "cat": "1F408", "dog": "1F436"})",
+     "duplicate key \"dog\""},
+    // Catalog
+    {"BadCodepoint", "emoji.json", [](json& j) { j["dog"] = "1F4G5"; }, nullptr,
+     "picture \"dog\": bad codepoints \"1F4G5\" (not hexadecimal)"},
+    {"SurrogateCodepoint", "emoji.json", [](json& j) { j["dog"] = "D83D"; }, nullptr,
+     "picture \"dog\": bad codepoints \"D83D\" (surrogate codepoint)"},
+    {"CodepointNotString", "emoji.json", [](json& j) { j["dog"] = 128021; }, nullptr,
+     "picture \"dog\": codepoints must be a string such as \"1F415\""},
+    {"NameNotSnakeCase", "emoji.json", [](json& j) { j["Hot Dog"] = "1F32D"; }, nullptr,
+     "picture \"Hot Dog\": name is not lower_snake_case"},
+    // Status ladder
+    {"StatusTooShort", "status.json", [](json& j) { j.erase(j.size() - 1); }, nullptr, "needs 30 titles, has 29"},
+    {"StatusUnknown", "status.json", [](json& j) { j[2] = "nobody"; }, nullptr,
+     "entry 3: unknown picture \"nobody\""},
+    {"StatusRepeated", "status.json", [](json& j) { j[4] = "face_1"; }, nullptr,
+     "entry 5: repeated picture \"face_1\""},
+    // Line-joining levels
+    {"LinesUnknownPicture", "lines.json", [](json& j) { j["levels"][1]["s"][2] = "doge"; }, nullptr,
+     "level 2: unknown picture \"doge\""},
+    {"LinesColumnsDiffer", "lines.json", [](json& j) { j["levels"][0]["s"].push_back("egg"); }, nullptr,
+     "level 1: columns of 3, 4 and 0 pictures match no layout (f and s: 3 to 5 each and equal; t: none or as many)"},
+    {"LinesTooFewRows", "lines.json",
+     [](json& j) { j["levels"][0] = json::parse(R"({"f": ["dog", "cat"], "s": ["bone", "fish"]})"); }, nullptr,
+     "level 1: columns of 2, 2 and 0 pictures match no layout (f and s: 3 to 5 each and equal; t: none or as many)"},
+    {"LinesTooManyRows", "lines.json",
+     [](json& j) {
+         j["levels"][0] = json::parse(
+             R"({"f": ["dog", "cat", "cow", "egg", "sun", "car"], "s": ["bone", "fish", "milk", "chick", "moon", "bus"]})");
+     },
+     nullptr,
+     "level 1: columns of 6, 6 and 0 pictures match no layout (f and s: 3 to 5 each and equal; t: none or as many)"},
+    {"LinesThirdColumnShort", "lines.json", [](json& j) { j["levels"][1]["t"].erase(2); }, nullptr,
+     "level 2: columns of 3, 3 and 2 pictures match no layout (f and s: 3 to 5 each and equal; t: none or as many)"},
+    {"LinesRepeatedAcrossColumns", "lines.json", [](json& j) { j["levels"][1]["t"][0] = "egg"; }, nullptr,
+     "level 2: repeated picture \"egg\""},
+    {"LinesMissingColumn", "lines.json", [](json& j) { j["levels"][0].erase("s"); }, nullptr,
+     "level 1: missing field \"s\""},
+    {"LinesColumnNotArray", "lines.json", [](json& j) { j["levels"][0]["f"] = "dog"; }, nullptr,
+     "level 1: field \"f\" must be an array of picture names"},
+    {"LinesNameNotString", "lines.json", [](json& j) { j["levels"][0]["f"][1] = 7; }, nullptr,
+     "level 1: field \"f\" must be an array of picture names"},
+    {"LinesMisspelledField", "lines.json", [](json& j) { j["levels"][1]["T"] = j["levels"][1]["t"]; }, nullptr,
+     "level 2: unknown field \"T\""},
+    {"LinesLevelNotObject", "lines.json", [](json& j) { j["levels"][1] = json::array({"dog"}); }, nullptr,
+     "level 2: level must be a JSON object"},
+    {"LinesNoList", "lines.json", [](json& j) { j = json::object(); }, nullptr, "missing list \"levels\""},
+    {"LinesEmptyList", "lines.json", [](json& j) { j["levels"] = json::array(); }, nullptr,
+     "list \"levels\" is empty"},
+    // Drag-and-drop levels
+    {"ShadowTooFew", "drag.json", [](json& j) { j["shadow"][1]["pictures"].erase(2); }, nullptr,
+     "shadow level 2: needs 3 pictures, has 2"},
+    {"HalfRepeated", "drag.json", [](json& j) { j["half"][0]["pictures"][2] = "car"; }, nullptr,
+     "half level 1: repeated picture \"car\""},
+    {"SortGroupShort", "drag.json", [](json& j) { j["sort"][0]["group2"].erase(3); }, nullptr,
+     "sort level 1: group2 needs 4 pictures, has 3"},
+    {"SortSameInBothGroups", "drag.json", [](json& j) { j["sort"][0]["group2"][3] = "pear"; }, nullptr,
+     "sort level 1: repeated picture \"pear\""},
+    {"RowAnswersAlike", "drag.json", [](json& j) { j["row"][0]["rows"][2][3] = "hen"; }, nullptr,
+     "row level 1: rows 1 and 3 have the same answer \"hen\""},
+    {"RowRepeatedPicture", "drag.json", [](json& j) { j["row"][0]["rows"][1][0] = "dog"; }, nullptr,
+     "row level 1: repeated picture \"dog\""},
+    {"RowTooShort", "drag.json", [](json& j) { j["row"][0]["rows"][1].erase(3); }, nullptr,
+     "row level 1: row 2 needs 4 pictures, has 3"},
+    {"RowsMissingOne", "drag.json", [](json& j) { j["row"][0]["rows"].erase(2); }, nullptr,
+     "row level 1: needs 3 rows, has 2"},
+    {"DragListMissing", "drag.json", [](json& j) { j.erase("half"); }, nullptr, "missing list \"half\""},
+    // Tap levels
+    {"MemoUnknownPicture", "tap.json", [](json& j) { j["memo"][0]["pictures"][0] = "doge"; }, nullptr,
+     "memo level 1: unknown picture \"doge\""},
+    {"ConstructorAnswerOutOfRange", "tap.json", [](json& j) { j["constructor"][0]["answer2"] = 5; }, nullptr,
+     "constructor level 1: answer2 5 is out of range 0..4"},
+    {"ConstructorAnswerNegative", "tap.json", [](json& j) { j["constructor"][0]["answer1"] = -1; }, nullptr,
+     "constructor level 1: answer1 -1 is out of range 0..4"},
+    {"ConstructorAnswersEqual", "tap.json", [](json& j) { j["constructor"][0]["answer2"] = 0; }, nullptr,
+     "constructor level 1: answer1 and answer2 are both 0"},
+    {"ConstructorAnswerNotInteger", "tap.json", [](json& j) { j["constructor"][0]["answer1"] = 1.5; }, nullptr,
+     "constructor level 1: field \"answer1\" must be an integer"},
+    {"ConstructorFourPieces", "tap.json", [](json& j) { j["constructor"][0]["pieces"].erase(4); }, nullptr,
+     "constructor level 1: needs 5 pieces, has 4"},
+    {"ConstructorMainAmongPieces", "tap.json", [](json& j) { j["constructor"][0]["pieces"][4] = "hen"; }, nullptr,
+     "constructor level 1: repeated picture \"hen\""},
+    {"ConstructorMainUnknown", "tap.json", [](json& j) { j["constructor"][0]["main"] = "henn"; }, nullptr,
+     "constructor level 1: unknown picture \"henn\""},
+    {"DrawTooManyStrokes", "tap.json", [](json& j) { j["draw"][0]["strokes"] = 7; }, nullptr,
+     "draw level 1: strokes 7 is out of range 3..6"},
+    {"DrawNoName", "tap.json", [](json& j) { j["draw"][0]["name"] = ""; }, nullptr,
+     "draw level 1: field \"name\" must be a lower_snake_case drawing name"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, ::testing::ValuesIn(kBroken),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
+
+}  // namespace

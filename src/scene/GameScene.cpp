@@ -1,0 +1,411 @@
+#include "scene/GameScene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "content/Content.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "input/CanvasFingerGo.h"
+#include "input/FingerGo.h"
+#include "input/InputController.h"
+#include "presentation/CameraSize.h"
+#include "presentation/ScaleAtStart.h"
+#include "presentation/ScalePingPong.h"
+#include "progression/MainManager.h"
+#include "progression/StarCount.h"
+#include "progression/Status.h"
+#include "scene/SceneContext.h"
+#include "services/VideoScript.h"
+
+using namespace engine;
+
+namespace {
+
+// The palette of the game screen.
+const Color kSky = Color::Rgb255(150, 214, 255);
+const Color kInk = Color::Rgb255(38, 50, 96);
+const Color kWhite = Color::White();
+const Color kGreen = Color::Rgb255(76, 200, 96);
+const Color kRed = Color::Rgb255(236, 72, 80);
+const Color kOrange = Color::Rgb255(255, 152, 40);
+const Color kPurple = Color::Rgb255(150, 92, 230);
+const Color kYellow = Color::Rgb255(255, 206, 48);
+const Color kBarBack = Color::Rgb255(222, 228, 240);
+
+// Builds UI pieces under the canvas; positions are canvas units from the parent's centre.
+struct Ui {
+    const SceneContext& ctx;
+
+    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) const {
+        GameObject* o = ctx.world.Create(name, parent);
+        auto* r = o->AddComponent<RectTransform>();
+        r->sizeDelta = size;
+        r->SetAnchoredPosition(pos);
+        return o;
+    }
+    GameObject* FullScreen(const std::string& name, GameObject* parent) const {
+        GameObject* o = Rect(name, parent, {0, 0}, {0, 0});
+        o->Rect()->Stretch();
+        return o;
+    }
+    Image* Panel(GameObject* o, Color c, float radius) const {
+        auto* img = o->AddComponent<Image>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return img;
+    }
+    GameObject* RoundedPanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
+                             float radius) const {
+        GameObject* o = Rect(name, parent, pos, size);
+        Panel(o, c, radius);
+        return o;
+    }
+    Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
+                float fontSize, Color c, Color outline = {0, 0, 0, 0}) const {
+        GameObject* o = Rect(name, parent, pos, size);
+        auto* t = o->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = fontSize;
+        t->color = c;
+        t->outline = outline;
+        t->raycastTarget = false;
+        return t;
+    }
+    Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const Sprite* sprite) const {
+        GameObject* o = Rect(name, parent, pos, size);
+        auto* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        return img;
+    }
+    // A rounded coloured control with a label.
+    GameObject* Button(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
+                       const std::string& text, float fontSize, const std::string& action,
+                       std::function<void()> onClick) const {
+        GameObject* o = RoundedPanel(name, parent, pos, size, c, std::min(size.x, size.y) * 0.35f);
+        auto* b = o->AddComponent<engine::Button>();
+        b->onClick = std::move(onClick);
+        b->action = action;
+        if (!text.empty()) Label("Text", o, {0, 0}, size, text, fontSize, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+        return o;
+    }
+    // A catalog picture when the catalog has it, else the given emoji.
+    const Sprite* Emoji(const std::string& name, const std::string& utf8) const {
+        if (ctx.pictures.count(name)) return ctx.Picture(name);
+        const std::string key = "ui:" + name;
+        if (const Sprite* s = ctx.world.FindSprite(key)) return s;
+        Sprite s;
+        s.name = key;
+        s.source = Sprite::Source::Emoji;
+        s.glyph = utf8;
+        return ctx.world.AddSprite(s);
+    }
+};
+
+void BuildCamera(World& world) {
+    GameObject* cam = world.Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->SetLocalPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->background = kSky;
+    auto* fit = cam->AddComponent<CameraSize>();
+    fit->GameWidth = 3.75f;
+}
+
+// The HUD along the top: the hint control, the level label and the stars.
+void BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
+    GameObject* hud = ui.FullScreen("HUD", canvas);
+
+    GameObject* pill = ui.RoundedPanel("LevelPill", hud, {0, 850}, {460, 120}, kWhite, 60);
+    Text* level = ui.Label("levelLabel", pill, {0, 0}, {440, 110}, "LEVEL 1", 64, kInk);
+    mm->levelLabel = level->gameObject();
+
+    GameObject* stars = ui.RoundedPanel("StarsPill", hud, {375, 850}, {250, 100}, kWhite, 50);
+    ui.Picture("StarIcon", stars, {-75, 0}, {76, 76}, ui.Emoji("star", "\u2B50"));
+    Text* count = ui.Label("Stars", stars, {35, 0}, {150, 90}, "0", 52, kInk);
+    count->gameObject()->AddComponent<StarCount>();
+
+    GameObject* hint = ui.Button("hintButton", hud, {-375, 850}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
+                                 [mm] { mm->TakeHint(); });
+    ui.Picture("Bulb", hint, {-70, 0}, {72, 72}, ui.Emoji("light_bulb", "\U0001F4A1"));
+    ui.Label("Text", hint, {30, 0}, {150, 90}, "HINT", 44, kInk);
+    ui.Picture("Video", hint, {105, 38}, {44, 44}, ui.Emoji("television", "\U0001F4FA"));
+    hint->AddComponent<ScalePingPong>();
+    hint->SetActive(false);
+    mm->hintButton = hint;
+}
+
+// The status panel: picture, title, percentage and the fill bar.
+void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::vector<const Sprite*>& pictures) {
+    GameObject* panel = ui.RoundedPanel("status", canvas, {0, 230}, {900, 340}, kWhite, 48);
+    ui.Label("Caption", panel, {80, 110}, {600, 60}, "YOUR IQ", 40, Color::Rgb255(120, 130, 160));
+    Image* pic = ui.Picture("StatusImage", panel, {-320, 0}, {200, 200}, pictures.empty() ? nullptr : pictures[0]);
+    Text* title = ui.Label("StatusTitle", panel, {80, 35}, {600, 100}, "Baby", 76, kInk);
+    GameObject* back = ui.RoundedPanel("StatusBar", panel, {80, -80}, {600, 70}, kBarBack, 35);
+    GameObject* fillObj = ui.Rect("StatusFill", back, {0, 0}, {600, 70});
+    Image* fill = ui.Panel(fillObj, kGreen, 35);
+    fill->filled = true;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    Text* percent = ui.Label("StatusPercent", back, {0, 0}, {600, 70}, "0%", 46, kInk);
+
+    auto* status = panel->AddComponent<Status>();
+    status->_curImageStatus = pic;
+    status->_curTextStatus = title;
+    status->_curPerStatus = percent;
+    status->_curFillInd = fill;
+    status->_emojiStatus = pictures;
+    panel->SetActive(false);
+    mm->status = panel;
+}
+
+// The win and fail banners are built at a fifth of their size: the flow grows them to scale 5.
+GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Color c, const std::string& text) {
+    GameObject* b = ui.RoundedPanel(name, canvas, {0, 610}, {184, 52}, c, 20);
+    ui.Label("Text", b, {0, 1}, {184, 52}, text, 30, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
+    b->SetActive(false);
+    return b;
+}
+
+void BuildOutcomeControls(const Ui& ui, GameObject* canvas, MainManager* mm) {
+    const Vector2 at{0, -330}, size{560, 170};
+    // The first pop grows them in from this scale.
+    const Vector3 start{0.6f, 0.6f, 1};
+    auto next = [mm] { mm->NextLevel(); };
+
+    mm->nextButton = ui.Button("nextButton", canvas, at, size, kGreen, "NEXT", 80, "MainManager.NextLevel", next);
+    mm->restartButton = ui.Button("restartButton", canvas, at, size, kOrange, "TRY AGAIN", 72,
+                                  "MainManager.Restart", [mm] { mm->Restart(); });
+    mm->adNextButton = ui.Button("adNextButton", canvas, at, size, kPurple, "", 0, "MainManager.GetIQ30",
+                                 [mm] { mm->GetIQ30(); });
+    mm->adNextButton2 = ui.Button("adNextButton2", canvas, at, size, kPurple, "", 0, "MainManager.GetIQ50",
+                                  [mm] { mm->GetIQ50(); });
+    for (auto [o, text] : {std::pair{mm->adNextButton, "+30 IQ"}, std::pair{mm->adNextButton2, "+50 IQ"}}) {
+        ui.Picture("Video", o, {-180, 0}, {96, 96}, ui.Emoji("television", "\U0001F4FA"));
+        ui.Label("Text", o, {50, 0}, {380, 150}, text, 76, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+    }
+    mm->noThanksAd = ui.Button("noThanksAd", canvas, {0, -540}, {420, 100}, Color::Rgb255(110, 120, 150, 0.85f),
+                               "No, thanks", 50, "MainManager.NextLevel", next);
+    for (GameObject* o : {mm->nextButton, mm->restartButton, mm->adNextButton, mm->adNextButton2}) {
+        o->SetLocalScale(start);
+        o->SetActive(false);
+    }
+    mm->noThanksAd->SetActive(false);
+}
+
+// The three particle bursts: two on every win, one at every promotion.
+void BuildEffects(const Ui& ui, GameObject* canvas, MainManager* mm) {
+    GameObject* fier = ui.Rect("fier", canvas, {0, 0}, {0, 0});
+    const Vector2 at[3] = {{-300, 610}, {300, 610}, {-320, 230}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = ui.Rect("Fier" + std::to_string(i), fier, at[i], {10, 10});
+        auto* ps = o->AddComponent<ParticleSystem>();
+        if (i == 2) {
+            ps->count = 30;
+            ps->speed = 600;
+            ps->colors = {kYellow, Color::Rgb255(255, 240, 160), kOrange};
+        }
+    }
+    mm->fier = fier;
+}
+
+void BuildBonusOffer(const Ui& ui, GameObject* canvas, MainManager* mm) {
+    GameObject* panel = ui.FullScreen("bonusLevelPanel", canvas);
+    ui.Panel(panel, Color::Rgb255(20, 24, 48, 0.7f), 0);
+    GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 980}, kWhite, 60);
+    card->AddComponent<ScaleAtStart>();
+    ui.Label("Title", card, {0, 380}, {800, 120}, "BONUS LEVEL!", 84, kPurple);
+    ui.Picture("Gift", card, {0, 120}, {300, 300}, ui.Emoji("wrapped_gift", "\U0001F381"));
+    ui.Label("Subtitle", card, {0, -110}, {800, 120}, "Watch a video to play a special level", 44, kInk);
+    GameObject* accept = ui.Button("Accept", card, {0, -320}, {600, 170}, kGreen, "", 0,
+                                   "MainManager.TakeBonusLevel", [mm] { mm->TakeBonusLevel(); });
+    ui.Picture("Video", accept, {-200, 0}, {96, 96}, ui.Emoji("television", "\U0001F4FA"));
+    ui.Label("Text", accept, {50, 0}, {420, 150}, "PLAY", 80, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+    accept->AddComponent<ScalePingPong>();
+    ui.Button("NoThanks", panel, {0, -560}, {420, 100}, Color::Rgb255(110, 120, 150, 0.9f), "No, thanks", 50,
+              "MainManager.NoThanksBonusLevel", [mm] { mm->NoThanksBonusLevel(); });
+    panel->SetActive(false);
+    mm->bonusLevelPanel = panel;
+}
+
+// Stand-in of the rating prompt until the full one is built: five stars that light up, and a
+// close control that goes on to the next simple level, so the prompt is never a dead end.
+void BuildRatingPanel(const Ui& ui, GameObject* canvas, MainManager* mm) {
+    GameObject* panel = ui.FullScreen("ratingPanel", canvas);
+    ui.Panel(panel, Color::Rgb255(20, 24, 48, 0.7f), 0);
+    GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 760}, kWhite, 60);
+    card->AddComponent<ScaleAtStart>();
+    ui.Label("Title", card, {0, 260}, {800, 110}, "ENJOYING IT?", 80, kInk);
+    ui.Label("Subtitle", card, {0, 150}, {800, 80}, "Tap a star to rate us", 44, Color::Rgb255(120, 130, 160));
+    std::vector<GameObject*> stars;
+    const Sprite* dark = ui.ctx.Shape("star", 128, 128);
+    for (int k = 1; k <= 5; ++k) {
+        GameObject* star = ui.Rect("Star" + std::to_string(k), card, {(k - 3) * 150.f, -10}, {130, 130});
+        auto* img = star->AddComponent<Image>();
+        img->sprite = dark;
+        img->color = kBarBack;
+        Image* lit = ui.Picture("Lit", star, {0, 0}, {130, 130}, dark);
+        lit->color = kYellow;
+        lit->gameObject()->SetActive(false);
+        stars.push_back(star);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        auto* b = stars[k - 1]->AddComponent<engine::Button>();
+        b->action = "Rating.Tap(" + std::to_string(k) + ")";
+        b->onClick = [stars, k] {
+            for (int i = 0; i < 5; ++i) stars[i]->GetChild(0)->SetActive(i < k);
+        };
+    }
+    ui.Button("Close", card, {0, -240}, {480, 140}, kGreen, "CONTINUE", 64, "Rating.Close", [mm, panel] {
+        mm->GetSimpleLevel();
+        panel->SetActive(false);
+    });
+    panel->SetActive(false);
+    mm->ratingPanel = panel;
+}
+
+void BuildPointers(const Ui& ui, World& world, GameObject* canvas, MainManager* mm) {
+    world.AddSortingLayer("OnTop");
+    GameObject* finger = world.Create("finger");
+    finger->AddComponent<FingerGo>();
+    auto* sr = finger->AddComponent<SpriteRenderer>();
+    sr->sprite = ui.ctx.Shape("finger", 128, 128);
+    sr->sortingLayer = "OnTop";
+    sr->sortingOrder = 10;
+    mm->finger = finger;
+
+    GameObject* cf = ui.Rect("canvasFinger", canvas, {0, 0}, {150, 150});
+    cf->AddComponent<CanvasFingerGo>();
+    auto* img = cf->AddComponent<Image>();
+    img->sprite = ui.ctx.Shape("finger", 128, 128);
+    img->raycastTarget = false;
+    mm->canvasFinger = cf;
+}
+
+// Adds up to two copies of simple levels as seasonal levels; nothing in the flow reaches them.
+void BuildChristmasLevels(World& world, MainManager* mm) {
+    for (int i = 0; i < 2 && i < mm->levels->ChildCount(); ++i) {
+        GameObject* copy = world.Instantiate(mm->levels->GetChild(i), mm->christmasLevels);
+        copy->name = "Christmas" + std::to_string(i);
+        copy->SetActive(false);
+    }
+}
+
+bool IsEngineComponent(const std::string& n) {
+    static const char* names[] = {"RectTransform", "Canvas",       "CanvasGroup",       "Image",
+                                  "Text",          "Button",       "SpriteRenderer",    "LineRenderer",
+                                  "ParticleSystem", "BoxCollider", "PolygonCollider2D", "Camera"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* e) { return n == e; });
+}
+
+}  // namespace
+
+const std::vector<std::string>& BonusKindOrder() {
+    static const std::vector<std::string> order{"BonusLevelManager2", "BonusLevelManager1", "ShadowLevelManager",
+                                                "MemoLevelManager",   "DrawScript",         "HalfLevelManager",
+                                                "ConstructorLevelManager"};
+    return order;
+}
+
+std::string LevelKindOf(const GameObject* levelObj) {
+    for (auto& c : levelObj->Components())
+        if (!IsEngineComponent(c->TypeName())) return c->TypeName();
+    return "";
+}
+
+void OrderBonusLevels(GameObject* bonusLevels) {
+    if (!bonusLevels) return;
+    // Kinds in their fixed order, then unknown kinds as they first appear.
+    std::vector<std::string> kinds = BonusKindOrder();
+    std::map<std::string, std::vector<GameObject*>> byKind;
+    for (GameObject* o : bonusLevels->Children()) {
+        const std::string k = LevelKindOf(o);
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+        byKind[k].push_back(o);
+    }
+    std::vector<GameObject*> order;
+    for (size_t round = 0; order.size() < static_cast<size_t>(bonusLevels->ChildCount()); ++round)
+        for (const std::string& k : kinds)
+            if (round < byKind[k].size()) order.push_back(byKind[k][round]);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->SetSiblingIndex(static_cast<int>(i));
+}
+
+MainManager* BuildGameScene(World& world, const content::Content& content, const GameSceneOptions& options) {
+    world.MakeCurrent();
+    world.BeginBuild();
+
+    BuildCamera(world);
+
+    GameObject* canvasObj = world.Create("Canvas");
+    canvasObj->AddComponent<RectTransform>();
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    canvas->referenceResolution = {1080, 1920};
+    canvas->FitScreen(world.screenWidth, world.screenHeight);
+
+    GameObject* mmObj = world.Create("MainManager");
+    auto* mm = mmObj->AddComponent<MainManager>();
+    mm->canvas = canvas;
+    mm->startLevel = options.startLevel;
+    world.Create("VideoScript")->AddComponent<VideoScript>();
+    world.Create("InputController")->AddComponent<InputController>();
+
+    mm->fields = world.Create("fields");
+    mm->levels = world.Create("levels");
+    mm->bonusLevels = world.Create("bonusLevels");
+    mm->christmasLevels = world.Create("christmasLevels");
+
+    SceneContext ctx{world, content, content.pictures};
+    ctx.main = mm;
+    ctx.canvas = canvasObj;
+    const Ui ui{ctx};
+
+    // A soft card behind the playing field.
+    GameObject* backdrop = world.Create("FieldBackdrop");
+    auto* card = backdrop->AddComponent<SpriteRenderer>();
+    card->sprite = ctx.Shape("rounded", 520, 700);
+    card->color = Color(1, 1, 1, 0.35f);
+    card->sortingOrder = -100;
+    backdrop->SetLocalPosition({0, -0.3f, 0});
+
+    GameObject* board = ui.FullScreen("boardLayer", canvasObj);
+    ctx.boardLayer = board;
+
+    BuildHud(ui, canvasObj, mm);
+    BuildPointers(ui, world, canvasObj, mm);
+
+    GameObject* dark = ui.FullScreen("darkPanel", canvasObj);
+    ui.Panel(dark, Color::Rgb255(16, 20, 44, 0.62f), 0);
+    dark->SetActive(false);
+    mm->darkPanel = dark;
+
+    std::vector<const Sprite*> statusPictures;
+    for (const std::string& name : content.status) statusPictures.push_back(ctx.Picture(name));
+    BuildStatus(ui, canvasObj, mm, statusPictures);
+    mm->greenWin = Banner(ui, canvasObj, "greenWin", kGreen, "GREAT!");
+    mm->redFail = Banner(ui, canvasObj, "redFail", kRed, "WRONG!");
+    BuildEffects(ui, canvasObj, mm);
+    BuildOutcomeControls(ui, canvasObj, mm);
+    BuildBonusOffer(ui, canvasObj, mm);
+    BuildRatingPanel(ui, canvasObj, mm);
+
+    if (options.buildLevelKinds) {
+        BuildLineLevels(ctx);
+        BuildDragLevels(ctx);
+        BuildTapLevels(ctx);
+    }
+    if (options.addLevels) options.addLevels(ctx);
+    for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
+        for (GameObject* level : container->Children()) level->SetActive(false);
+    if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);
+    OrderBonusLevels(mm->bonusLevels);
+
+    world.EndBuild();
+    // The pointers claim their instances while shown once, then wait hidden for a tutorial.
+    mm->finger->SetActive(false);
+    mm->canvasFinger->SetActive(false);
+    return mm;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+namespace content {
+struct Content;
+}
+class MainManager;
+struct SceneContext;
+
+// Choices for building the game scene; the defaults build the game as shipped.
+struct GameSceneOptions {
+    // Build the level kinds of the content (line-joining, drag-and-drop, tap).
+    bool buildLevelKinds = true;
+    // Runs after the level kinds are built and before the bonus levels are put in order; tests
+    // add level objects of their own here.
+    std::function<void(SceneContext&)> addLevels;
+    // MainManager::startLevel: when > 0, play starts at that simple level.
+    int startLevel = 0;
+};
+
+// Builds the one scene (camera, canvas, HUD, panels, pointers, MainManager and its level
+// containers), inside world.BeginBuild()/EndBuild(). Returns the scene's MainManager.
+MainManager* BuildGameScene(engine::World& world, const content::Content& content,
+                            const GameSceneOptions& options = {});
+
+// Bonus-kind order so every kind's tutorial is met once, then the kinds round-robin.
+const std::vector<std::string>& BonusKindOrder();
+// Puts the children of bonusLevels in the order of BonusKindOrder: one of each kind present,
+// then again one of each, and so on; kinds not in the list follow in order of first appearance.
+void OrderBonusLevels(engine::GameObject* bonusLevels);
+// The type name of the level component on a level object ("" when none is known).
+std::string LevelKindOf(const engine::GameObject* levelObj);

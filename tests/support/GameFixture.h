@@ -137,9 +137,13 @@ protected:
     // ---- State ----
     engine::World& world() const { return *world_; }
     engine::Services& services() const { return world_->services(); }
-    // The first object with that name, depth first from the roots; a path ("Canvas/status") also works.
+    // The first object with that name, depth first from the roots. A path ("ratingPanel/Card/Close")
+    // starts at the first object named like its first part.
     engine::GameObject* Find(const std::string& name) const {
-        if (name.find('/') != std::string::npos) return world().FindPath(name);
+        if (const size_t slash = name.find('/'); slash != std::string::npos) {
+            engine::GameObject* head = Find(name.substr(0, slash));
+            return head ? head->Find(name.substr(slash + 1)) : nullptr;
+        }
         std::function<engine::GameObject*(engine::GameObject*)> walk = [&](engine::GameObject* o) -> engine::GameObject* {
             if (o->name == name) return o;
             for (auto* c : o->Children())

@@ -1,0 +1,71 @@
+#include "levels/drag/DragDrop.h"
+
+#include "engine/World.h"
+#include "engine/platform/Services.h"
+#include "progression/MainManager.h"
+
+using namespace engine;
+
+CanvasGroup* DragDrop::OwnGroup() {
+    if (!canvasGroup) canvasGroup = gameObject()->GetComponent<CanvasGroup>();
+    return canvasGroup;
+}
+
+void DragDrop::OnPointerDown(PointerEventData&) { DebugLog("OnPointerDown"); }
+
+void DragDrop::OnPointerUp(PointerEventData&) { DebugLog("OnPointerUp"); }
+
+void DragDrop::OnClick() { DebugLog(gameObject()->name + " Game Object Clicked!"); }
+
+void DragDrop::OnDrop(PointerEventData&) {}
+
+void DragDrop::OnBeginDrag(PointerEventData&) {
+    if (stoped) return;
+    World& w = world();
+    w.services().haptics.LightImpact();
+    if (MainManager* mm = MainManager::_instance; mm && mm->canvasFinger) mm->canvasFinger->SetActive(false);
+
+    GameObject* piece = gameObject();
+    GameObject* grandparent = piece->Parent() ? piece->Parent()->Parent() : nullptr;
+    GameObject* copy = w.Instantiate(piece, grandparent);
+    if (auto* own = copy->GetComponent<DragDrop>()) w.Destroy(own);  // the copy is never dragged itself
+    copy->SetPosition(piece->Position());
+    rectTransform = copy->Rect();
+    if (rectTransform && piece->Rect()) rectTransform->SetSize(piece->Rect()->Size());
+    canvasGroup = piece->GetComponent<CanvasGroup>();
+
+    // The slot under the finger, not the copy, must receive the drop.
+    auto* group = copy->GetComponent<CanvasGroup>();
+    if (!group) group = copy->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    auto* top = copy->AddComponent<Canvas>();
+    top->overrideSorting = true;
+    top->sortingOrder = 2;
+
+    if (canvasGroup) canvasGroup->alpha = 0;
+    clone = copy->Ref();
+}
+
+void DragDrop::OnDrag(PointerEventData& e) {
+    if (stoped) return;
+    GameObject* copy = clone.Get();
+    if (!copy || !copy->Rect()) return;
+    rectTransform = copy->Rect();
+    float scale = 1;
+    if (MainManager* mm = MainManager::_instance; mm && mm->canvas && mm->canvas->scaleFactor > 0)
+        scale = mm->canvas->scaleFactor;
+    rectTransform->SetAnchoredPosition(rectTransform->AnchoredPosition() + e.delta / scale);
+}
+
+void DragDrop::OnEndDrag(PointerEventData&) {
+    if (GameObject* copy = clone.Get()) world().Destroy(copy);
+    clone.Reset();
+    rectTransform = nullptr;
+    if (CanvasGroup* g = OwnGroup()) g->alpha = 1;
+}
+
+void DragDrop::OnDisable() {
+    if (GameObject* copy = clone.Get()) world().Destroy(copy);
+    clone.Reset();
+    rectTransform = nullptr;
+}

@@ -97,10 +97,9 @@ void LevelManager::InitFieldSprites() {
     }
 }
 
-void LevelManager::Shuffle(std::vector<int32_t>& a) {
-    // One single cycle (j never equals i), so with two or more entries none stays in place.
+void LevelManager::Shuffle(std::vector<int32_t>& a, Random& random) {
     for (int i = static_cast<int>(a.size()) - 1; i >= 1; --i) {
-        const int j = world().random.Range(0, i);
+        const int j = random.Range(0, i);
         std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
     }
 }
@@ -112,9 +111,9 @@ void LevelManager::InitPerms() {
     // Fewer than 3 rows would never leave this loop; the layouts have 3 to 5.
     if (perm1.size() < 3 || perm2.size() < perm1.size()) return;
     for (;;) {
-        Shuffle(perm1);
-        Shuffle(perm2);
-        Shuffle(perm3);
+        Shuffle(perm1, world().random);
+        Shuffle(perm2, world().random);
+        Shuffle(perm3, world().random);
         bool differs = false;
         for (size_t i = 0; i < perm1.size(); ++i)
             if (perm1[i] != perm2[i]) differs = true;

@@ -9,6 +9,7 @@
 #include "progression/LevelInterfaces.h"
 
 namespace engine {
+class Random;
 struct Sprite;
 struct Material;
 }  // namespace engine
@@ -78,6 +79,10 @@ public:
     // Opens a hint on the unjoined correct pair of the lowest sprite index.
     void TakeHint() override;
 
+    // Cyclic shuffle in place (Sattolo): j is drawn from 0 .. i-1, never i, so the result is one
+    // single cycle and, for two or more entries, nothing stays at its index.
+    static void Shuffle(std::vector<int32_t>& a, engine::Random& random);
+
     // Line widths, colours and offsets shared by every line the level draws.
     static constexpr float kLineWidth = 0.08f;
     static constexpr float kLineInset = 0.6f;
@@ -89,7 +94,6 @@ private:
     void GetFieldSet();
     void ActivateCurField();
     void InitFieldSprites();
-    void Shuffle(std::vector<int32_t>& a);
     void InitPerms();
     void Clear();
 

@@ -1,0 +1,132 @@
+// Judging the line-joining level: all lines at once when the last needed one is drawn, the win
+// with a delay of 1 s, the fail with right lines green and wrong lines red.
+#include <string>
+#include <vector>
+
+#include "levels/lines/LinesFixture.h"
+
+namespace {
+
+std::string N(char column, int row) { return std::string(1, column) + std::to_string(row); }
+
+struct CheckCase {
+    const char* name;
+    int rows, columns;
+    bool wrongFs;  // f rows 0 and 1 swap their partners
+    bool wrongSt;  // s partners of rows 0 and 1 swap their t partners
+};
+
+class Judging : public LinesFixture, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(Judging, AllLinesAreJudgedAtOnce) {
+    const CheckCase& tc = GetParam();
+    Build({Level(tc.rows, tc.columns)});
+    LevelManager* lm = Lm();
+    const int levelNumer = mm->levelNumer;
+    // The lines to draw: f i to its partner (or the partner of the row it swaps with), then the
+    // middle pictures on to column t.
+    std::vector<std::pair<GameObject*, GameObject*>> joins;
+    for (int i = 0; i < tc.rows; ++i) {
+        const int from = tc.wrongFs && i < 2 ? 1 - i : i;
+        joins.push_back({Pic(N('f', i)), PartnerOf(Pic(N('f', from)), 's')});
+    }
+    if (tc.columns == 3)
+        for (int k = 0; k < tc.rows; ++k) {
+            GameObject* s = Showing('s', k);
+            const int to = tc.wrongSt && k < 2 ? 1 - k : k;
+            joins.push_back({s, Showing('t', to)});
+        }
+    const size_t needed = joins.size();
+    for (size_t i = 0; i < needed; ++i) {
+        EXPECT_FALSE(lm->ended) << "judged after " << i << " lines";
+        Join(joins[i].first, joins[i].second);
+    }
+    ASSERT_EQ(lm->lines.size(), needed);
+    ASSERT_TRUE(lm->ended);
+    const bool win = !tc.wrongFs && !tc.wrongSt;
+    if (win) {
+        EXPECT_FLOAT_EQ(mm->tdelayWin, 1.0f);
+        EXPECT_EQ(world.settings().Get("SAVELEVEL"), levelNumer);
+        EXPECT_TRUE(mm->IsInvoking("WinEffects"));
+        EXPECT_FALSE(mm->IsInvoking("FailEffect"));
+    } else {
+        EXPECT_TRUE(mm->IsInvoking("FailEffect"));
+        EXPECT_FALSE(mm->IsInvoking("WinEffects"));
+    }
+    // Lines stay, green where they join a correct pair and red where not.
+    for (size_t i = 0; i < lm->lines.size(); ++i) {
+        const GameObject* a = lm->points1[i];
+        const GameObject* b = lm->points2[i];
+        const bool right = Shown(a) == Shown(b);
+        auto* strip = Strip(lm->lines[i]);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->startColor, right ? LevelManager::kDrawGreen : LevelManager::kFailRed) << a->name << b->name;
+        EXPECT_EQ(strip->endColor, strip->startColor);
+    }
+    // A decided level ignores input.
+    Play("Pf0 M* R*");
+    EXPECT_EQ(lm->lines.size(), needed);
+    EXPECT_EQ(lm->currentSmile1, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Judging,
+                         ::testing::Values(CheckCase{"TwoColumnsOfThreeWin", 3, 2, false, false},
+                                           CheckCase{"TwoColumnsOfFourWin", 4, 2, false, false},
+                                           CheckCase{"TwoColumnsOfFiveFail", 5, 2, true, false},
+                                           CheckCase{"ThreeColumnsOfThreeWin", 3, 3, false, false},
+                                           CheckCase{"ThreeColumnsWrongFsFail", 3, 3, true, false},
+                                           CheckCase{"ThreeColumnsWrongStFail", 4, 3, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A won two-column level clears the first-level tutorial; a won three-column level keeps its
+// tutorial flag and counts "TUTOR3" up to 2.
+TEST_F(LinesFixture, WinsClearOrCountTheTutorials) {
+    Build({Level(3, 2)}, 0);
+    LevelManager* lm = Lm();
+    ASSERT_TRUE(lm->tutorOn);
+    for (int k = 0; k < 3; ++k) Join(Showing('f', k), Showing('s', k));
+    ASSERT_TRUE(lm->ended);
+    EXPECT_FALSE(lm->tutorOn);
+    EXPECT_FALSE(lm->tutor3On);
+}
+
+struct Tutor3Case {
+    int stored;   // -1: absent
+    int after;    // -1: still absent
+    bool tutorial;
+};
+
+class Tutor3Count : public LinesFixture, public ::testing::WithParamInterface<Tutor3Case> {};
+
+TEST_P(Tutor3Count, WinStoresTheCount) {
+    const Tutor3Case& tc = GetParam();
+    if (tc.stored >= 0) world.settings().Set("TUTOR3", tc.stored);
+    Build({Level(3, 3)});
+    LevelManager* lm = Lm();
+    EXPECT_EQ(lm->tutor3On, tc.tutorial);
+    for (int k = 0; k < 3; ++k) Join(Showing('f', k), Showing('s', k));
+    for (int k = 0; k < 3; ++k) Join(Showing('s', k), Showing('t', k));
+    ASSERT_TRUE(lm->ended);
+    EXPECT_TRUE(mm->IsInvoking("WinEffects"));
+    EXPECT_EQ(lm->tutor3On, tc.tutorial);
+    if (tc.after < 0)
+        EXPECT_FALSE(world.settings().Has("TUTOR3"));
+    else
+        EXPECT_EQ(world.settings().Get("TUTOR3"), tc.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Tutor3Count,
+                         ::testing::Values(Tutor3Case{-1, 1, true}, Tutor3Case{1, 2, true}, Tutor3Case{2, 2, false},
+                                           Tutor3Case{0, 2, true}));
+
+// A line stored with the middle picture first is judged like the other order: every join made
+// from column s still wins.
+TEST_F(LinesFixture, LinesDrawnFromTheMiddleAreJudgedTheSame) {
+    Build({Level(4, 2)});
+    for (int k = 0; k < 4; ++k) Join(Showing('s', k), Showing('f', k));
+    ASSERT_TRUE(Lm()->ended);
+    EXPECT_EQ(Lm()->points1[0]->name[0], 's');
+    EXPECT_TRUE(mm->IsInvoking("WinEffects"));
+}
+
+}  // namespace

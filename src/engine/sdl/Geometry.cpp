@@ -1,0 +1,102 @@
+#include "engine/sdl/Geometry.h"
+
+#include <cstring>
+
+namespace engine {
+
+void GeometryList::Clear() {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    texture_ = nullptr;
+    clipped_ = false;
+}
+
+void GeometryList::SetTexture(SDL_Texture* t) { texture_ = t; }
+
+void GeometryList::SetClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    clip_ = clip ? *clip : SDL_Rect{0, 0, 0, 0};
+}
+
+GeometryList::Batch& GeometryList::Current() {
+    if (!batches_.empty()) {
+        Batch& b = batches_.back();
+        const bool sameClip = b.clipped == clipped_ && (!clipped_ || SDL_RectEquals(&b.clip, &clip_));
+        if (b.texture == texture_ && sameClip) return b;
+    }
+    Batch b;
+    b.texture = texture_;
+    b.clip = clip_;
+    b.clipped = clipped_;
+    b.firstVertex = static_cast<int>(vertices_.size());
+    b.firstIndex = static_cast<int>(indices_.size());
+    batches_.push_back(b);
+    return batches_.back();
+}
+
+void GeometryList::Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], const SDL_Color c[4]) {
+    Batch& b = Current();
+    const int base = b.vertexCount;
+    for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{p[i], c[i], uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    b.vertexCount += 4;
+    b.indexCount += 6;
+}
+
+void GeometryList::Quad(const SDL_FPoint p[4], SDL_FRect uv, SDL_Color c) {
+    const SDL_FPoint t[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x + uv.w, uv.y + uv.h}, {uv.x, uv.y + uv.h}};
+    const SDL_Color cs[4] = {c, c, c, c};
+    Quad(p, t, cs);
+}
+
+void GeometryList::Rect(SDL_FRect d, SDL_FRect uv, SDL_Color c) {
+    const SDL_FPoint p[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
+    Quad(p, uv, c);
+}
+
+void GeometryList::Triangle(const SDL_Vertex v[3]) {
+    Batch& b = Current();
+    const int base = b.vertexCount;
+    for (int i = 0; i < 3; ++i) {
+        vertices_.push_back(v[i]);
+        indices_.push_back(base + i);
+    }
+    b.vertexCount += 3;
+    b.indexCount += 3;
+}
+
+bool GeometryList::SameAs(const GeometryList& o) const {
+    if (vertices_.size() != o.vertices_.size() || indices_.size() != o.indices_.size() ||
+        batches_.size() != o.batches_.size())
+        return false;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch &a = batches_[i], &b = o.batches_[i];
+        if (a.texture != b.texture || a.clipped != b.clipped || a.vertexCount != b.vertexCount ||
+            a.indexCount != b.indexCount || (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)))
+            return false;
+    }
+    // SDL_Vertex is plain floats and bytes without padding, so bytes compare as values.
+    static_assert(sizeof(SDL_Vertex) == sizeof(float) * 4 + 4);
+    return std::memcmp(vertices_.data(), o.vertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(indices_.data(), o.indices_.data(), indices_.size() * sizeof(int)) == 0;
+}
+
+void GeometryList::Submit(SDL_Renderer* r) const {
+    bool clipOn = false;
+    for (const Batch& b : batches_) {
+        if (b.indexCount == 0) continue;
+        if (b.clipped) {
+            SDL_RenderSetClipRect(r, &b.clip);
+            clipOn = true;
+        } else if (clipOn) {
+            SDL_RenderSetClipRect(r, nullptr);
+            clipOn = false;
+        }
+        SDL_RenderGeometry(r, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
+                           indices_.data() + b.firstIndex, b.indexCount);
+    }
+    if (clipOn) SDL_RenderSetClipRect(r, nullptr);
+}
+
+}  // namespace engine

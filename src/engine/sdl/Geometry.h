@@ -1,0 +1,44 @@
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+// A frame's drawing as triangles grouped by texture and clip rectangle. Recording first and
+// submitting afterwards lets the backend skip frames that would look exactly like the last one.
+class GeometryList {
+public:
+    void Clear();
+    // Later triangles use this texture (nullptr: plain colour) and clip rectangle (nullptr: none).
+    void SetTexture(SDL_Texture* t);
+    void SetClip(const SDL_Rect* clip);
+    // A quad given by four corners in order (top left, top right, bottom right, bottom left).
+    void Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], const SDL_Color c[4]);
+    // The same with one colour and an axis-aligned texture region.
+    void Quad(const SDL_FPoint p[4], SDL_FRect uv, SDL_Color c);
+    void Rect(SDL_FRect dst, SDL_FRect uv, SDL_Color c);
+    void Triangle(const SDL_Vertex v[3]);
+    // Whether the two lists would draw the same picture.
+    bool SameAs(const GeometryList& o) const;
+    void Submit(SDL_Renderer* r) const;
+    size_t VertexCount() const { return vertices_.size(); }
+    size_t BatchCount() const { return batches_.size(); }
+
+private:
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect clip{0, 0, 0, 0};
+        bool clipped = false;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    Batch& Current();
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool clipped_ = false;
+};
+
+}  // namespace engine

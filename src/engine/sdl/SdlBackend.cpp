@@ -1,0 +1,279 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/World.h"
+#include "engine/sdl/SdlBackendImpl.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr const char* kEmojiPackage = "fonts-noto-color-emoji";
+// Rounded and bold suits a casual game; DejaVu is there on almost every Debian system.
+constexpr const char* kTextFont = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+constexpr const char* kTextFontRegular = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
+constexpr const char* kTextPackage = "fonts-quicksand";
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The colour emoji font's bitmaps come in one size; it opens only at this point size.
+constexpr int kEmojiPointSize = 109;
+
+bool Exists(const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+std::string MissingFont(const std::string& file, const char* package) {
+    return "missing font file " + file + " (install the Debian package " + package + ")";
+}
+
+}  // namespace
+
+SdlCore::~SdlCore() {
+    if (emojiFont) TTF_CloseFont(emojiFont);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttfUp) TTF_Quit();
+    if (sdlUp) SDL_Quit();
+}
+
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+SdlBackend::~SdlBackend() = default;
+
+SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error) {
+    Impl& m = *impl_;
+    m.targetFps = o.targetFrameRate > 0 ? o.targetFrameRate : 60;
+    // Touches come as finger events only; the mouse never makes up touches either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+#if defined(__linux__)
+    // Without these SDL would try the console or a window nobody sees.
+    if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return InitResult::NoDisplay;
+    }
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return InitResult::NoDisplay;
+    }
+    m.sdl.sdlUp = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy"))) {
+        error = std::string("no display to open a window on (SDL found only its ") + driver + " driver)";
+        return InitResult::NoDisplay;
+    }
+
+    const std::string emojiPath = o.emojiFont.empty() ? kEmojiFont : o.emojiFont;
+    std::string textPath = o.textFont, regularPath;
+    if (textPath.empty()) {
+        textPath = Exists(kTextFont) ? kTextFont : Exists(kFallbackFont) ? kFallbackFont : kTextFont;
+        if (textPath == kTextFont && Exists(kTextFontRegular)) regularPath = kTextFontRegular;
+    }
+    if (!Exists(emojiPath)) {
+        error = MissingFont(emojiPath, kEmojiPackage);
+        return InitResult::Failed;
+    }
+    if (!Exists(textPath)) {
+        error = MissingFont(textPath, textPath == kFallbackFont ? "fonts-dejavu-core" : kTextPackage);
+        return InitResult::Failed;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return InitResult::Failed;
+    }
+    m.sdl.ttfUp = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    m.sdl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!m.sdl.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return InitResult::NoDisplay;
+    }
+    const Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m.sdl.renderer = SDL_CreateRenderer(m.sdl.window, -1, rflags);
+    if (!m.sdl.renderer) m.sdl.renderer = SDL_CreateRenderer(m.sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.sdl.renderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return InitResult::Failed;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m.sdl.renderer, &info) == 0) m.stats.renderer = info.name;
+    SDL_SetRenderDrawBlendMode(m.sdl.renderer, SDL_BLENDMODE_BLEND);
+
+    m.sdl.emojiFont = TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize);
+    if (!m.sdl.emojiFont) {
+        error = "cannot open the emoji font " + emojiPath + ": " + TTF_GetError();
+        return InitResult::Failed;
+    }
+    if (!m.text.Init(m.sdl.renderer, textPath, regularPath, error)) return InitResult::Failed;
+    if (!m.art.Init(m.sdl.renderer, m.sdl.emojiFont, error)) return InitResult::Failed;
+    return InitResult::Ok;
+}
+
+std::unique_ptr<Platform> SdlBackend::MakePlatform() { return std::make_unique<SdlPlatform>(*this); }
+
+bool SdlBackend::Minimized() const { return impl_->minimized; }
+
+void SdlBackend::SetTargetFrameRate(int fps) { impl_->targetFps = fps > 0 ? fps : 60; }
+
+bool SdlBackend::SaveScreenshot(const std::string& fileName) {
+    if (!impl_->sdl.renderer || fileName.empty()) return false;
+    impl_->screenshots.push_back(fileName);
+    return true;
+}
+
+SdlBackend::Stats SdlBackend::GetStats() const { return impl_->stats; }
+
+void SdlBackend::UpdateScreenSize(World& w) {
+    Impl& m = *impl_;
+    if (!m.sdl.renderer) return;
+    SDL_GetRendererOutputSize(m.sdl.renderer, &m.space.pixelWidth, &m.space.pixelHeight);
+    SDL_GetWindowSize(m.sdl.window, &m.space.pointWidth, &m.space.pointHeight);
+    w.screenWidth = std::max(1, m.space.pixelWidth);
+    w.screenHeight = std::max(1, m.space.pixelHeight);
+}
+
+bool SdlBackend::PumpInput(World& w) {
+    Impl& m = *impl_;
+    if (!m.sdl.renderer) return false;
+    UpdateScreenSize(w);
+    bool running = true;
+    auto pause = [&](bool paused) {
+        if (m.minimized == paused) return;
+        m.minimized = paused;
+        if (!paused) m.forceRedraw = true;
+        w.NotifyPause(paused);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (m.input.Handle(e, m.space)) continue;
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_APP_WILLENTERBACKGROUND: pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED: pause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: pause(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelTouches(); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: m.forceRedraw = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: m.forceRedraw = true; break;
+            default: break;
+        }
+    }
+    UpdateScreenSize(w);  // the events may have resized the window
+    m.input.Fill(w.input);
+    return running;
+}
+
+void SdlBackend::Draw(World& w) {
+    Impl& m = *impl_;
+    m.presentPending = false;
+    if (!m.sdl.renderer || m.minimized) return;
+    ++m.stats.frames;
+    m.frame.Clear();
+    m.Record(w);
+    m.text.EndFrame();
+    const bool same = !m.forceRedraw && m.screenshots.empty() && m.frame.SameAs(m.shown) &&
+                      m.art.Generation() == m.shownArt && m.text.Generation() == m.shownText;
+    if (same) {
+        ++m.stats.skipped;
+    } else {
+        SDL_SetRenderDrawColor(m.sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.sdl.renderer);
+        m.frame.Submit(m.sdl.renderer);
+        std::swap(m.frame, m.shown);
+        m.shownArt = m.art.Generation();
+        m.shownText = m.text.Generation();
+        m.forceRedraw = false;
+        m.presentPending = true;
+        ++m.stats.drawn;
+    }
+    // Pictures registered but not drawn yet are made a few at a time, so the first frame is quick.
+    m.art.Prebuild(w, 4.0);
+}
+
+void SdlBackend::Present() {
+    Impl& m = *impl_;
+    if (!m.presentPending) return;
+    m.presentPending = false;
+    for (const std::string& file : m.screenshots) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m.sdl.renderer, &w, &h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        bool ok = s && SDL_RenderReadPixels(m.sdl.renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0 &&
+                  IMG_SavePNG(s, file.c_str()) == 0;
+        if (!ok) std::fprintf(stderr, "facepuzzle: could not save the screenshot %s: %s\n", file.c_str(), SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+    }
+    m.screenshots.clear();
+    SDL_RenderPresent(m.sdl.renderer);
+    if (m.stats.firstPresentMs < 0)
+        m.stats.firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m.made).count();
+}
+
+int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
+    Impl& m = *impl_;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 last = start;
+    Uint64 deadline = start;
+    const bool limited = o.frames > 0 || o.seconds > 0;
+    int64_t frames = 0;
+    bool shot = false;
+    for (;;) {
+        if (!PumpInput(w)) break;
+        if (m.minimized) {
+            // Paused: no game time passes and nothing is drawn until the window comes back.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = deadline = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = frames == 0 ? 1.f / static_cast<float>(m.targetFps)
+                               : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
+        dt = std::clamp(dt, 0.f, 0.1f);
+        last = now;
+        if (o.beforeStep) o.beforeStep(w);
+        w.Step(dt);
+        ++frames;
+        const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+        const bool end = (o.frames > 0 && frames >= o.frames) || (o.seconds > 0 && elapsed >= o.seconds);
+        if (!o.screenshot.empty() && !shot && (limited ? end : frames == o.screenshotFrame)) {
+            SaveScreenshot(o.screenshot);
+            shot = true;
+        }
+        Draw(w);
+        Present();
+        if (end) break;
+        // Pacing: vsync already waited when it works; otherwise sleep to the next frame's slot.
+        const Uint64 period = freq / static_cast<Uint64>(m.targetFps);
+        deadline += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (after >= deadline) {
+            if (after - deadline > period) deadline = after;  // fell behind: do not rush to catch up
+        } else {
+            const Uint32 ms = static_cast<Uint32>((deadline - after) * 1000 / freq);
+            if (ms > 0) SDL_Delay(ms);
+        }
+    }
+    return 0;
+}
+
+}  // namespace engine

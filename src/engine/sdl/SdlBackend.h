@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// The SDL2 desktop backend. This header keeps SDL out of its users: the app's main builds a world,
+// calls Init, hands the world MakePlatform(), builds its scene and runs RunLoop (or its own loop
+// of PumpInput, World::Step, Draw and Present).
+
+namespace engine {
+
+class World;
+class Platform;
+
+// How the window opens.
+struct SdlOptions {
+    std::string title = "Face Puzzle";
+    int width = 540, height = 960;  // window size in points; portrait
+    bool vsync = true;
+    int targetFrameRate = 60;       // frame cap; also the rate when vsync is missing or ignored
+    bool hidden = false;
+    std::string emojiFont;  // empty: the Noto Color Emoji file
+    std::string textFont;   // empty: Quicksand Bold, else DejaVu Sans Bold
+};
+
+// What RunLoop does besides running frames.
+struct LoopOptions {
+    int64_t frames = 0;      // stop after this many frames; 0: no limit
+    double seconds = 0;      // stop after this many seconds; 0: no limit
+    std::string screenshot;  // PNG of the last frame when a limit is set, else of frame screenshotFrame
+    int screenshotFrame = 30;
+    std::function<void(World&)> beforeStep;  // runs each frame after the input is filled
+};
+
+class SdlBackend {
+public:
+    enum class InitResult { Ok, NoDisplay, Failed };
+
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window, the renderer and the two fonts. NoDisplay: there is no screen to open a
+    // window on; Failed: anything else (a missing font file, ...). error says what in one line.
+    InitResult Init(const SdlOptions& options, std::string& error);
+    // The world's platform services backed by this window (screenshots, links, frame rate).
+    std::unique_ptr<Platform> MakePlatform();
+
+    // Sets the world's screen size from the window's drawable size (high-DPI: pixels). Call it
+    // before building a scene that reads the screen size when it wakes.
+    void UpdateScreenSize(World& world);
+    // Reads SDL's events into world.input and sets the world's screen size from the window's
+    // drawable size. Minimising and restoring the window notify the world's pause. False on quit.
+    bool PumpInput(World& world);
+    // Draws the world and its UI. A frame that would look exactly like the one on screen is not
+    // drawn again.
+    void Draw(World& world);
+    // Shows what Draw drew, saving the screenshots asked for first.
+    void Present();
+    // Asks for a PNG of this frame as drawn, written at Present to fileName. False without a window.
+    bool SaveScreenshot(const std::string& fileName);
+    void SetTargetFrameRate(int fps);
+    // Whether the window is minimised; the loop neither steps nor draws then.
+    bool Minimized() const;
+
+    // PumpInput, Step with the real frame time (clamped to 0.1 s), Draw, Present, paced to the
+    // target frame rate; until the window closes or a limit in options is reached. Returns the
+    // process exit status.
+    int RunLoop(World& world, const LoopOptions& options);
+
+    struct Stats {
+        int64_t frames = 0;   // presented or skipped
+        int64_t drawn = 0;
+        int64_t skipped = 0;  // identical to the frame on screen
+        double firstPresentMs = -1;  // since the backend was made
+        std::string renderer;
+    };
+    Stats GetStats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -28,7 +28,8 @@ Points Arc(Vector2 c, float rx, float ry, float a0, float a1, float rot = 0, int
     return p;
 }
 Points Circle(Vector2 c, float r) { return Arc(c, r, r, 90, 450); }
-Points Ellipse(Vector2 c, float rx, float ry, float rot) { return Arc(c, rx, ry, 0, 360, rot); }
+// Closed loops start on a side, so the point halfway along (where the part sits) is the other side.
+Points Ellipse(Vector2 c, float rx, float ry, float rot) { return Arc(c, rx, ry, 90, 450, rot); }
 // A petal or leaf: an ellipse whose near end touches `base`, pointing at `angle` degrees.
 Points Leaf(Vector2 base, float angle, float length, float width) {
     const Vector2 dir{std::cos(angle * kDeg), std::sin(angle * kDeg)};
@@ -83,7 +84,7 @@ std::vector<Drawing> Build() {
         {Closed({{-1.35f, -0.7f}, {-0.55f, -0.7f}, {-0.55f, 0.1f}, {-1.35f, 0.1f}}), 1},
         {{{-2.f, 0.3f}, {0, 2.2f}}, 2},
         {{{0.3f, -2.1f}, {0.3f, -0.8f}, {1.05f, -0.8f}, {1.05f, -2.1f}}, 3},
-        {{{0.9f, 1.345f}, {0.9f, 2.05f}, {1.4f, 2.05f}, {1.4f, 0.87f}}, 4},
+        {{{1.3f, 0.965f}, {1.3f, 1.75f}, {1.7f, 1.75f}, {1.7f, 0.585f}}, 4},
         {{{0, 2.2f}, {2.f, 0.3f}}, 5},
         {Circle({0, 1.f}, 0.32f), 6},
     }});
@@ -134,18 +135,18 @@ std::vector<Drawing> Build() {
         {petal(270), 8},
     }});
 
-    const Vector2 crown{0, 0.85f};
+    const Vector2 crown{0, 0.75f};
     all.push_back({"tree", green, {
-        {{{-0.35f, -0.75f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.75f}}, 0},
+        {{{-0.35f, -0.86f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.86f}}, 0},
         {{{-1.9f, -2.5f}, {1.9f, -2.5f}}, 0},
         {Arc(crown, 1.65f, 1.65f, 90, 180), 1},
-        {Circle({-0.7f, 1.2f}, 0.2f), 2},
+        {Circle({-0.7f, 1.1f}, 0.2f), 2},
         {Arc(crown, 1.65f, 1.65f, 270, 360), 3},
-        {Circle({0.6f, 0.4f}, 0.2f), 4},
+        {Circle({0.6f, 0.3f}, 0.2f), 4},
         {Arc(crown, 1.65f, 1.65f, 0, 90), 5},
-        {Circle({0.15f, 1.7f}, 0.2f), 6},
+        {Circle({0.15f, 1.6f}, 0.2f), 6},
         {Arc(crown, 1.65f, 1.65f, 180, 270), 7},
-        {Circle({-0.45f, 0.2f}, 0.2f), 8},
+        {Circle({-0.45f, 0.1f}, 0.2f), 8},
     }});
 
     all.push_back({"fish", blue, {
@@ -156,7 +157,7 @@ std::vector<Drawing> Build() {
         {Arc({-1.3f, 0.2f}, 0.7f, 0.7f, -55, 55), 4},
         {{{-0.2f, -0.78f}, {0.2f, -1.3f}, {0.55f, -0.7f}}, 5},
         {Circle({-2.1f, 1.5f}, 0.2f), 6},
-        {Circle({-2.2f, 2.1f}, 0.13f), 7},
+        {Circle({-2.2f, 2.2f}, 0.13f), 7},
     }});
     return all;
 }

@@ -1,0 +1,200 @@
+#include "automation/Autoplay.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+#include "automation/Dump.h"
+#include "automation/Script.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "engine/platform/Services.h"
+#include "progression/MainManager.h"
+#include "scene/GameScene.h"
+
+using namespace engine;
+
+namespace automation {
+
+namespace {
+
+// How often the scene is looked at while there is nothing to do.
+constexpr double kWaitSeconds = 0.05;
+
+bool Shown(const GameObject* o) { return o && o->ActiveInHierarchy(); }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool IsInside(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The first active object in the subtree (depth first) that satisfies pred.
+const GameObject* FindActive(const GameObject* root, const std::function<bool(const GameObject*)>& pred) {
+    if (!root || !root->ActiveSelf()) return nullptr;
+    if (pred(root)) return root;
+    for (const GameObject* c : root->Children())
+        if (const GameObject* f = FindActive(c, pred)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(World& world, Config config) : world_(world), config_(config), rng_(config.seed) {
+    startStored_ = StoredLevels();
+    lastProgress_ = world_.timeExact();
+}
+
+int Autoplayer::StoredLevels() const {
+    Settings& s = world_.settings();
+    return s.Get("SAVELEVEL") + s.Get("SAVEBONUSLEVEL") + s.Get("SAVEVALENTINE");
+}
+
+int Autoplayer::LevelCompletedCalls(int level) const {
+    int n = 0;
+    for (const ServiceRecord& r : world_.services().publishing.calls)
+        if (r.name == "LevelCompleted" && r.data.is_object() && r.data.value("level", -1) == level) ++n;
+    return n;
+}
+
+bool Autoplayer::Clickable(const GameObject* control) const {
+    if (!Shown(control)) return false;
+    const Button* b = control->GetComponent<Button>();
+    if (!b || !b->interactable || !b->IsLive()) return false;
+    // Only what a finger would really hit there: nothing may cover the control.
+    return IsInside(world_.events().Hit(control->Position().xy()), control);
+}
+
+bool Autoplayer::TapControl(const GameObject* control, AutoMove& move) const {
+    if (!Clickable(control)) return false;
+    move.kind = AutoMove::Kind::Tap;
+    move.points = {ScreenPositionOf(world_, *control)};
+    return true;
+}
+
+bool Autoplayer::Decide(AutoMove& move) {
+    MainManager* mm = MainManager::_instance;
+    if (!mm) return false;
+    move = AutoMove{};
+
+    // The outcome controls: next (or "no, thanks" instead of a video), restart after a fail.
+    if (TapControl(mm->nextButton, move) || TapControl(mm->noThanksAd, move)) return true;
+    if (Shown(mm->adNextButton) || Shown(mm->adNextButton2)) return false;  // "no, thanks" comes soon
+    if (TapControl(mm->restartButton, move)) return true;
+
+    // Panels: the bonus offer is declined; the rating prompt and anything else with a close
+    // control (settings, thank-you, a video overlay) is closed.
+    if (Shown(mm->bonusLevelPanel))
+        return TapControl(mm->bonusLevelPanel->Find("NoThanks"), move);
+    auto closes = [&](const GameObject* o) {
+        const Button* b = o->GetComponent<Button>();
+        if (!b || !Clickable(o)) return false;
+        const std::string name = Lower(o->name), action = Lower(b->action);
+        return name.find("close") != std::string::npos || action.find("close") != std::string::npos;
+    };
+    if (Shown(mm->ratingPanel)) {
+        if (const GameObject* c = FindActive(mm->ratingPanel, closes)) return TapControl(c, move);
+        return false;
+    }
+    for (const GameObject* r : world_.Roots())
+        if (const GameObject* c = FindActive(r, closes)) return TapControl(c, move);
+
+    GameObject* level = mm->curLevelObj;
+    if (!Shown(level) || Shown(mm->darkPanel)) return false;
+    const bool wrong = config_.mistakes > 0 && rng_.Value() < config_.mistakes;
+    switch (SolveLevel(world_, level, wrong, rng_, move)) {
+        case SolveResult::Move:
+            ++moves_;
+            if (move.wrong) ++wrongMoves_;
+            return true;
+        case SolveResult::Wait: return false;
+        case SolveResult::Unknown: {
+            const std::string kind = LevelKindOf(level);
+            failure_ = "autoplay: cannot play " + (kind.empty() ? level->name : kind) + " levels yet (level " +
+                       std::to_string(mm->GetFullNumer()) + ", " + level->Path() + ")";
+            return false;
+        }
+    }
+    return false;
+}
+
+void Autoplayer::Think(ScriptPlayer& player) {
+    if (done_ || Failed() || !enabled) return;
+    const double now = world_.timeExact();
+    if (!player.Idle()) {
+        busy_ = true;
+        return;
+    }
+    if (busy_) {
+        busy_ = false;
+        readyAt_ = now + config_.thinkSeconds;
+    }
+    if (now + 1e-6 < readyAt_) return;
+    AutoMove move;
+    if (!Decide(move)) {
+        readyAt_ = now + kWaitSeconds;  // look again a little later
+        return;
+    }
+
+    ScriptCommand c;
+    c.time = 0;  // due at once; the player runs them in order, one pointer event a frame
+    if (move.kind == AutoMove::Kind::Tap || move.points.size() < 2) {
+        c.kind = ScriptCommand::Kind::Tap;
+        c.from = c.to = move.points.at(0);
+        player.Add(c);
+    } else {
+        c.kind = ScriptCommand::Kind::Down;
+        c.from = move.points[0];
+        player.Add(c);
+        c.kind = ScriptCommand::Kind::Move;
+        for (size_t i = 1; i < move.points.size(); ++i) {
+            const Vector2 a = move.points[i - 1], b = move.points[i];
+            const int steps = std::max(3, static_cast<int>(std::ceil((b - a).Length() / config_.dragPixelsPerFrame)));
+            for (int k = 1; k <= steps; ++k) {
+                c.from = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+                player.Add(c);
+            }
+        }
+        c.kind = ScriptCommand::Kind::Up;
+        c.from = move.points.back();
+        player.Add(c);
+    }
+    busy_ = true;
+}
+
+void Autoplayer::Observe() {
+    if (done_ || Failed()) return;
+    const double now = world_.timeExact();
+    const int won = StoredLevels() - startStored_;
+    if (won > wins_) {
+        wins_ = won;
+        lastProgress_ = now;
+        if (wins_ >= config_.wins && finalLevel_ < 0 && MainManager::_instance) {
+            finalLevel_ = MainManager::_instance->GetFullNumer();
+            completedBefore_ = LevelCompletedCalls(finalLevel_);
+        }
+    }
+    if (finalLevel_ >= 0) {
+        if (LevelCompletedCalls(finalLevel_) > completedBefore_) done_ = true;
+        return;
+    }
+    if (!enabled) {
+        lastProgress_ = now;
+        return;
+    }
+    if (config_.stuckSeconds > 0 && now - lastProgress_ > config_.stuckSeconds) {
+        MainManager* mm = MainManager::_instance;
+        GameObject* level = mm ? mm->curLevelObj : nullptr;
+        failure_ = "autoplay: no level won in " + std::to_string(static_cast<int>(config_.stuckSeconds)) +
+                   " s of game time; stuck on level " + std::to_string(mm ? mm->GetFullNumer() : -1) + " (" +
+                   (level ? LevelKindOf(level) : std::string("no level")) + ")";
+    }
+}
+
+}  // namespace automation

@@ -1,0 +1,145 @@
+#include "automation/Dump.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "automation/ScreenSpace.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "engine/platform/Services.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace automation {
+
+namespace {
+
+// Rounded to a whole number of steps, divided (not multiplied) so the result prints short.
+double Round(double v, double step) {
+    const double k = std::round(1 / step);
+    return std::round(v * k) / k;
+}
+json Vec2(Vector2 v, double step) { return json::array({Round(v.x, step), Round(v.y, step)}); }
+json Vec3(Vector3 v, double step) { return json::array({Round(v.x, step), Round(v.y, step), Round(v.z, step)}); }
+json Col(Color c) {
+    return json::array({Round(c.r, 0.001), Round(c.g, 0.001), Round(c.b, 0.001), Round(c.a, 0.001)});
+}
+
+// A recorded call or event: its name, then its data's fields.
+json Record(const ServiceRecord& r) {
+    json j{{"name", r.name}};
+    if (r.data.is_object())
+        for (auto& [k, v] : r.data.items()) j[k] = v;
+    else if (!r.data.is_null())
+        j["data"] = r.data;
+    return j;
+}
+
+void Walk(World& world, const GameObject& o, json& out) {
+    if (!o.ActiveSelf()) return;
+    out.push_back(DumpObject(world, o));
+    for (const GameObject* c : o.Children()) Walk(world, *c, out);
+}
+
+}  // namespace
+
+Vector2 ScreenPositionOf(World& world, const GameObject& o) {
+    const Vector3 pos = o.Position();
+    if (o.Rect()) return FromEngineScreen(pos.xy(), world.screenHeight);
+    if (const Camera* cam = world.MainCamera()) return FromEngineScreen(cam->WorldToScreenPoint(pos), world.screenHeight);
+    return FromEngineScreen(pos.xy(), world.screenHeight);
+}
+
+json DumpObject(World& world, const GameObject& o) {
+    json j;
+    j["path"] = o.Path();
+    j["name"] = o.name;
+    j["tag"] = o.tag;
+    const Vector3 pos = o.Position();
+    j["world"] = Vec3(pos, 0.001);
+    if (o.Rect() || world.MainCamera()) j["screen"] = Vec2(ScreenPositionOf(world, o), 0.1);
+    if (const RectTransform* r = o.Rect()) j["size"] = Vec2(r->ScreenSize(), 0.1);
+    j["scale"] = Vec3(o.LocalScale(), 0.001);
+
+    if (const auto* sr = o.GetComponent<SpriteRenderer>()) {
+        if (sr->sprite) j["sprite"] = sr->sprite->name;
+        j["color"] = Col(sr->color);
+        j["alpha"] = Round(sr->color.a, 0.001);
+        j["renderer_enabled"] = sr->IsEnabled();
+    } else if (const auto* img = o.GetComponent<Image>()) {
+        if (img->sprite) j["sprite"] = img->sprite->name;
+        j["color"] = Col(img->color);
+        j["alpha"] = Round(img->EffectiveAlpha(), 0.001);
+        if (img->filled) j["fill"] = Round(img->fillAmount, 0.001);
+        j["renderer_enabled"] = img->IsEnabled();
+    }
+    if (const auto* t = o.GetComponent<Text>()) {
+        j["text"] = t->text;
+        if (!j.contains("color")) {
+            j["color"] = Col(t->color);
+            j["alpha"] = Round(t->EffectiveAlpha(), 0.001);
+        }
+    }
+    if (const auto* lr = o.GetComponent<LineRenderer>()) {
+        if (!j.contains("color")) j["color"] = Col(lr->startColor);
+        j["renderer_enabled"] = lr->IsEnabled();
+    }
+
+    json comps = json::array();
+    for (const auto& c : o.Components()) {
+        json entry{{"type", c->TypeName()}};
+        if (!c->IsEnabled()) entry["enabled"] = false;
+        json fields = ComponentFields(*c);
+        for (auto& [k, v] : fields.items()) entry[k] = v;
+        comps.push_back(std::move(entry));
+    }
+    j["components"] = std::move(comps);
+    return j;
+}
+
+json DumpState(World& world, uint64_t seed) {
+    json j;
+    j["time"] = Round(world.timeExact(), 1e-4);
+    j["frame"] = world.frameCount();
+    j["seed"] = seed;
+    j["screen"] = {{"width", world.screenWidth}, {"height", world.screenHeight}};
+
+    json objects = json::array();
+    for (const GameObject* r : world.Roots()) Walk(world, *r, objects);
+    j["objects"] = std::move(objects);
+
+    json settings = json::object();
+    for (const auto& [k, v] : world.settings().All()) settings[k] = v;
+    j["settings"] = std::move(settings);
+
+    Services& s = world.services();
+    json sdk = json::array();
+    for (const ServiceRecord& r : s.publishing.calls) sdk.push_back(Record(r));
+    j["sdk"] = std::move(sdk);
+    json ads = json::array();
+    for (const ServiceRecord& r : s.ads->events) ads.push_back(Record(r));
+    j["ads"] = std::move(ads);
+    j["haptics"] = s.haptics.lightImpacts;
+    j["log"] = world.log.Lines();
+    return j;
+}
+
+bool WriteJsonFile(const std::string& file, const json& j, std::string& error) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = "cannot write the dump to " + file;
+        return false;
+    }
+    out << j.dump(1, ' ', false, json::error_handler_t::replace) << "\n";
+    out.close();
+    if (!out) {
+        error = "cannot write the dump to " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace automation

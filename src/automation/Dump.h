@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Math.h"
+
+namespace engine {
+class World;
+class GameObject;
+class Component;
+}  // namespace engine
+
+namespace automation {
+
+// The state of a running game as one JSON object: time, frame, seed, screen, objects (every
+// active object depth first), settings, sdk, ads, haptics and log. Screen positions are pixels
+// with the origin at the top left, y down.
+nlohmann::json DumpState(engine::World& world, uint64_t seed);
+
+// The screen position of an object's centre in pixels, origin top left, y down: UI objects from
+// their screen rectangle, world objects through the main camera.
+engine::Vector2 ScreenPositionOf(engine::World& world, const engine::GameObject& o);
+
+// One object's entry of "objects" (without its children).
+nlohmann::json DumpObject(engine::World& world, const engine::GameObject& o);
+
+// The fields a dump shows for a component: its scene data and the state worth reading. Knows
+// each game component by type; an empty object for types it does not know. (DumpFields.cpp)
+nlohmann::json ComponentFields(const engine::Component& c);
+
+// Writes JSON to a file (pretty-printed); false with a one-line error when it cannot.
+bool WriteJsonFile(const std::string& file, const nlohmann::json& j, std::string& error);
+
+}  // namespace automation

@@ -1,0 +1,202 @@
+#include "automation/GameSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "automation/Dump.h"
+#include "content/Content.h"
+#include "engine/SqliteSettings.h"
+#include "engine/platform/Services.h"
+#include "input/InputController.h"
+#include "progression/MainManager.h"
+
+using namespace engine;
+
+namespace automation {
+
+namespace {
+
+std::string ContentDir(const Options& o) {
+    if (!o.contentDir.empty()) return o.contentDir;
+    if (const char* env = std::getenv("FACEPUZZLE_CONTENT_DIR"); env && *env) return env;
+    return FP_CONTENT_DIR;
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options, SessionSetup setup)
+    : options_(std::move(options)), setup_(std::move(setup)), ads_(options_.ads) {}
+
+GameSession::~GameSession() {
+    // The scene's components talk to these statics; nothing of this world may outlive it.
+    InputController::ClearSubscribers();
+    world_.reset();
+}
+
+void GameSession::Report(const std::string& line) {
+    if (setup_.report) setup_.report(line);
+    else std::fprintf(stderr, "facepuzzle: %s\n", line.c_str());
+}
+
+void GameSession::Fail(int code, const std::string& line) {
+    exitCode_ = code;
+    error_ = line;
+    Report(line);
+}
+
+bool GameSession::Start() {
+    if (started_) return exitCode_ == 0;
+    started_ = true;
+
+    // Everything that can be wrong with the input is found before the store is touched.
+    if (!options_.scriptFile.empty()) {
+        std::vector<ScriptCommand> commands;
+        std::string err;
+        if (!LoadScript(options_.scriptFile, commands, err, setup_.screenWidth, setup_.screenHeight)) {
+            Fail(2, err);
+            return false;
+        }
+        player_.Add(commands);
+        scripted_ = true;
+    }
+    try {
+        content_ = std::make_unique<content::Content>(content::LoadContent(ContentDir(options_)));
+    } catch (const std::exception& e) {
+        Fail(2, std::string("content error: ") + e.what());
+        return false;
+    }
+    if (setup_.adjustContent) setup_.adjustContent(*content_);
+
+    world_ = std::make_unique<World>();
+    World& w = *world_;
+    w.MakeCurrent();
+    w.screenWidth = setup_.screenWidth;
+    w.screenHeight = setup_.screenHeight;
+    if (setup_.platform) w.SetPlatform(std::move(setup_.platform));
+    seed_ = options_.seed ? *options_.seed : Random::ClockSeed();
+    w.random.Seed(seed_);
+
+    if (setup_.settings) {
+        w.SetSettings(std::move(setup_.settings));
+    } else {
+        dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+        w.SetSettings(SqliteSettings::Open(dataDir_, [this](const std::string& m) { Report(m); }));
+        w.services().publishing.recordFile = dataDir_ + "/" + kSdkRecordFile;
+    }
+    ApplyAds(ads_);
+
+    try {
+        main_ = BuildGameScene(w, *content_, setup_.scene);
+    } catch (const std::exception& e) {
+        Fail(2, std::string("cannot build the scene: ") + e.what());
+        return false;
+    }
+    if (options_.autoplay > 0) {
+        Autoplayer::Config c;
+        c.wins = options_.autoplay;
+        c.mistakes = options_.mistakes;
+        c.seed = seed_ ^ 0x5DEECE66Dull;  // its own stream, so the game's deals do not depend on it
+        autoplayer_ = std::make_unique<Autoplayer>(w, c);
+    }
+    return true;
+}
+
+void GameSession::ApplyAds(AdsMode mode) {
+    ads_ = mode;
+    // The rewarded-video stand-in takes the mode once it exists in the engine's services.
+    world_->log.Write(std::string("automation: ads mode ") + AdsModeName(mode));
+}
+
+void GameSession::Frame(float dt) {
+    if (!world_ || exitCode_ == 2) return;
+    World& w = *world_;
+    if (autoplayer_) autoplayer_->Think(player_);
+    ScriptPlayer::Actions actions = player_.Feed(w.timeExact(), input_, w.screenHeight);
+    if (actions.adsChanged) ApplyAds(actions.ads);
+    input_.Fill(w.input);
+    w.Step(dt);
+    AfterStep(actions);
+}
+
+void GameSession::Step(float dt) {
+    if (!world_ || exitCode_ == 2) return;
+    World& w = *world_;
+    // Without the headless input the script's pointer commands have nowhere to go; the rest
+    // (keys excepted) still applies.
+    ScriptPlayer::Actions actions = player_.Feed(w.timeExact(), input_, w.screenHeight);
+    if (actions.adsChanged) ApplyAds(actions.ads);
+    w.Step(dt);
+    AfterStep(actions);
+}
+
+void GameSession::AfterStep(const ScriptPlayer::Actions& actions) {
+    if (autoplayer_) {
+        autoplayer_->Observe();
+        if (autoplayer_->Failed() && exitCode_ == 0) Fail(3, autoplayer_->Failure());
+    }
+    for (const std::string& file : actions.dumps) WriteDump(file);
+    if (actions.quit) quit_ = true;
+}
+
+bool GameSession::Done() const {
+    if (!world_ || exitCode_ == 2 || exitCode_ == 3 || quit_) return true;
+    const World& w = *world_;
+    if (options_.frames >= 0 && w.frameCount() >= options_.frames) return true;
+    if (options_.seconds >= 0 && w.timeExact() + 1e-6 >= options_.seconds) return true;
+    if (autoplayer_ && autoplayer_->Done()) return true;
+    if (scripted_ && player_.Idle() && !autoplayer_ && options_.frames < 0 && options_.seconds < 0) return true;
+    return false;
+}
+
+nlohmann::json GameSession::Dump() {
+    if (!world_) return nlohmann::json::object();
+    nlohmann::json j = DumpState(*world_, seed_);
+    if (autoplayer_)
+        j["autoplay"] = {{"wins", autoplayer_->Wins()},
+                         {"moves", autoplayer_->Moves()},
+                         {"wrong_moves", autoplayer_->WrongMoves()},
+                         {"done", autoplayer_->Done()},
+                         {"failure", autoplayer_->Failure()}};
+    return j;
+}
+
+bool GameSession::WriteDump(const std::string& file) {
+    std::string err;
+    if (WriteJsonFile(file, Dump(), err)) return true;
+    if (exitCode_ == 0) exitCode_ = 1;
+    error_ = err;
+    Report(err);
+    return false;
+}
+
+int RunHeadless(const Options& options) {
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.scriptFile.empty() && options.autoplay == 0 && options.frames < 0 && options.seconds < 0) {
+        std::fprintf(stderr,
+                     "facepuzzle: nothing would end this headless run; give --script, --autoplay, --frames or "
+                     "--seconds (see --help)\n");
+        return 2;
+    }
+    GameSession session(options);
+    if (!session.Start()) return session.ExitCode();
+    constexpr float kDt = 1.f / 60.f;
+    while (!session.Done()) session.Frame(kDt);
+    if (!options.dumpFile.empty()) session.WriteDump(options.dumpFile);
+    return session.ExitCode();
+}
+
+int HeadlessMain(int argc, char** argv) {
+    std::string error;
+    Options o = ParseOptions(argc, argv, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "facepuzzle: %s\n", error.c_str());
+        return 2;
+    }
+    return RunHeadless(o);
+}
+
+}  // namespace automation

@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "automation/Autoplay.h"
+#include "automation/Options.h"
+#include "automation/Script.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessInput.h"
+#include "scene/GameScene.h"
+
+namespace content {
+struct Content;
+}
+class MainManager;
+
+namespace automation {
+
+// What a session is built with besides the command line. The defaults make the headless game.
+struct SessionSetup {
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // The backend's platform services (links, screenshots); null: the headless platform.
+    std::unique_ptr<engine::Platform> platform;
+    // A store to use instead of the SQLite file in the data directory (benchmarks, tests).
+    std::unique_ptr<engine::Settings> settings;
+    // Changes the content after it is loaded and checked, before the scene is built.
+    std::function<void(content::Content&)> adjustContent;
+    GameSceneOptions scene;
+    // Where diagnostics go, one line each; null: standard error, prefixed "facepuzzle: ".
+    std::function<void(const std::string&)> report;
+};
+
+// One run of the game: the world with its store, random seed, content and scene, driven frame
+// by frame, with the script, the autoplayer and the state dump of the automation interface.
+//
+//   GameSession s(options);
+//   if (!s.Start()) return s.ExitCode();   // the reason was reported
+//   while (!s.Done()) s.Frame(1.f / 60);   // headless; a window backend fills input and calls Step
+class GameSession {
+public:
+    explicit GameSession(Options options, SessionSetup setup = {});
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Reads the script, loads the content, opens the store, seeds the random source and builds
+    // the scene. False when the game cannot run; the reason has been reported and ExitCode() is 2.
+    bool Start();
+
+    // One headless frame: this frame's script or autoplay input into the HeadlessInput, which
+    // fills the world's input, then the frame itself.
+    void Frame(float dt);
+    // One frame whose input another backend has already filled into world().input; also runs
+    // the script's non-pointer commands, the dumps and the end conditions.
+    void Step(float dt);
+    // The run should end: quit, --frames, --seconds, the autoplay done or failed, or a script
+    // run with no other end that has run out of commands.
+    bool Done() const;
+    // 0, or 2 when Start failed, 3 when the autoplay could not go on, 1 when a dump failed.
+    int ExitCode() const { return exitCode_; }
+    // The last problem, one line (also reported).
+    const std::string& Error() const { return error_; }
+
+    // The state dump.
+    nlohmann::json Dump();
+    bool WriteDump(const std::string& file);
+
+    engine::World& world() { return *world_; }
+    engine::HeadlessInput& input() { return input_; }
+    ScriptPlayer& player() { return player_; }
+    Autoplayer* autoplayer() { return autoplayer_.get(); }
+    MainManager* mainManager() { return main_; }
+    const Options& options() const { return options_; }
+    const std::string& dataDir() const { return dataDir_; }
+    uint64_t seed() const { return seed_; }
+    // The file the publishing-SDK stand-in appends its calls to, as JSON lines.
+    static constexpr const char* kSdkRecordFile = "sdk-events.jsonl";
+
+private:
+    void Report(const std::string& line);
+    void Fail(int code, const std::string& line);
+    void AfterStep(const ScriptPlayer::Actions& actions);
+    void ApplyAds(AdsMode mode);
+
+    Options options_;
+    SessionSetup setup_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<content::Content> content_;
+    engine::HeadlessInput input_;
+    ScriptPlayer player_;
+    std::unique_ptr<Autoplayer> autoplayer_;
+    MainManager* main_ = nullptr;
+    std::string dataDir_;
+    uint64_t seed_ = 0;
+    AdsMode ads_ = AdsMode::Available;
+    bool started_ = false;
+    bool scripted_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+    std::string error_;
+};
+
+// The headless game: --help, or a session of fixed 1/60 s frames as fast as the machine goes
+// until it is done, then the --dump. Returns the exit status.
+int RunHeadless(const Options& options);
+
+// The whole headless command line: parses argv, reports a bad one (status 2) and runs.
+int HeadlessMain(int argc, char** argv);
+
+}  // namespace automation

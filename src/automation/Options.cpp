@@ -1,0 +1,242 @@
+#include "automation/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace automation {
+
+namespace {
+
+struct ModeName {
+    AdsMode mode;
+    const char* name;
+};
+constexpr ModeName kModes[] = {{AdsMode::Available, "available"},
+                               {AdsMode::Never, "never"},
+                               {AdsMode::Later, "later"},
+                               {AdsMode::Fail, "fail"},
+                               {AdsMode::NoReward, "no-reward"}};
+
+bool ParseInt64(const std::string& s, int64_t& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseUint64(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ParseAdsMode(const std::string& text, AdsMode& mode) {
+    for (const ModeName& m : kModes)
+        if (text == m.name) {
+            mode = m.mode;
+            return true;
+        }
+    return false;
+}
+
+const char* AdsModeName(AdsMode mode) {
+    for (const ModeName& m : kModes)
+        if (m.mode == mode) return m.name;
+    return "?";
+}
+
+Options ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    error.clear();
+    bool mistakesGiven = false;
+
+    // Options that take a value, and how each value is stored.
+    using Setter = std::function<std::string(const std::string&)>;
+    const std::map<std::string, Setter> withValue{
+        {"--data-dir", [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--data-dir needs a directory";
+             o.dataDir = v;
+             return "";
+         }},
+        {"--content", [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--content needs a directory";
+             o.contentDir = v;
+             return "";
+         }},
+        {"--seed", [&](const std::string& v) -> std::string {
+             uint64_t s = 0;
+             if (!ParseUint64(v, s)) return "--seed needs a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
+             o.seed = s;
+             return "";
+         }},
+        {"--ads", [&](const std::string& v) -> std::string {
+             if (!ParseAdsMode(v, o.ads))
+                 return "--ads needs one of available, never, later, fail, no-reward; got \"" + v + "\"";
+             return "";
+         }},
+        {"--script", [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--script needs a file, or - for standard input";
+             o.scriptFile = v;
+             return "";
+         }},
+        {"--dump", [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--dump needs a file";
+             o.dumpFile = v;
+             return "";
+         }},
+        {"--autoplay", [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInt64(v, n) || n < 1 || n > 1000000) return "--autoplay needs a number of levels from 1 to 1000000, got \"" + v + "\"";
+             o.autoplay = static_cast<int>(n);
+             return "";
+         }},
+        {"--mistakes", [&](const std::string& v) -> std::string {
+             double p = 0;
+             if (!ParseDouble(v, p) || p < 0 || p > 1) return "--mistakes needs a share from 0 to 1, got \"" + v + "\"";
+             o.mistakes = p;
+             mistakesGiven = true;
+             return "";
+         }},
+        {"--frames", [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInt64(v, n) || n < 1) return "--frames needs a whole number of frames above 0, got \"" + v + "\"";
+             o.frames = n;
+             return "";
+         }},
+        {"--seconds", [&](const std::string& v) -> std::string {
+             double s = 0;
+             if (!ParseDouble(v, s) || s <= 0) return "--seconds needs a number of seconds above 0, got \"" + v + "\"";
+             o.seconds = s;
+             return "";
+         }},
+        {"--screenshot", [&](const std::string& v) -> std::string {
+             if (v.empty()) return "--screenshot needs a file";
+             o.screenshotFile = v;
+             return "";
+         }},
+    };
+    const std::map<std::string, bool*> flags{
+        {"--help", &o.help}, {"-h", &o.help}, {"--headless", &o.headless}, {"--demo", &o.demo}};
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        if (auto f = flags.find(arg); f != flags.end()) {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return o;
+            }
+            *f->second = true;
+            continue;
+        }
+        auto s = withValue.find(arg);
+        if (s == withValue.end()) {
+            error = arg.rfind("-", 0) == 0 ? "unknown option " + arg + " (see --help)"
+                                           : "unexpected argument \"" + arg + "\" (see --help)";
+            return o;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value (see --help)";
+                return o;
+            }
+            value = argv[++i];
+        }
+        if (std::string e = s->second(value); !e.empty()) {
+            error = e;
+            return o;
+        }
+    }
+    if (mistakesGiven && o.autoplay == 0) {
+        error = "--mistakes works only with --autoplay";
+        return o;
+    }
+    if (o.autoplay > 0 && !o.scriptFile.empty()) {
+        error = "--autoplay and --script cannot be used together";
+        return o;
+    }
+    return o;
+}
+
+std::string HelpText() {
+    return R"(Usage: facepuzzle [options]
+
+A casual puzzle game. Without --headless it opens a window.
+
+Options:
+  --help               show this text and exit
+  --headless           run without a window: fixed 1/60 s frames, as fast as the machine goes,
+                       on a 1080 x 1920 pixel screen
+  --data-dir DIR       where the stored settings (settings.sqlite) and the event records
+                       (sdk-events.jsonl) live; default $FACEPUZZLE_DATA_DIR, else
+                       $XDG_DATA_HOME/facepuzzle, else ~/.local/share/facepuzzle
+  --content DIR        the level content to load (default: the game's own content/)
+  --seed N             seed of the random source, so a run repeats exactly (default: the clock)
+  --ads MODE           the rewarded-video stand-in: available (default), never, later
+                       (available after 5 s), fail (every show fails with an error code),
+                       no-reward (videos close without paying)
+  --script FILE        timed input from FILE, or - for standard input (see below)
+  --dump FILE          write the state as JSON when the run ends (also on quit)
+  --autoplay N         play as a good player would until N levels are won, through the same
+                       input as a player; the run ends when the Nth won level's next control is
+                       pressed (its win stored and paid, its level still on screen)
+  --mistakes P         with --autoplay: make a share P (0 to 1) of the level moves wrong on
+                       purpose; failed levels are restarted
+  --frames N           stop after N frames
+  --seconds S          stop after S seconds of game time
+  --demo               (window) show the demo scene of the drawing backend
+  --screenshot FILE    (window) save a screenshot of the game as a PNG file and exit
+
+A headless run ends at the first of: a quit command, --frames, --seconds, the autoplay's last
+win; a script run without any of these ends after its last command. A headless run with none
+of --script, --autoplay, --frames and --seconds is refused, since nothing would end it.
+
+Screen coordinates, in scripts and in dumps, are pixels with the origin at the TOP LEFT of the
+screen and y growing DOWNWARDS (as in a screenshot or xdotool); headless, the screen is
+1080 x 1920, so (540, 960) is its centre and (0, 1919) its bottom-left pixel row.
+
+Script: one command a line; blank lines and lines starting with # are ignored. T is the time in
+seconds of game time from the start, never smaller than the line before's.
+  T down X Y           press the primary pointer at (X, Y)
+  T move X Y           move it there
+  T up X Y             release it there
+  T tap X Y            press, and release one frame later
+  T drag X1 Y1 X2 Y2 S press at (X1, Y1), move every frame for S seconds to (X2, Y2), release
+  T key NAME           press a key (escape, s, ...)
+  T ads MODE           switch the rewarded-video stand-in's mode (as --ads)
+  T dump FILE          write the state as JSON at the end of that frame
+  T quit               end the run at the end of that frame
+Pointer commands run one after another: one that comes due while a tap or drag is still
+running starts when it ends. A bad line stops the run before it starts, with its line number.
+
+Dump: one JSON object with time, frame, seed, screen, objects (every active scene object,
+depth first: path, name, tag, world, screen (its centre in screen pixels as above), scale, and
+where present size, sprite, color, alpha, text, fill, renderer_enabled, components), settings,
+sdk, ads, haptics and log.
+
+Exit status: 0 done; 1 the dump could not be written; 2 a bad command line, script or content;
+3 the autoplay could not go on (a level it cannot play, or no win for too long).
+)";
+}
+
+}  // namespace automation

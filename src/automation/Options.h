@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace automation {
+
+// Modes of the rewarded-video stand-in.
+enum class AdsMode { Available, Never, Later, Fail, NoReward };
+
+// "available", "never", "later", "fail", "no-reward"; false for anything else.
+bool ParseAdsMode(const std::string& text, AdsMode& mode);
+const char* AdsModeName(AdsMode mode);
+
+// The game's command line.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string dataDir;      // empty: $FACEPUZZLE_DATA_DIR or the user's data directory
+    std::string contentDir;   // empty: $FACEPUZZLE_CONTENT_DIR or the content of the build
+    std::optional<uint64_t> seed;  // none: seeded from the clock
+    AdsMode ads = AdsMode::Available;
+    std::string scriptFile;   // "-" for standard input
+    std::string dumpFile;
+    int autoplay = 0;         // levels to win; 0: no autoplay
+    double mistakes = 0;      // share of autoplay moves that are wrong on purpose
+    int64_t frames = -1;      // stop after this many frames; -1: no limit
+    double seconds = -1;      // stop after this much game time; < 0: no limit
+    // Window options, read by the desktop main.
+    bool demo = false;
+    std::string screenshotFile;
+};
+
+// Parses argv. On a bad command line, error holds one line saying what is wrong (the options
+// returned are then meaningless). Accepts "--name value" and "--name=value".
+Options ParseOptions(int argc, char** argv, std::string& error);
+
+// What --help prints.
+std::string HelpText();
+
+}  // namespace automation

@@ -19,14 +19,17 @@ using namespace engine;
 namespace {
 
 // Layout on the 1080 x 1920 reference canvas, in canvas units from the centre, y up. The boards
-// stay inside the soft card that stands behind every playing field.
-constexpr float kColumnX[3] = {-250, 0, 250};
-constexpr float kSlotY = 190, kPieceY = -290;
-constexpr float kSlotBox = 220, kPieceCard = 220, kPieceBox = 180;
-constexpr float kPlaceX = 185, kPlaceY = 170, kPlaceSize = 350, kPlaceCell = 165;
-constexpr float kItemSlotY = -300, kItemSlotSize = 230;
-constexpr float kRowY = 170, kRowCell = 180, kRowPicture = 160;
-constexpr float kAnswerY = -290, kAnswerSize = 200;
+// stay inside the soft card that stands behind every playing field (about 1000 x 1340 around
+// the centre) and below the HUD.
+constexpr float kColumnX[3] = {-300, 0, 300};
+constexpr float kSlotY = 220, kPieceY = -320;
+constexpr float kSlotBox = 250, kPieceCard = 240, kPieceBox = 200;
+// A place holds four pictures in a 2 x 2 grid with gaps between them: a piece let go over a
+// placed piece is swallowed by it, so the free cells and the margins must be easy to hit.
+constexpr float kPlaceX = 235, kPlaceY = 200, kPlaceSize = 440, kPlaceCell = 200;
+constexpr float kItemSlotY = -330, kItemSlotSize = 240;
+constexpr float kRowY = 200, kRowCell = 200, kRowPicture = 180;
+constexpr float kAnswerY = -320, kAnswerSize = 220;
 
 const Color kInk = Color::Rgb255(38, 50, 96);
 const Color kCard = Color(1, 1, 1, 0.9f);

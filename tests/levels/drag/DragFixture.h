@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -114,9 +115,8 @@ protected:
 };
 
 // Screen positions compared to the pixel.
-#define EXPECT_AT(actual, expected)                        \
-    do {                                                   \
-        const engine::Vector2 a_ = (actual), e_ = (expected); \
-        EXPECT_NEAR(a_.x, e_.x, 1.0f);                     \
-        EXPECT_NEAR(a_.y, e_.y, 1.0f);                     \
-    } while (0)
+inline ::testing::AssertionResult Near(engine::Vector2 a, engine::Vector2 b) {
+    if (std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not at (" << b.x << ", " << b.y << ")";
+}
+#define EXPECT_AT(actual, expected) EXPECT_TRUE(Near((actual), (expected)))

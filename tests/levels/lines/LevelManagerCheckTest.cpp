@@ -14,7 +14,10 @@ struct CheckCase {
     int rows, columns;
     bool wrongFs;  // f rows 0 and 1 swap their partners
     bool wrongSt;  // s partners of rows 0 and 1 swap their t partners
+    bool fromMiddle = false;  // every line drawn from the middle picture, so stored middle first
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class Judging : public LinesFixture, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -28,13 +31,17 @@ TEST_P(Judging, AllLinesAreJudgedAtOnce) {
     std::vector<std::pair<GameObject*, GameObject*>> joins;
     for (int i = 0; i < tc.rows; ++i) {
         const int from = tc.wrongFs && i < 2 ? 1 - i : i;
-        joins.push_back({Pic(N('f', i)), PartnerOf(Pic(N('f', from)), 's')});
+        GameObject* f = Pic(N('f', i));
+        GameObject* s = PartnerOf(Pic(N('f', from)), 's');
+        if (tc.fromMiddle) joins.push_back({s, f});
+        else joins.push_back({f, s});
     }
     if (tc.columns == 3)
         for (int k = 0; k < tc.rows; ++k) {
             GameObject* s = Showing('s', k);
             const int to = tc.wrongSt && k < 2 ? 1 - k : k;
-            joins.push_back({s, Showing('t', to)});
+            if (tc.fromMiddle) joins.push_back({s, Showing('t', to)});
+            else joins.push_back({Showing('t', to), s});
         }
     const size_t needed = joins.size();
     for (size_t i = 0; i < needed; ++i) {
@@ -75,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, Judging,
                                            CheckCase{"TwoColumnsOfFiveFail", 5, 2, true, false},
                                            CheckCase{"ThreeColumnsOfThreeWin", 3, 3, false, false},
                                            CheckCase{"ThreeColumnsWrongFsFail", 3, 3, true, false},
-                                           CheckCase{"ThreeColumnsWrongStFail", 4, 3, false, true}),
+                                           CheckCase{"ThreeColumnsWrongStFail", 4, 3, false, true},
+                                           CheckCase{"FromTheMiddleWin", 4, 2, false, false, true},
+                                           CheckCase{"FromTheMiddleFail", 4, 2, true, false, true},
+                                           CheckCase{"ThreeColumnsFromTheMiddleWrongFsFail", 3, 3, true, false, true},
+                                           CheckCase{"ThreeColumnsFromTheMiddleWrongStFail", 5, 3, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A won two-column level clears the first-level tutorial; a won three-column level keeps its
@@ -95,6 +106,8 @@ struct Tutor3Case {
     int after;    // -1: still absent
     bool tutorial;
 };
+
+void PrintTo(const Tutor3Case& c, std::ostream* os) { *os << "TUTOR3 " << c.stored << " -> " << c.after; }
 
 class Tutor3Count : public LinesFixture, public ::testing::WithParamInterface<Tutor3Case> {};
 
@@ -118,15 +131,5 @@ TEST_P(Tutor3Count, WinStoresTheCount) {
 INSTANTIATE_TEST_SUITE_P(Keys, Tutor3Count,
                          ::testing::Values(Tutor3Case{-1, 1, true}, Tutor3Case{1, 2, true}, Tutor3Case{2, 2, false},
                                            Tutor3Case{0, 2, true}));
-
-// A line stored with the middle picture first is judged like the other order: every join made
-// from column s still wins.
-TEST_F(LinesFixture, LinesDrawnFromTheMiddleAreJudgedTheSame) {
-    Build({Level(4, 2)});
-    for (int k = 0; k < 4; ++k) Join(Showing('s', k), Showing('f', k));
-    ASSERT_TRUE(Lm()->ended);
-    EXPECT_EQ(Lm()->points1[0]->name[0], 's');
-    EXPECT_TRUE(mm->IsInvoking("WinEffects"));
-}
 
 }  // namespace

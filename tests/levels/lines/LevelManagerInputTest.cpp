@@ -19,6 +19,8 @@ struct InputCase {
     int withLine;
 };
 
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
 class InputRules : public LinesFixture, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(InputRules, EndState) {
@@ -64,9 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ThreeColumnsMiddleWithBothLinesLosesBoth", 3, "Pf2 Ms0 Mt4 R* Ps0", {}, {"s0"}, "s0", true, 0},
         InputCase{"ThreeColumnsMiddleReplacesOnlyTheSideItJoins", 3, "Pf2 Ms0 Mt4 R* Pf1 Ms0 R*",
                   {"f1-s0", "s0-t4"}, {"f1", "s0", "t4"}, "", false, 1},
-        InputCase{"ThreeColumnsColumnFToTIsNoJoin", 3, "Pf1 Mt1 R*", {}, {"f1"}, "f1", false, 0},
+        InputCase{"ThreeColumnsColumnFToTIsNoJoin", 3, "Ps1 Mt1 R* Pf1 Mt1 R*", {"s1-t1"}, {"f1", "s1", "t1"}, "f1",
+                  false, 0},
         InputCase{"TapContinuationKeepsItsBandUntilTheNextMove", 3, "Tf0 Ts0", {"f0-s0"}, {"f0", "s0"}, "s0", true,
-                  2}),
+                  2},
+        InputCase{"AfterATapContinuationATouchOnTheJoinedSideStartsAfresh", 3, "Tf0 Ts0 P* R* Pf1", {"f0-s0"},
+                  {"f0", "s0", "f1"}, "f1", true, 0}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 // A drag that starts on a picture with a line takes that line away in the press frame, and the

@@ -11,6 +11,8 @@ struct LayoutCase {
     const char* layout;  // nullptr: no layout fits
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "Set" << c.a << c.b << c.c; }
+
 class LayoutChoice : public LinesFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutChoice, ListSizesPickTheLayout) {

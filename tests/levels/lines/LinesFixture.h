@@ -116,6 +116,12 @@ protected:
             }
         }
     }
+    // Steps until the outcome flow's restart has reached the level (the publishing SDK runs the
+    // continuation on a later frame).
+    bool StepUntilRestarted(const LevelManager* lm, int maxFrames = 10) {
+        for (int i = 0; i < maxFrames && lm->ended; ++i) Step();
+        return !lm->ended;
+    }
     // Joins two pictures by dragging from a to b and letting go there.
     void Join(const GameObject* a, const GameObject* b) {
         Press(At(a));
@@ -155,6 +161,35 @@ protected:
     static std::pair<engine::Vector3, engine::Vector3> Ends(engine::ObjRef r) {
         auto* lr = Strip(r);
         return {lr->positions.at(0), lr->positions.at(1)};
+    }
+
+    // The pointer glides from 1.1 right of and 0.38 below the first picture to 0.1 left of and 0.38
+    // below the second.
+    static void ExpectPointerOn(const engine::GameObject* a, const engine::GameObject* b) {
+        ASSERT_NE(FingerGo::_instance, nullptr);
+        const engine::Vector3 pa = a->Position(), pb = b->Position();
+        EXPECT_NEAR(FingerGo::_instance->point1.x, pa.x + 1.1f, 1e-4);
+        EXPECT_NEAR(FingerGo::_instance->point1.y, pa.y - 0.38f, 1e-4);
+        EXPECT_NEAR(FingerGo::_instance->point2.x, pb.x - 0.1f, 1e-4);
+        EXPECT_NEAR(FingerGo::_instance->point2.y, pb.y - 0.38f, 1e-4);
+    }
+
+    // A tutorial or hint strip: dashed tutorial material tiled at (3, 1), between the two pictures.
+    static void ExpectTiledStripBetween(engine::ObjRef r, const engine::GameObject* a, const engine::GameObject* b) {
+        engine::GameObject* o = r.Get();
+        ASSERT_NE(o, nullptr);
+        auto* lr = o->GetComponent<engine::LineRenderer>();
+        ASSERT_NE(lr->material, nullptr);
+        EXPECT_EQ(lr->material->texture, "dash");
+        EXPECT_EQ(lr->textureMode, engine::LineTextureMode::Tile);
+        EXPECT_EQ(lr->material->textureScale, engine::Vector2(3, 1));
+        EXPECT_FLOAT_EQ(lr->startWidth * lr->widthMultiplier, 0.08f);
+        EXPECT_EQ(lr->sortingLayer, "OnTop");
+        EXPECT_EQ(lr->sortingOrder, -2);
+        EXPECT_EQ(lr->startColor, LevelManager::kDrawGreen);
+        const engine::Vector3 pa = a->Position(), pb = b->Position();
+        EXPECT_EQ(lr->positions.at(0), engine::Vector3(pa.x + 0.6f, pa.y, 0));
+        EXPECT_EQ(lr->positions.at(1), engine::Vector3(pb.x - 0.6f, pb.y, 0));
     }
 
     // The three invariants of the field model, derived independently from the committed lines.

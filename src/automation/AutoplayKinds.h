@@ -7,6 +7,8 @@ namespace automation {
 
 // Each returns Unknown when the level object does not carry its kind's component.
 SolveResult SolveLines(engine::World& world, engine::GameObject* level, bool wrong, engine::Random& rng, AutoMove& move);
+SolveResult SolveDrag(engine::World& world, engine::GameObject* level, bool wrong, engine::Random& rng, AutoMove& move);
+SolveResult SolveTap(engine::World& world, engine::GameObject* level, bool wrong, engine::Random& rng, AutoMove& move);
 
 // A path from a to b (world points of pictures) that leaves a and enters b horizontally and
 // changes rows halfway between them, where no picture stands.

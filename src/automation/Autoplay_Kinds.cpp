@@ -9,7 +9,7 @@ namespace automation {
 
 SolveResult SolveLevel(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
     using Solver = SolveResult (*)(World&, GameObject*, bool, Random&, AutoMove&);
-    static const Solver solvers[] = {SolveLines};
+    static const Solver solvers[] = {SolveLines, SolveDrag, SolveTap};
     for (Solver s : solvers) {
         const SolveResult r = s(world, level, wrong, rng, move);
         if (r != SolveResult::Unknown) return r;

@@ -15,21 +15,15 @@
 #include "progression/Status.h"
 #include "services/VideoScript.h"
 
-#if __has_include("levels/drag/ItemSlot.h")
-#define FP_DUMP_DRAG 1
 #include "levels/drag/BonusLevelManager1.h"
 #include "levels/drag/BonusLevelManager2.h"
 #include "levels/drag/DragDrop.h"
 #include "levels/drag/HalfLevelManager.h"
 #include "levels/drag/ItemSlot.h"
 #include "levels/drag/ShadowLevelManager.h"
-#endif
-#if __has_include("levels/tap/MemoLevelManager.h")
-#define FP_DUMP_TAP 1
 #include "levels/tap/ConstructorLevelManager.h"
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/MemoLevelManager.h"
-#endif
 
 using namespace engine;
 using nlohmann::json;
@@ -93,7 +87,6 @@ json ComponentFields(const Component& c) {
     if (auto* s = dynamic_cast<const Status*>(&c)) return {{"newStatus", s->newStatus}};
     if (auto* f = dynamic_cast<const FingerGo*>(&c)) return {{"f", f->f}, {"stop", f->stop}};
     if (auto* f = dynamic_cast<const CanvasFingerGo*>(&c)) return {{"f", f->f}, {"stop", f->stop}};
-#ifdef FP_DUMP_DRAG
     if (auto* s = dynamic_cast<const ItemSlot*>(&c)) return {{"type", Char(s->type)}};
     if (auto* d = dynamic_cast<const DragDrop*>(&c)) return {{"stoped", d->stoped}, {"clone", Name(d->clone)}};
     if (auto* m = dynamic_cast<const ShadowLevelManager*>(&c)) return {{"emojies", Names(m->emojies)}};
@@ -105,8 +98,6 @@ json ComponentFields(const Component& c) {
         return {{"emojies1", Names(m->emojies1)}, {"emojies2", Names(m->emojies2)}};
     if (auto* m = dynamic_cast<const BonusLevelManager2*>(&c))
         return {{"emojies1", Names(m->emojies1)}, {"emojies2", Names(m->emojies2)}, {"emojies3", Names(m->emojies3)}};
-#endif
-#ifdef FP_DUMP_TAP
     if (auto* m = dynamic_cast<const MemoLevelManager*>(&c))
         return {{"emojies", Names(m->emojies)}, {"perm", m->perm}, {"checking", m->checking}, {"tutor", m->tutor}};
     if (auto* m = dynamic_cast<const ConstructorLevelManager*>(&c))
@@ -117,7 +108,6 @@ json ComponentFields(const Component& c) {
                 {"checking", m->checking},
                 {"tutor", m->tutor}};
     if (auto* m = dynamic_cast<const DrawScript*>(&c)) return {{"cnt", m->cnt}, {"tutor", m->tutor}};
-#endif
     if (auto* b = dynamic_cast<const Button*>(&c))
         return {{"action", b->action}, {"interactable", b->interactable}};
     if (auto* l = dynamic_cast<const LineRenderer*>(&c)) {

@@ -1,0 +1,129 @@
+// The drag-and-drop kinds. Every answer is read from the boards the level deals onto:
+// - shadow: piece k shows emojies[k], and its silhouette is the slot showing the same picture;
+// - half: piece k shows lastHalfs[k], and its slot is the one showing firstHalfs[k];
+// - sorting: the piece waiting in the item slot is named "f…" (first group, place P1) or "s…"
+//   (second group, place P2);
+// - row: with r answers already taken the row on show is row r, and its answer is the picture
+//   that shows that row's fourth sprite.
+// Drops aim at the centre of the target, which no placed piece covers.
+#include <algorithm>
+#include <vector>
+
+#include "automation/AutoplayKinds.h"
+#include "automation/Dump.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "levels/drag/BonusLevelManager1.h"
+#include "levels/drag/BonusLevelManager2.h"
+#include "levels/drag/HalfLevelManager.h"
+#include "levels/drag/ShadowLevelManager.h"
+#include "progression/MainManager.h"
+
+using namespace engine;
+
+namespace automation {
+
+namespace {
+
+bool Shown(const GameObject* o) { return o && o->ActiveInHierarchy(); }
+
+const Sprite* SpriteOf(const GameObject* o) {
+    const Image* img = o ? o->GetComponent<Image>() : nullptr;
+    return img ? img->sprite : nullptr;
+}
+
+SolveResult DragTo(World& world, const GameObject* from, const GameObject* to, AutoMove& move) {
+    move.kind = AutoMove::Kind::Path;
+    move.points = {ScreenPositionOf(world, *from), ScreenPositionOf(world, *to)};
+    return SolveResult::Move;
+}
+
+// Shadow and half levels share the pieces and slots: pieceKey gives the index of the picture a
+// piece shows, slotKey that of a slot (or -1 when it matches nothing).
+template <class PieceKey, class SlotKey>
+SolveResult SolveMatch(World& world, bool wrong, Random& rng, AutoMove& move, PieceKey pieceKey, SlotKey slotKey) {
+    MainManager* mm = MainManager::_instance;
+    if (!mm) return SolveResult::Wait;
+    GameObject* containers[3] = {mm->dragDrop1, mm->dragDrop2, mm->dragDrop3};
+    GameObject* slots[3] = {mm->shadow1, mm->shadow2, mm->shadow3};
+    for (GameObject* container : containers) {
+        GameObject* piece = Shown(container) ? container->GetChild(1) : nullptr;
+        if (!Shown(piece)) continue;
+        const int key = pieceKey(SpriteOf(piece));
+        std::vector<GameObject*> right, others;
+        for (GameObject* slot : slots)
+            if (Shown(slot)) (slotKey(SpriteOf(slot)) == key ? right : others).push_back(slot);
+        if (wrong && !others.empty()) {
+            move.wrong = true;
+            return DragTo(world, piece, others[static_cast<size_t>(rng.Range(0, static_cast<int>(others.size())))], move);
+        }
+        if (!right.empty()) return DragTo(world, piece, right.front(), move);
+    }
+    return SolveResult::Wait;
+}
+
+int IndexOf(const std::vector<const Sprite*>& list, const Sprite* s) {
+    auto it = std::find(list.begin(), list.end(), s);
+    return s && it != list.end() ? static_cast<int>(it - list.begin()) : -1;
+}
+
+SolveResult SolveSort(World& world, bool wrong, AutoMove& move) {
+    MainManager* mm = MainManager::_instance;
+    GameObject* field = mm ? mm->bonusField1 : nullptr;
+    if (!Shown(field)) return SolveResult::Wait;
+    GameObject* p1 = field->Find("P1");
+    GameObject* p2 = field->Find("P2");
+    GameObject* itemSlot = field->Find("ItemSlot");
+    if (!p1 || !p2 || !itemSlot) return SolveResult::Wait;
+    GameObject* piece = nullptr;
+    for (GameObject* c : itemSlot->Children())
+        if (!c->IsDestroyPending() && Shown(c)) {
+            piece = c;
+            break;
+        }
+    if (!piece || piece->name.empty()) return SolveResult::Wait;
+    const bool first = piece->name[0] == 'f';
+    move.wrong = wrong;
+    return DragTo(world, piece, first != wrong ? p1 : p2, move);
+}
+
+SolveResult SolveRow(World& world, BonusLevelManager2& level, bool wrong, Random& rng, AutoMove& move) {
+    MainManager* mm = MainManager::_instance;
+    if (!mm || !Shown(mm->ItemSlot2)) return SolveResult::Wait;
+    std::vector<GameObject*> open;
+    for (GameObject* a : mm->bonusPlaces)
+        if (Shown(a)) open.push_back(a);
+    const size_t taken = mm->bonusPlaces.size() - open.size();
+    const std::vector<const Sprite*>* rows[3] = {&level.emojies1, &level.emojies2, &level.emojies3};
+    if (taken >= 3 || open.empty()) return SolveResult::Wait;
+    const auto& row = *rows[taken];
+    const Sprite* answer = row.size() > 3 ? row[3] : nullptr;
+    std::vector<GameObject*> right, others;
+    for (GameObject* a : open) (SpriteOf(a) == answer ? right : others).push_back(a);
+    if (wrong && !others.empty()) {
+        move.wrong = true;
+        return DragTo(world, others[static_cast<size_t>(rng.Range(0, static_cast<int>(others.size())))], mm->ItemSlot2,
+                      move);
+    }
+    if (right.empty()) return SolveResult::Wait;
+    return DragTo(world, right.front(), mm->ItemSlot2, move);
+}
+
+}  // namespace
+
+SolveResult SolveDrag(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
+    if (!level) return SolveResult::Unknown;
+    if (auto* m = level->GetComponent<ShadowLevelManager>()) {
+        auto key = [m](const Sprite* s) { return IndexOf(m->emojies, s); };
+        return SolveMatch(world, wrong, rng, move, key, key);
+    }
+    if (auto* m = level->GetComponent<HalfLevelManager>())
+        return SolveMatch(
+            world, wrong, rng, move, [m](const Sprite* s) { return IndexOf(m->lastHalfs, s); },
+            [m](const Sprite* s) { return IndexOf(m->firstHalfs, s); });
+    if (level->GetComponent<BonusLevelManager1>()) return SolveSort(world, wrong, move);
+    if (auto* m = level->GetComponent<BonusLevelManager2>()) return SolveRow(world, *m, wrong, rng, move);
+    return SolveResult::Unknown;
+}
+
+}  // namespace automation

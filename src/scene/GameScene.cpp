@@ -166,7 +166,9 @@ void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::v
 // The win and fail banners are built at a fifth of their size: the flow grows them to scale 5.
 GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Color c, const std::string& text) {
     GameObject* b = ui.RoundedPanel(name, canvas, {0, 610}, {184, 52}, c, 20);
-    ui.Label("Text", b, {0, 1}, {184, 52}, text, 30, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
+    // The label is laid out at full size and scaled down, so it is sharp once the banner has grown.
+    Text* label = ui.Label("Text", b, {0, 1}, {920, 260}, text, 150, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
+    label->gameObject()->SetLocalScale({0.2f, 0.2f, 1});
     b->SetActive(false);
     return b;
 }
@@ -190,10 +192,12 @@ void BuildOutcomeControls(const Ui& ui, GameObject* canvas, MainManager* mm) {
     }
     mm->noThanksAd = ui.Button("noThanksAd", canvas, {0, -540}, {420, 100}, Color::Rgb255(110, 120, 150, 0.85f),
                                "No, thanks", 50, "MainManager.NextLevel", next);
-    for (GameObject* o : {mm->nextButton, mm->restartButton, mm->adNextButton, mm->adNextButton2}) {
+    // The restart control is shown without a pop, so it keeps its full size.
+    for (GameObject* o : {mm->nextButton, mm->adNextButton, mm->adNextButton2}) {
         o->SetLocalScale(start);
         o->SetActive(false);
     }
+    mm->restartButton->SetActive(false);
     mm->noThanksAd->SetActive(false);
 }
 
@@ -366,10 +370,10 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     // A soft card behind the playing field.
     GameObject* backdrop = world.Create("FieldBackdrop");
     auto* card = backdrop->AddComponent<SpriteRenderer>();
-    card->sprite = ctx.Shape("rounded", 520, 700);
+    card->sprite = ctx.Shape("rounded", 520, 730);
     card->color = Color(1, 1, 1, 0.35f);
     card->sortingOrder = -100;
-    backdrop->SetLocalPosition({0, -0.3f, 0});
+    backdrop->SetLocalPosition({0, -0.2f, 0});
 
     GameObject* board = ui.FullScreen("boardLayer", canvasObj);
     ctx.boardLayer = board;

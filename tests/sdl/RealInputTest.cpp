@@ -1,0 +1,68 @@
+// Real X input events (xdotool) on the game's window: a drag moves a piece, a drag on the sky
+// draws a line, the S key saves a screenshot of the frame.
+#include <regex>
+
+#include "sdl/RunSupport.h"
+
+using namespace sdltest;
+
+namespace {
+
+// Window coordinates (top left, y down) of an engine screen point in a 540 x 960 window.
+std::string WindowPoint(engine::Vector2 p) {
+    return std::to_string(static_cast<int>(std::lround(p.x))) + " " + std::to_string(static_cast<int>(std::lround(960 - p.y)));
+}
+
+// Shell lines that press at a, move in steps to b and release there.
+std::string Drag(engine::Vector2 a, engine::Vector2 b) {
+    std::string s = "xdotool mousemove --window $WID " + WindowPoint(a) + "; sleep 0.15; xdotool mousedown 1; sleep 0.1\n";
+    for (int i = 1; i <= 12; ++i)
+        s += "xdotool mousemove --window $WID " + WindowPoint(a + (b - a) * (static_cast<float>(i) / 12)) + "; sleep 0.03\n";
+    return s + "sleep 0.1; xdotool mouseup 1; sleep 0.2\n";
+}
+
+TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
+    if (!HaveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!HaveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const auto dir = TempDir("input");
+
+    DemoLayout layout(540, 960, false);
+    const engine::Vector2 pieceFrom = layout.Screen(layout.scene.piece);
+    const engine::Vector2 pieceTo = pieceFrom + engine::Vector2{120, 85};
+    const engine::Vector2 lineFrom = layout.Screen(engine::Vector3{-2.2f, 2.05f, 0});
+    const engine::Vector2 lineTo = layout.Screen(engine::Vector3{2.2f, 2.05f, 0});
+
+    std::ofstream(dir / "drive.sh") << "set -e\n"
+                                       "'" + Game() + "' --demo --seconds 20 >game.out 2>game.log &\n"
+                                       "GAME=$!\n"
+                                       "WID=$(xdotool search --sync --name 'Face Puzzle' | head -n1)\n"
+                                       "xdotool windowfocus --sync $WID 2>/dev/null || true\n"
+                                       "sleep 0.5\n"
+                                    << Drag(pieceFrom, pieceTo) << Drag(lineFrom, lineTo)
+                                    << "xdotool key --window $WID s\n"
+                                       "for i in $(seq 50); do [ -f Screenshot1.png ] && break; sleep 0.1; done\n"
+                                       "sleep 0.2\n"
+                                       "kill -TERM $GAME; wait $GAME\n";
+    ASSERT_EQ(RunIn(dir, std::string(kXvfb) + " sh drive.sh >drive.out 2>&1"), 0) << ReadFile(dir / "drive.out") << ReadFile(dir / "game.log");
+
+    const std::string log = ReadFile(dir / "game.log");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("DemoPiece dropped at (-?\\d+) (-?\\d+)"))) << log;
+    EXPECT_NEAR(std::stof(m[1]), pieceTo.x, 4) << log;
+    EXPECT_NEAR(std::stof(m[2]), pieceTo.y, 4) << log;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("DemoLine drawn (\\d+) points"))) << log;
+    EXPECT_GE(std::stoi(m[1]), 5);
+    EXPECT_NE(log.find("ScreenShotDone"), std::string::npos) << log;
+
+    Picture shot;
+    ASSERT_TRUE(shot.Load(dir / "Screenshot1.png")) << IMG_GetError();
+    auto strawberry = [](SDL_Color c) { return c.r > 170 && c.g < 90 && c.b < 110; };
+    EXPECT_GT(shot.Share(pieceTo.x, pieceTo.y, 18, strawberry), 0.3) << "the piece is where it was dropped";
+    EXPECT_LT(shot.Share(pieceFrom.x, pieceFrom.y, 18, strawberry), 0.05) << "and no longer where it was";
+    const SDL_Color pink = FromEngine(demo::kDrawnLineColor);
+    const engine::Vector2 mid = (lineFrom + lineTo) * 0.5f;
+    EXPECT_GT(shot.Share(mid.x, mid.y, 3, [&](SDL_Color c) { return Distance(c, pink) < 60; }), 0.6)
+        << "the drawn line crosses the sky";
+}
+
+}  // namespace

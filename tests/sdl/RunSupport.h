@@ -1,0 +1,120 @@
+#pragma once
+// Running the game's executable under a virtual X server, and reading back what it drew.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/Camera.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "scene/DemoScene.h"
+
+namespace sdltest {
+
+inline bool HaveTool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+inline const char* kXvfb = "xvfb-run -a -s \"-screen 0 1280x1024x24\"";
+
+// A fresh directory for one test's files.
+inline std::filesystem::path TempDir(const std::string& name) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / ("fp_" + name + "_XXXXXX")).string();
+    char* made = mkdtemp(tmpl.data());
+    EXPECT_NE(made, nullptr);
+    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+}
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs a shell command in dir; returns its exit status (-1 when it did not exit normally).
+inline int RunIn(const std::filesystem::path& dir, const std::string& command) {
+    const int rc = std::system(("cd '" + dir.string() + "' && " + command).c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+inline std::string Game() { return FP_GAME_BINARY; }
+
+// A PNG as RGBA pixels, row 0 at the top.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<SDL_Color> px;
+    bool Load(const std::filesystem::path& file) {
+        SDL_Surface* s = IMG_Load(file.string().c_str());
+        if (!s) return false;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!c) return false;
+        w = c->w;
+        h = c->h;
+        px.resize(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&px[static_cast<size_t>(y * w)], static_cast<uint8_t*>(c->pixels) + y * c->pitch,
+                        static_cast<size_t>(w) * 4);
+        SDL_FreeSurface(c);
+        return true;
+    }
+    // The pixel at an engine screen point (origin bottom left, y up).
+    SDL_Color At(float x, float y) const {
+        const int ix = std::clamp(static_cast<int>(x), 0, w - 1), iy = std::clamp(h - 1 - static_cast<int>(y), 0, h - 1);
+        return px[static_cast<size_t>(iy * w + ix)];
+    }
+    // The share of pixels in a box (engine screen space, centre and half size) that pass a test.
+    template <class F>
+    double Share(float cx, float cy, float half, F test) const {
+        int n = 0, hit = 0;
+        for (float y = cy - half; y <= cy + half; y += 1)
+            for (float x = cx - half; x <= cx + half; x += 1) {
+                ++n;
+                if (test(At(x, y))) ++hit;
+            }
+        return n ? static_cast<double>(hit) / n : 0;
+    }
+};
+
+// The demo scene as the window of the given size lays it out, for where things should be.
+struct DemoLayout {
+    engine::World world;
+    DemoScene scene;
+    engine::Camera* camera = nullptr;
+    DemoLayout(int w, int h, bool still) {
+        world.screenWidth = w;
+        world.screenHeight = h;
+        scene = BuildDemoScene(world, DemoOptions{still});
+        world.Step(1.f / 60);
+        camera = world.MainCamera();
+    }
+    // Screen point of a world object or of a UI object's centre.
+    engine::Vector2 Screen(const engine::GameObject* o) const {
+        return o->Rect() ? o->Position().xy() : camera->WorldToScreenPoint(o->Position());
+    }
+    engine::Vector2 Screen(engine::Vector3 worldPoint) const { return camera->WorldToScreenPoint(worldPoint); }
+    // Half the on-screen size of a world sprite of 128 px at 100 px per unit and scale 1.
+    float SpriteHalfPx() const { return 0.64f * static_cast<float>(world.screenHeight) / (2 * camera->orthographicSize); }
+};
+
+inline int Distance(SDL_Color a, SDL_Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+inline SDL_Color FromEngine(engine::Color c) {
+    return {static_cast<Uint8>(c.r * 255 + 0.5f), static_cast<Uint8>(c.g * 255 + 0.5f), static_cast<Uint8>(c.b * 255 + 0.5f), 255};
+}
+
+}  // namespace sdltest

@@ -1,0 +1,107 @@
+// The game's window under a virtual X server: what it draws, and how it refuses to start.
+#include <regex>
+
+#include "sdl/RunSupport.h"
+
+using namespace sdltest;
+
+namespace {
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        dir = TempDir("window");
+    }
+    std::filesystem::path dir;
+};
+
+bool Yellow(SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 110; }
+
+TEST_F(WindowRun, DemoScreenshotShowsPicturesSilhouetteHalvesAndLabelWhereTheSceneHasThem) {
+    const int rc = RunIn(dir, std::string(kXvfb) + " sh -c \"'" + Game() +
+                                "' --demo --still --stats --frames 40 --screenshot shot.png >out.txt 2>err.txt\"");
+    ASSERT_EQ(rc, 0) << ReadFile(dir / "err.txt");
+    Picture shot;
+    ASSERT_TRUE(shot.Load(dir / "shot.png")) << IMG_GetError();
+    ASSERT_EQ(shot.w, 540);
+    ASSERT_EQ(shot.h, 960);
+
+    // Not blank: a drawn scene has many colours.
+    std::set<uint32_t> colours;
+    for (const SDL_Color& c : shot.px) colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+    EXPECT_GT(colours.size(), 1000u);
+
+    DemoLayout layout(540, 960, true);
+    const float half = layout.SpriteHalfPx();
+
+    // The grinning face: its yellow fills the middle of its place.
+    const engine::Vector2 smile = layout.Screen(layout.scene.smile);
+    EXPECT_GT(shot.Share(smile.x, smile.y, half * 0.4f, Yellow), 0.35);
+    // The silhouette is the sky darkened to half: black at half alpha over the background
+    // (sampled on the same row, between the cat and its silhouette).
+    const engine::Vector2 shadow = layout.Screen(layout.scene.silhouette);
+    const engine::Vector2 cat = layout.Screen(layout.scene.cat);
+    const SDL_Color sky = shot.At((cat.x + shadow.x) / 2, shadow.y);
+    EXPECT_GT(sky.b, 200) << "the background between the pictures is the sky";
+    const SDL_Color halfSky{static_cast<Uint8>(sky.r / 2), static_cast<Uint8>(sky.g / 2), static_cast<Uint8>(sky.b / 2), 255};
+    EXPECT_GT(shot.Share(shadow.x, shadow.y, half * 0.3f, [&](SDL_Color c) { return Distance(c, halfSky) < 24; }), 0.8)
+        << "every opaque pixel of the picture, whatever its colour, darkens the sky to half";
+    // The cat itself stays in colour.
+    EXPECT_GT(shot.Share(cat.x, cat.y - half * 0.2f, half * 0.3f, Yellow), 0.3);
+    // Two halves side by side leave the sky showing between them.
+    const engine::GameObject* left = layout.world.FindPath("PandaLeft");
+    const engine::GameObject* right = layout.world.FindPath("PandaRight");
+    ASSERT_TRUE(left && right);
+    const engine::Vector2 l = layout.Screen(left), r = layout.Screen(right);
+    const SDL_Color gap = shot.At((l.x + r.x) / 2, l.y + half * 0.2f);
+    EXPECT_GT(gap.b, gap.r + 60) << "sky in the gap between the halves";
+    EXPECT_GT(shot.Share(l.x, l.y, half * 0.2f, [](SDL_Color c) { return c.r + c.g + c.b < 200 || c.r + c.g + c.b > 690; }), 0.5)
+        << "the panda's black and white in the left half";
+
+    // The title label's colour is found in the label's rectangle.
+    const auto* title = layout.scene.title->Rect();
+    const engine::Vector2 tc = title->ScreenCenter(), ts = title->ScreenSize();
+    const SDL_Color purple = FromEngine(demo::kTitleColor);
+    const double inLabel = shot.Share(tc.x, tc.y, std::min(ts.x, ts.y) / 2, [&](SDL_Color c) { return Distance(c, purple) < 60; });
+    EXPECT_GT(inLabel, 0.08);
+    EXPECT_LT(inLabel, 0.8) << "text, not a filled box";
+    EXPECT_LT(shot.Share(smile.x, smile.y, half, [&](SDL_Color c) { return Distance(c, purple) < 60; }), 0.01);
+
+    // A still screen is drawn once (and again for the screenshot), not every frame.
+    const std::string err = ReadFile(dir / "err.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(err, m, std::regex("40 frames, (\\d+) drawn"))) << err;
+    EXPECT_LE(std::stoi(m[1]), 3);
+}
+
+// A start that cannot open its window says why in one line and fails.
+struct RefusedStart {
+    const char* what;
+    std::string command;    // after the game's path
+    bool underX;
+    std::vector<std::string> mentions;
+};
+
+TEST_F(WindowRun, RefusedStartsPrintOneLineAndFail) {
+    const RefusedStart cases[] = {
+        {"no display", "--demo", false, {"display", "--headless"}},
+        {"missing emoji font", "--demo --frames 1 --emoji-font /nonexistent/NotoColorEmoji.ttf", true,
+         {"/nonexistent/NotoColorEmoji.ttf", "fonts-noto-color-emoji"}},
+        {"missing text font", "--demo --frames 1 --text-font /nonexistent/Quicksand-Bold.ttf", true,
+         {"/nonexistent/Quicksand-Bold.ttf", "fonts-quicksand"}},
+    };
+    for (const RefusedStart& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string game = "'" + Game() + "' " + c.command + " >out.txt 2>err.txt";
+        const int rc = c.underX ? RunIn(dir, std::string(kXvfb) + " sh -c \"" + game + "\"")
+                                : RunIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + game);
+        EXPECT_NE(rc, 0);
+        const std::string err = ReadFile(dir / "err.txt");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        for (const std::string& word : c.mentions) EXPECT_NE(err.find(word), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "Screenshot1.png"));
+    }
+}
+
+}  // namespace

@@ -72,7 +72,9 @@ void VideoScript::ShowRewarded() {
     wasRevarded = false;
     closeRevarded = false;
     const std::string placement = PlacementName();
-    if (isRevardedAvailable) world().services().ads->Show(placement);
+    if (!isRevardedAvailable) return;
+    if (revardType == 2) bonusOwed = true;
+    world().services().ads->Show(placement);
 }
 
 void VideoScript::Update() {
@@ -99,7 +101,9 @@ void VideoScript::OnRewarded(const std::string& placement) {
     if (revardType == 1) {
         if (currentLevelObj)
             if (auto* level = currentLevelObj->GetComponent<ILineLevel>()) level->TakeHint();
-    } else if (revardType == 2) {
+    } else if (revardType == 2 && bonusOwed) {
+        bonusOwed = false;
+        CancelInvoke("BonusLevelUnpaid");
         if (MainManager::_instance) MainManager::_instance->GetBonusLevel(true);
     }
 }
@@ -107,11 +111,24 @@ void VideoScript::OnRewarded(const std::string& placement) {
 void VideoScript::OnClosed() {
     world().log.Write("RewardedVideoAdClosedEvent");
     closeRevarded = true;
+    // The bonus offer panel is gone already; without a level the player would be stuck. The paid
+    // event may still follow the closed one, so it gets a moment first.
+    if (revardType == 2 && bonusOwed && !wasRevarded)
+        Invoke("BonusLevelUnpaid", kLatePayWait, [this] { BonusLevelUnpaid(); });
+}
+
+void VideoScript::BonusLevelUnpaid() {
+    if (!bonusOwed) return;
+    bonusOwed = false;
+    if (MainManager::_instance) MainManager::_instance->GetBonusLevel(false);
 }
 
 void VideoScript::OnShowFailed(int code) {
     world().log.Write("RewardedVideoAdShowFailedEvent " + std::to_string(code));
-    if (revardType == 2 && MainManager::_instance) MainManager::_instance->GetBonusLevel(false);
+    if (revardType == 2 && bonusOwed) {
+        bonusOwed = false;
+        if (MainManager::_instance) MainManager::_instance->GetBonusLevel(false);
+    }
 }
 
 void VideoScript::OnOpened() { world().log.Write("RewardedVideoAdOpenedEvent"); }

@@ -42,8 +42,16 @@ public:
     void OnSdkLoaded(bool success, const std::string& error);
     void OnSdkReady();
 
+    // Seconds a bonus-level video closed without paying waits for a late paid event before the
+    // bonus level is given anyway.
+    static constexpr float kLatePayWait = 1.f;
+
 private:
     void Subscribe();
     void Unsubscribe();
+    // Gives the bonus level without the video, once, when its video closed without paying.
+    void BonusLevelUnpaid();
     bool subscribed = false;
+    // A bonus-level video was asked for and has not yet led to a level: one offer, one level.
+    bool bonusOwed = false;
 };

@@ -3,8 +3,14 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
+
+int64_t NextServiceSeq() {
+    static int64_t seq = 0;
+    return ++seq;
+}
 
 void PublishingSdk::Record(const std::string& name, nlohmann::json data) {
     calls.push_back({name, data});
@@ -32,9 +38,16 @@ void PublishingSdk::LevelFailed(int level, std::function<void()> continuation) {
     queued.emplace_back(frame, std::move(continuation));
 }
 
-void PublishingSdk::OpenPrivacyPage() { Record("OpenPrivacyPage", {{"url", privacyUrl}}); }
+void PublishingSdk::OpenPrivacyPage() {
+    World* w = World::Current();
+    const bool opened = w && w->platform().OpenURL(privacyUrl);
+    Record("OpenPrivacyPage", {{"url", privacyUrl}, {"opened", opened}});
+}
 
-void PublishingSdk::RequestTrackingPermission() { Record("RequestTrackingPermission", nlohmann::json::object()); }
+void PublishingSdk::RequestTrackingPermission() {
+    Record("RequestTrackingPermission", {{"status", trackingStatus}});
+    if (trackingStatus == 0) trackingStatus = trackingAnswer;
+}
 
 void PublishingSdk::Tick(int64_t now) {
     frame = now;
@@ -54,9 +67,11 @@ void PublishingSdk::Tick(int64_t now) {
         if (fn) fn();
 }
 
+void RewardedAds::Record(const std::string& name, nlohmann::json data) { events.push_back({name, std::move(data)}); }
+
 void RewardedAds::Show(const std::string& placement) {
     lastPlacement = placement;
-    events.push_back({"Show", {{"placement", placement}}});
+    Record("Show", {{"placement", placement}});
     // Without a video stand-in nothing can be shown.
     if (onShowFailed) onShowFailed(509);
 }

@@ -7,12 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/BuildSettings.h"
+
 namespace engine {
+
+// A number that grows with every record of every stand-in, so tests can tell the order of calls
+// made to different services.
+int64_t NextServiceSeq();
 
 // One recorded call or event of a stand-in service, for tests and state dumps.
 struct ServiceRecord {
     std::string name;
     nlohmann::json data;
+    int64_t seq = NextServiceSeq();
 };
 
 // Stand-in of the publishing SDK: level notifications recorded (and appended as JSON lines to a
@@ -24,15 +31,20 @@ public:
     void LevelStarted(int level);
     void LevelCompleted(int level, std::function<void()> continuation);
     void LevelFailed(int level, std::function<void()> continuation);
+    // Opens privacyUrl through the platform of the current world (https addresses only).
     void OpenPrivacyPage();
+    // Shows the tracking prompt where the status is still undetermined; the answer becomes the
+    // status at once (a real prompt answers later, and the game never waits for it).
     void RequestTrackingPermission();
     // -1 unsupported, 0 not determined, 1 restricted, 2 denied, 3 authorised.
     int TrackingAuthorizationStatus() const { return trackingStatus; }
 
     std::function<void()> onReady;
     std::function<void(bool, const std::string&)> onLoaded;
+    // Desktop has no tracking prompt: unsupported. Tests set other values.
     int trackingStatus = -1;
-    std::string privacyUrl = "https://example.com/privacy";
+    int trackingAnswer = 3;  // what the simulated prompt answers
+    std::string privacyUrl = build::kPrivacyUrl;
     std::string recordFile;  // JSON lines; empty: memory only
     std::vector<ServiceRecord> calls;
 
@@ -58,8 +70,9 @@ public:
     int lightImpacts = 0;
 };
 
-// Stand-in of the ad mediation service for rewarded videos. The events are delivered by the
-// video stand-in through these callbacks, always from the frame loop.
+// The ad mediation service for rewarded videos. The events are delivered through these callbacks.
+// This base class has no videos: every show fails at once. SimulatedAds (SimulatedAds.h) is the
+// stand-in the game runs with; it delivers every event from Tick, in the frame loop.
 class RewardedAds {
 public:
     std::function<void(bool)> onAvailabilityChanged;
@@ -67,13 +80,17 @@ public:
     std::function<void(const std::string&)> onClicked, onRewarded;
     std::function<void(int)> onShowFailed;
 
-    // Asks for a video under a placement name; the player decides in the overlay what happens.
+    // Asks for a video under a placement name.
     virtual void Show(const std::string& placement);
     virtual ~RewardedAds() = default;
     // Called once a frame by the frame loop.
     virtual void Tick(double /*now*/) {}
     std::vector<ServiceRecord> events;
     std::string lastPlacement;
+
+protected:
+    // Records an event in `events`.
+    void Record(const std::string& name, nlohmann::json data = nlohmann::json::object());
 };
 
 // Stand-ins of the social SDK and the game analytics service.
@@ -97,7 +114,9 @@ public:
     std::vector<ServiceRecord> calls;
 };
 
-// The platform services the game talks to, owned by the world.
+// The platform services the game talks to, owned by the world. The program replaces `ads` by a
+// SimulatedAds in the mode of its command line before the scene is built (the scene's VideoScript
+// subscribes to the service it finds then).
 struct Services {
     PublishingSdk publishing;
     Haptics haptics;

@@ -1,0 +1,275 @@
+#include "scene/ServicesScene.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "presentation/ScaleAtStart.h"
+#include "progression/MainManager.h"
+#include "scene/SceneContext.h"
+#include "services/AnalyticsManager.h"
+#include "services/InteractableLook.h"
+#include "services/RewardedVideoOverlay.h"
+#include "services/SettingScript.h"
+#include "services/TapStar.h"
+#include "services/ThankYou.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kInk = Color::Rgb255(38, 50, 96);
+const Color kMuted = Color::Rgb255(120, 130, 160);
+const Color kWhite = Color::White();
+const Color kGreen = Color::Rgb255(76, 200, 96);
+const Color kBlue = Color::Rgb255(64, 140, 236);
+const Color kPurple = Color::Rgb255(150, 92, 230);
+const Color kYellow = Color::Rgb255(255, 206, 48);
+const Color kGrey = Color::Rgb255(222, 228, 240);
+const Color kDim = Color::Rgb255(16, 20, 44, 0.62f);
+const Color kShadow = Color::Rgb255(0, 0, 0, 0.25f);
+
+// Draws above everything else on the canvas, the pointers and the drag copies included.
+constexpr int kVideoSortingOrder = 1000;
+
+// Small builders of UI pieces; positions are canvas units from the parent's centre.
+struct Ui {
+    SceneContext& ctx;
+
+    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) const {
+        GameObject* o = ctx.world.Create(name, parent);
+        auto* r = o->AddComponent<RectTransform>();
+        r->sizeDelta = size;
+        r->SetAnchoredPosition(pos);
+        return o;
+    }
+    GameObject* FullScreen(const std::string& name, GameObject* parent) const {
+        GameObject* o = Rect(name, parent, {0, 0}, {0, 0});
+        o->Rect()->Stretch();
+        return o;
+    }
+    Image* Panel(GameObject* o, Color c, float radius) const {
+        auto* img = o->AddComponent<Image>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return img;
+    }
+    GameObject* RoundedPanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
+                             float radius) const {
+        GameObject* o = Rect(name, parent, pos, size);
+        Panel(o, c, radius);
+        return o;
+    }
+    // A full-screen dimming panel that keeps presses from reaching the game under it.
+    GameObject* Dim(const std::string& name, GameObject* parent, Color c) const {
+        GameObject* o = FullScreen(name, parent);
+        Panel(o, c, 0);
+        o->AddComponent<engine::Button>()->action = "blocks input";
+        return o;
+    }
+    Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
+                float fontSize, Color c, Color outline = {0, 0, 0, 0}) const {
+        GameObject* o = Rect(name, parent, pos, size);
+        auto* t = o->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = fontSize;
+        t->color = c;
+        t->outline = outline;
+        t->raycastTarget = false;
+        return t;
+    }
+    Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const Sprite* sprite,
+                   Color c = Color::White()) const {
+        GameObject* o = Rect(name, parent, pos, size);
+        auto* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        img->color = c;
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        return img;
+    }
+    GameObject* Button(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
+                       const std::string& text, float fontSize, const std::string& action,
+                       std::function<void()> onClick) const {
+        GameObject* o = RoundedPanel(name, parent, pos, size, c, std::min(size.x, size.y) * 0.35f);
+        auto* b = o->AddComponent<engine::Button>();
+        b->onClick = std::move(onClick);
+        b->action = action;
+        if (!text.empty()) Label("Text", o, {0, 0}, size, text, fontSize, kWhite, kShadow);
+        return o;
+    }
+    // A round control showing a cross.
+    GameObject* CloseButton(const std::string& name, GameObject* parent, Vector2 pos, float size,
+                            const std::string& action, std::function<void()> onClick) const {
+        GameObject* o = Button(name, parent, pos, {size, size}, kGrey, "", 0, action, std::move(onClick));
+        o->GetComponent<Image>()->cornerRadius = size / 2;
+        Picture("Cross", o, {0, 0}, {size * 0.5f, size * 0.5f}, ctx.Shape("cross"), kMuted);
+        return o;
+    }
+    // A catalog picture when the catalog has it, else the given emoji.
+    const Sprite* Emoji(const std::string& name, const std::string& utf8) const {
+        if (ctx.pictures.count(name)) return ctx.Picture(name);
+        const std::string key = "ui:" + name;
+        if (const Sprite* s = ctx.world.FindSprite(key)) return s;
+        Sprite s;
+        s.name = key;
+        s.source = Sprite::Source::Emoji;
+        s.glyph = utf8;
+        return ctx.world.AddSprite(s);
+    }
+};
+
+// The scene's stand-in rating panel is inactive and has never woken; it leaves the tree now so
+// that nothing finds it by name, and goes at the end of the first frame.
+GameObject* TakeOutPlaceholder(SceneContext& ctx) {
+    GameObject* old = ctx.main->ratingPanel;
+    ctx.main->ratingPanel = nullptr;
+    if (!old) return nullptr;
+    old->name += " (replaced)";
+    old->SetActive(false);
+    old->SetParent(nullptr, false);
+    ctx.world.Destroy(old);
+    return old;
+}
+
+GameObject* BuildThankYou(const Ui& ui, GameObject* canvas) {
+    GameObject* panel = ui.Dim("thankYouPanel", canvas, Color::Rgb255(20, 24, 48, 0.7f));
+    auto* thanks = panel->AddComponent<ThankYou>();
+    GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 720}, kWhite, 60);
+    card->AddComponent<ScaleAtStart>();
+    ui.Label("Title", card, {0, 230}, {800, 110}, "THANK YOU!", 84, kInk);
+    ui.Picture("Heart", card, {0, 50}, {200, 200}, ui.Emoji("smiling_face_with_hearts", "\U0001F970"));
+    ui.Label("Subtitle", card, {0, -110}, {800, 80}, "We read every rating", 44, kMuted);
+    ui.Button("Continue", card, {0, -240}, {480, 140}, kGreen, "CONTINUE", 64, "ThankYou.RatingClose",
+              [thanks] { thanks->RatingClose(); });
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou) {
+    GameObject* panel = ui.Dim("ratingPanel", canvas, Color::Rgb255(20, 24, 48, 0.7f));
+    auto* tap = panel->AddComponent<TapStar>();
+    tap->thanksYou = thanksYou;
+    GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 800}, kWhite, 60);
+    card->AddComponent<ScaleAtStart>();
+    ui.Label("Title", card, {0, 290}, {800, 110}, "ENJOYING IT?", 80, kInk);
+    ui.Label("Subtitle", card, {0, 190}, {800, 80}, "Tap a star to rate us", 44, kMuted);
+    const Sprite* star = ui.ctx.Shape("star", 128, 128);
+    for (int k = 1; k <= 5; ++k) {
+        GameObject* s = ui.Rect("Star" + std::to_string(k), card, {(k - 3) * 150.f, 30}, {130, 130});
+        auto* img = s->AddComponent<Image>();
+        img->sprite = star;
+        img->color = kGrey;
+        // Child 0: the lit picture.
+        ui.Picture("Lit", s, {0, 0}, {130, 130}, star, kYellow)->gameObject()->SetActive(false);
+        auto* b = s->AddComponent<engine::Button>();
+        b->action = "TapStar.Tap(" + std::to_string(k) + ")";
+        b->onClick = [tap, k] { tap->Tap(k); };
+        tap->stars[k - 1] = s;
+    }
+    GameObject* rate = ui.Button("RateButton", card, {0, -170}, {480, 140}, kGreen, "RATE", 68, "TapStar.RateMe",
+                                 [tap] { tap->RateMe(); });
+    rate->AddComponent<CanvasGroup>();
+    rate->AddComponent<InteractableLook>();
+    tap->RateButton = rate;
+    ui.Button("Close", card, {0, -320}, {360, 100}, Color::Rgb255(150, 158, 184), "Not now", 48, "TapStar.Close",
+              [tap] { tap->Close(); });
+    panel->SetActive(false);
+    return panel;
+}
+
+void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
+    GameObject* black = ui.Dim("black", canvas, kDim);
+    black->SetActive(false);
+
+    GameObject* panel = ui.RoundedPanel("settingsPanel", canvas, {0, 60}, {860, 900}, kWhite, 60);
+    auto* settings = panel->AddComponent<SettingScript>();
+    settings->black = black;
+    settings->spriteVibroOn = ui.Emoji("vibration_mode", "\U0001F4F3");
+    settings->spriteVibroOff = ui.Emoji("mobile_phone_off", "\U0001F4F4");
+    panel->AddComponent<ScaleAtStart>();
+    ui.Label("Title", panel, {0, 340}, {700, 110}, "SETTINGS", 80, kInk);
+    ui.CloseButton("SettingsClose", panel, {350, 370}, 110, "SettingScript.CloseSettings",
+                   [settings] { settings->CloseSettings(); });
+
+    ui.Label("VibrationLabel", panel, {-140, 170}, {420, 100}, "Vibration", 58, kInk);
+    GameObject* sw = ui.Button("vibroSwitch", panel, {230, 170}, {220, 140}, kGrey, "", 0,
+                               "SettingScript.SwitchVibro", [settings] { settings->SwitchVibro(); });
+    settings->currentImageVibro = ui.Picture("Icon", sw, {0, 0}, {110, 110}, settings->spriteVibroOn);
+
+    ui.Button("privacyButton", panel, {0, -20}, {620, 140}, kBlue, "Privacy policy", 56,
+              "SettingScript.OpenPrivacyPolicy", [settings] { settings->OpenPrivacyPolicy(); });
+    settings->dataSettingsButton =
+        ui.Button("dataSettingsButton", panel, {0, -190}, {620, 140}, kPurple, "Data settings", 56,
+                  "SettingScript.DataSettingsClickHandler", [settings] { settings->DataSettingsClickHandler(); });
+    panel->SetActive(false);
+
+    // The control on the game screen that opens the panel: top right, under the stars.
+    GameObject* open = ui.Button("settingsButton", hud, {445, 735}, {110, 110}, kWhite, "", 0,
+                                 "open settings", [panel] { panel->SetActive(true); });
+    open->GetComponent<Image>()->cornerRadius = 55;
+    ui.Picture("Gear", open, {0, 0}, {76, 76}, ui.Emoji("gear", "\u2699\uFE0F"));
+}
+
+void BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
+    GameObject* holder = ui.FullScreen("VideoOverlay", canvas);
+    auto* sorting = holder->AddComponent<Canvas>();
+    sorting->overrideSorting = true;
+    sorting->sortingOrder = kVideoSortingOrder;
+    auto* overlay = holder->AddComponent<RewardedVideoOverlay>();
+    overlay->hintSprite = ui.Emoji("light_bulb", "\U0001F4A1");
+    overlay->iqSprite = ui.Emoji("brain", "\U0001F9E0");
+    overlay->bonusSprite = ui.Emoji("wrapped_gift", "\U0001F381");
+
+    GameObject* panel = ui.Dim("VideoPanel", holder, Color::Rgb255(8, 8, 16, 0.96f));
+    overlay->panel = panel;
+    GameObject* badge = ui.RoundedPanel("AdBadge", panel, {-430, 860}, {120, 70}, kYellow, 20);
+    ui.Label("Text", badge, {0, 0}, {120, 70}, "AD", 44, kInk);
+    overlay->title = ui.Label("Title", panel, {0, 640}, {960, 200}, "", 62, kWhite);
+    GameObject* frame = ui.RoundedPanel("VideoFrame", panel, {0, 40}, {900, 900}, Color::Rgb255(40, 46, 78), 40);
+    auto* click = frame->AddComponent<engine::Button>();
+    click->action = "RewardedVideoOverlay.Click";
+    click->onClick = [overlay] { overlay->Click(); };
+    overlay->picture = ui.Picture("Picture", frame, {0, 40}, {440, 440}, overlay->hintSprite);
+    ui.Label("Caption", frame, {0, -330}, {860, 90}, "Your reward comes after the video", 42, kMuted);
+    GameObject* timer = ui.RoundedPanel("Timer", panel, {430, 860}, {120, 120}, Color::Rgb255(255, 255, 255, 0.15f), 60);
+    overlay->countdown = ui.Label("Countdown", timer, {0, 0}, {120, 120}, "3", 64, kWhite);
+    overlay->closeButton = ui.CloseButton("VideoClose", panel, {430, 860}, 120, "RewardedVideoOverlay.Close",
+                                          [overlay] { overlay->Close(); });
+    overlay->closeButton->SetActive(false);
+    panel->SetActive(false);
+
+    auto* key = holder->AddComponent<AdsModeKey>();
+    GameObject* box = ui.RoundedPanel("AdsModeNote", holder, {0, -820}, {760, 110}, Color::Rgb255(20, 24, 48, 0.85f), 55);
+    box->GetComponent<Image>()->raycastTarget = false;
+    key->noteBox = box;
+    key->note = ui.Label("Text", box, {0, 0}, {740, 100}, "", 48, kWhite);
+    box->SetActive(false);
+}
+
+}  // namespace
+
+void BuildServicePanels(SceneContext& ctx) {
+    GameObject* canvas = ctx.canvas;
+    if (!canvas || !ctx.main) return;
+    if (canvas->Find("settingsPanel")) return;  // built already
+    const Ui ui{ctx};
+
+    ctx.world.Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+
+    // The rating prompt takes the stand-in's place in the drawing order, the thank-you panel
+    // right above it.
+    const int at = ctx.main->ratingPanel ? ctx.main->ratingPanel->SiblingIndex() : canvas->ChildCount();
+    TakeOutPlaceholder(ctx);
+    GameObject* thanks = BuildThankYou(ui, canvas);
+    GameObject* rating = BuildRating(ui, canvas, thanks);
+    rating->SetSiblingIndex(at);
+    thanks->SetSiblingIndex(at + 1);
+    ctx.main->ratingPanel = rating;
+
+    GameObject* hud = canvas->Find("HUD");
+    BuildSettings(ui, canvas, hud ? hud : canvas);
+    BuildVideoOverlay(ui, canvas);
+}

@@ -1,0 +1,35 @@
+#include "services/SettingScript.h"
+
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "engine/platform/Services.h"
+
+using namespace engine;
+
+void SettingScript::OnEnable() {
+    ShowSwitch();
+    if (dataSettingsButton)
+        dataSettingsButton->SetActive(world().services().publishing.TrackingAuthorizationStatus() == 0);
+    if (black) black->SetActive(true);
+}
+
+void SettingScript::ShowSwitch() {
+    if (currentImageVibro)
+        currentImageVibro->sprite = world().services().haptics.on ? spriteVibroOn : spriteVibroOff;
+}
+
+void SettingScript::SwitchVibro() {
+    Haptics& haptics = world().services().haptics;
+    haptics.on = !haptics.on;
+    ShowSwitch();
+    world().settings().Set("Vibro", haptics.on ? 1 : 0);
+}
+
+void SettingScript::OpenPrivacyPolicy() { world().services().publishing.OpenPrivacyPage(); }
+
+void SettingScript::DataSettingsClickHandler() { world().services().publishing.RequestTrackingPermission(); }
+
+void SettingScript::CloseSettings() {
+    gameObject()->SetActive(false);
+    if (black) black->SetActive(false);
+}

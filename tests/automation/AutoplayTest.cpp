@@ -1,25 +1,144 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 #include "AutomationSupport.h"
 #include "automation/GameSession.h"
+#include "engine/World.h"
+#include "progression/MainManager.h"
+#include "progression/Status.h"
+#include "scene/GameScene.h"
+#include "scene/SceneContext.h"
 
 using autotest::CountSdk;
 using autotest::Parse;
 using autotest::ReadJson;
 using autotest::TempDir;
+using nlohmann::json;
+
+namespace {
+
+// The IQ status after n wins from nothing: each win raises the percentage of the title by the
+// ladder's raise, and 100 promotes to the next title at 0.
+std::pair<int, int> StatusAfterWins(int n) {
+    int title = 0, percent = 0;
+    for (int k = 0; k < n; ++k) {
+        percent = std::min(100, percent + Status::WinRaise(title));
+        if (percent == 100) {
+            ++title;
+            percent = 0;
+        }
+    }
+    return {title, percent};
+}
 
 TEST(Autoplay, WinsThirtyLevelsAndTheDumpShowsWhatTheyPaid) {
     TempDir dir;
     const std::string dump = dir / "end.json";
-    const int status = automation::RunHeadless(
-        Parse({"--headless", "--data-dir", dir.str(), "--seed", "7", "--autoplay", "30", "--dump", dump}));
-    ASSERT_EQ(status, 0);
-    const nlohmann::json j = ReadJson(dump);
+    ASSERT_EQ(automation::RunHeadless(
+                  Parse({"--headless", "--data-dir", dir.str(), "--seed", "7", "--autoplay", "30", "--dump", dump})),
+              0);
+    const json j = ReadJson(dump);
     EXPECT_EQ(j["autoplay"]["wins"], 30);
     EXPECT_EQ(CountSdk(j, "LevelStarted"), 30);
     EXPECT_EQ(CountSdk(j, "LevelCompleted"), 30);
     EXPECT_EQ(CountSdk(j, "LevelFailed"), 0);
-    const auto& s = j["settings"];
-    EXPECT_EQ(s["SAVELEVEL"].get<int>() + s["SAVEBONUSLEVEL"].get<int>(), 30);
-    std::cerr << j["settings"].dump() << "\n";
+    // The run ends on the press of the last next control: level 30 is reported and still shown.
+    EXPECT_EQ(j["sdk"].back()["name"], "LevelCompleted");
+    EXPECT_EQ(j["sdk"].back()["level"], 30);
+
+    const json& s = j["settings"];
+    const int simple = s["SAVELEVEL"], bonus = s["SAVEBONUSLEVEL"];
+    EXPECT_EQ(simple + bonus, 30);
+    EXPECT_GT(bonus, 0);
+    EXPECT_EQ(s["STARS"], 10 * simple + 30 * bonus);
+    const auto [title, percent] = StatusAfterWins(30);
+    EXPECT_EQ(s["numStatus"], title);
+    EXPECT_EQ(s["perCurStatus"], percent);
+    EXPECT_GT(j["haptics"].get<int>(), 30);
+
+    // The stored record of the publishing SDK holds the same calls.
+    std::ifstream records(dir / automation::GameSession::kSdkRecordFile);
+    int lines = 0;
+    for (std::string line; std::getline(records, line);) ++lines;
+    EXPECT_EQ(lines, static_cast<int>(j["sdk"].size()));
 }
+
+TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
+    TempDir dir;
+    automation::GameSession s(Parse({"--headless", "--data-dir", dir.str(), "--seed", "3", "--autoplay", "45"}));
+    ASSERT_TRUE(s.Start());
+    std::set<std::string> kinds, won;
+    for (auto* c : {s.mainManager()->levels, s.mainManager()->bonusLevels})
+        for (auto* level : c->Children()) kinds.insert(LevelKindOf(level));
+    int wins = 0;
+    while (!s.Done()) {
+        s.Frame(1.f / 60);
+        if (s.autoplayer()->Wins() > wins) {
+            wins = s.autoplayer()->Wins();
+            won.insert(LevelKindOf(s.mainManager()->curLevelObj));
+        }
+    }
+    EXPECT_EQ(s.ExitCode(), 0) << s.Error();
+    EXPECT_EQ(wins, 45);
+    EXPECT_EQ(won, kinds);
+    EXPECT_EQ(kinds.size(), 8u);
+}
+
+TEST(Autoplay, WrongMovesFailLevelsAndTheAutoplayerRecovers) {
+    TempDir dir;
+    const std::string dump = dir / "end.json";
+    ASSERT_EQ(automation::RunHeadless(Parse({"--headless", "--data-dir", dir.str(), "--seed", "21", "--autoplay",
+                                             "12", "--mistakes", "0.3", "--dump", dump})),
+              0);
+    const json j = ReadJson(dump);
+    EXPECT_EQ(j["autoplay"]["wins"], 12);
+    EXPECT_GT(j["autoplay"]["wrong_moves"].get<int>(), 0);
+    EXPECT_GT(CountSdk(j, "LevelFailed"), 0);
+    EXPECT_EQ(CountSdk(j, "LevelStarted"), 12) << "a restart starts no new level";
+}
+
+TEST(Autoplay, TheSameSeedRepeatsTheRunExactly) {
+    TempDir dir;
+    auto run = [&](const std::string& name) {
+        EXPECT_EQ(automation::RunHeadless(Parse({"--headless", "--data-dir", dir / name, "--seed", "99",
+                                                 "--autoplay", "6", "--mistakes", "0.2", "--dump", dir / (name + ".json")})),
+                  0);
+        return ReadJson(dir / (name + ".json"));
+    };
+    const json a = run("a"), b = run("b");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a["autoplay"]["wins"], 6);
+}
+
+// A component the autoplayer has no solver for.
+class Riddle : public engine::ComponentT<Riddle> {
+public:
+    const char* TypeName() const override { return "Riddle"; }
+};
+
+TEST(Autoplay, ALevelKindItCannotPlayEndsTheRunWithAClearMessage) {
+    automation::SessionSetup setup;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    setup.scene.buildLevelKinds = false;
+    setup.scene.addLevels = [](SceneContext& ctx) {
+        ctx.world.Create("Riddle1", ctx.main->levels)->AddComponent<Riddle>();
+    };
+    std::string reported;
+    setup.report = [&](const std::string& line) { reported += line + "\n"; };
+    automation::GameSession s(Parse({"--headless", "--autoplay", "1"}), std::move(setup));
+    ASSERT_TRUE(s.Start());
+    int frames = 0;
+    while (!s.Done() && frames < 600) {
+        s.Frame(1.f / 60);
+        ++frames;
+    }
+    EXPECT_TRUE(s.Done());
+    EXPECT_LT(frames, 60) << "it says so at once rather than waiting";
+    EXPECT_EQ(s.ExitCode(), 3);
+    EXPECT_EQ(reported, "autoplay: cannot play Riddle levels yet (level 1, levels/Riddle1)\n");
+}
+
+}  // namespace

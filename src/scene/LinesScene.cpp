@@ -15,16 +15,17 @@ using namespace engine;
 namespace {
 
 // The camera shows about 5.6 x 10 world units around the origin. Rows are centred a little
-// below 0 so the HUD at the top stays clear; neighbouring columns stand well over 1.2 apart,
-// since a committed line is shortened by 0.6 at each end.
-constexpr float kRowsCentreY = -0.5f;
+// below 0 so the HUD at the top stays clear, on the soft field card (about 5.2 x 7.3 around
+// y = -0.2); neighbouring columns stand well over 1.2 apart, since a committed line is shortened
+// by 0.6 at each end.
+constexpr float kRowsCentreY = -0.2f;
 constexpr float kPictureBox = 1.2f;
 const Color kHighlight = Color::Rgb255(255, 226, 120, 0.9f);
 
-float RowSpacing(int rows) { return rows >= 5 ? 1.5f : rows == 4 ? 1.75f : 1.9f; }
+float RowSpacing(int rows) { return rows >= 5 ? 1.42f : rows == 4 ? 1.7f : 1.9f; }
 
 std::vector<float> ColumnXs(int columns) {
-    return columns == 3 ? std::vector<float>{-1.9f, 0.f, 1.9f} : std::vector<float>{-1.3f, 1.3f};
+    return columns == 3 ? std::vector<float>{-1.85f, 0.f, 1.85f} : std::vector<float>{-1.3f, 1.3f};
 }
 
 void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
@@ -44,7 +45,7 @@ void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
             // The highlight must stay the first child: the level shows and hides child 0.
             GameObject* highlight = ctx.world.Create("highlight", pic);
             auto* hr = highlight->AddComponent<SpriteRenderer>();
-            hr->sprite = ctx.Shape("circle", 146, 146);
+            hr->sprite = ctx.Shape("circle", 140, 140);
             hr->color = kHighlight;
             hr->sortingOrder = -1;
             highlight->SetActive(false);

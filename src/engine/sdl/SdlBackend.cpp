@@ -188,6 +188,7 @@ void SdlBackend::Draw(World& w) {
     if (!m.sdl.renderer || m.minimized) return;
     ++m.stats.frames;
     m.frame.Clear();
+    m.art.BeginFrame();
     m.Record(w);
     m.text.EndFrame();
     const bool same = !m.forceRedraw && m.screenshots.empty() && m.frame.SameAs(m.shown) &&

@@ -16,6 +16,11 @@ namespace {
 constexpr int kContent = 136;  // the emoji font's bitmaps are 136 x 128 at size 109
 constexpr int kPad = 2;
 constexpr int kCell = kContent + 2 * kPad;
+// Pictures are 76 KiB each in an atlas. A screen of this game shows a few dozen at most, so the
+// atlas is capped and the longest unused pictures make room; ahead-of-time building stops short of
+// the cap, so nothing is dropped for a picture that may never be drawn.
+constexpr int kMaxPages = 4;
+constexpr int kPrebuildPages = 2;
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
@@ -135,10 +140,47 @@ SDL_FRect SpriteArt::DiscUV(float radiusPx) const {
     return discUv_.back().second;
 }
 
-const SpriteArt::Cell& SpriteArt::Emoji(const std::string& glyph) {
+int SpriteArt::TakeSlot(bool mayEvict) {
+    const int perRow = pageSize_ / kCell, perPage = perRow * perRow;
+    const int used = static_cast<int>(slotOwner_.size());
+    if (used < perPage * kMaxPages) {
+        if (!mayEvict && used >= perPage * kPrebuildPages) return -1;
+        slotOwner_.emplace_back();
+        return used;
+    }
+    if (!mayEvict) return -1;
+    // Full: take the cell of the picture that has gone undrawn the longest, unless every picture
+    // is on screen now, when the atlas grows instead.
+    int best = -1;
+    int64_t oldest = frame_;
+    for (int i = 0; i < used; ++i) {
+        auto it = emoji_.find(slotOwner_[static_cast<size_t>(i)]);
+        if (it == emoji_.end()) return i;
+        if (it->second.lastUsed < oldest) {
+            oldest = it->second.lastUsed;
+            best = i;
+        }
+    }
+    if (best < 0) {
+        slotOwner_.emplace_back();
+        return used;
+    }
+    emoji_.erase(slotOwner_[static_cast<size_t>(best)]);
+    return best;
+}
+
+SpriteArt::Cell* SpriteArt::Emoji(const std::string& glyph, bool mayEvict) {
     auto it = emoji_.find(glyph);
-    if (it != emoji_.end()) return it->second;
+    if (it != emoji_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const int slot = TakeSlot(mayEvict);
+    if (slot < 0) return nullptr;
+    slotOwner_[static_cast<size_t>(slot)] = glyph;
     Cell cell;
+    cell.slot = slot;
+    cell.lastUsed = frame_;
     std::vector<uint32_t> px(static_cast<size_t>(kCell * kCell), 0);
     SDL_Surface* s = RenderEmoji(emojiFont_, glyph);
     SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
@@ -162,6 +204,13 @@ const SpriteArt::Cell& SpriteArt::Emoji(const std::string& glyph) {
             SDL_UnlockSurface(fit);
             if (fit != argb) SDL_FreeSurface(fit);
         }
+        // The colour font's bitmaps come premultiplied; the renderer blends straight alpha.
+        for (uint32_t& p : px) {
+            const uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            p = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
+        }
     } else {
         std::fprintf(stderr, "facepuzzle: the emoji font has no picture for \"%s\"; drawing a blank disc\n", glyph.c_str());
         const std::vector<uint8_t> mask = shapes::Paint("circle", kContent, kContent);
@@ -174,8 +223,8 @@ const SpriteArt::Cell& SpriteArt::Emoji(const std::string& glyph) {
     BleedEdges(px, kCell, kCell);
 
     const int perRow = pageSize_ / kCell, perPage = perRow * perRow;
-    const int page = nextCell_ / perPage, index = nextCell_ % perPage;
-    if (page >= static_cast<int>(pages_.size())) {
+    const int page = slot / perPage, index = slot % perPage;
+    while (page >= static_cast<int>(pages_.size())) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -189,9 +238,8 @@ const SpriteArt::Cell& SpriteArt::Emoji(const std::string& glyph) {
         cell.page = page;
         cell.rect = {dst.x + kPad, dst.y + kPad, kContent, kContent};
     }
-    ++nextCell_;
     ++generation_;
-    return emoji_.emplace(glyph, cell).first->second;
+    return &emoji_.emplace(glyph, cell).first->second;
 }
 
 ArtRegion SpriteArt::FromCell(const Cell& c, Sprite::Part part) const {
@@ -219,8 +267,8 @@ SDL_Texture* SpriteArt::Shape(const std::string& name, int w, int h) {
 }
 
 ArtRegion SpriteArt::Get(const Sprite& s) {
-    if (s.source == Sprite::Source::Emoji) return FromCell(Emoji(s.glyph), s.part);
-    if (s.glyph == "finger") return FromCell(Emoji("\U0001F446"), s.part);
+    if (s.source == Sprite::Source::Emoji) return FromCell(*Emoji(s.glyph), s.part);
+    if (s.glyph == "finger") return FromCell(*Emoji("\U0001F446"), s.part);
     ArtRegion r{Shape(s.glyph, static_cast<int>(s.width), static_cast<int>(s.height)), {0, 0, 1, 1}};
     if (s.part != Sprite::Part::Whole) {
         r.uv.w = 0.5f;
@@ -236,16 +284,18 @@ bool SpriteArt::IsBuilt(const Sprite& s) const {
 }
 
 size_t SpriteArt::Prebuild(const World& w, double budgetMs) {
+    const int perRow = pageSize_ / kCell;
+    if (static_cast<int>(slotOwner_.size()) >= perRow * perRow * kPrebuildPages) return 0;
     const auto start = std::chrono::steady_clock::now();
     size_t remaining = 0;
     for (auto& [name, sprite] : w.Sprites()) {
         if (IsBuilt(*sprite)) continue;
         const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (spent >= budgetMs) {
+        const std::string& glyph = sprite->source == Sprite::Source::Emoji ? sprite->glyph : "\U0001F446";
+        if (spent >= budgetMs || !Emoji(glyph, false)) {
             ++remaining;
             continue;
         }
-        Get(*sprite);
     }
     return remaining;
 }

@@ -32,9 +32,12 @@ public:
     bool Init(SDL_Renderer* renderer, TTF_Font* emojiFont, std::string& error);
     // The picture of a sprite, built now if it was not yet.
     ArtRegion Get(const Sprite& s);
-    // Builds the pictures of registered sprites not built yet, for at most budgetMs milliseconds.
-    // Returns how many remain.
+    // Builds the pictures of registered sprites not built yet, for at most budgetMs milliseconds,
+    // while the atlas has room without dropping anything. Returns how many it left unbuilt.
     size_t Prebuild(const World& w, double budgetMs);
+    // Marks the start of a frame: pictures not drawn for the longest are the ones dropped when the
+    // atlas is full.
+    void BeginFrame() { ++frame_; }
     bool IsBuilt(const Sprite& s) const;
 
     // The disc strip texture, the region of the disc that best suits a radius in pixels, and a
@@ -52,8 +55,12 @@ private:
     struct Cell {
         int page = -1;
         SDL_Rect rect{0, 0, 0, 0};  // the picture's square inside the page
+        int slot = -1;
+        int64_t lastUsed = 0;
     };
-    const Cell& Emoji(const std::string& glyph);
+    // The cell of an emoji, made if needed; nullptr when it is not made and may not evict.
+    Cell* Emoji(const std::string& glyph, bool mayEvict = true);
+    int TakeSlot(bool mayEvict);
     SDL_Texture* Shape(const std::string& name, int w, int h);
     SDL_Texture* Upload(const std::vector<uint32_t>& argb, int w, int h);
     ArtRegion FromCell(const Cell& c, Sprite::Part part) const;
@@ -63,7 +70,8 @@ private:
     std::map<std::string, Cell> emoji_;
     std::vector<SDL_Texture*> pages_;
     int pageSize_ = 1024;
-    int nextCell_ = 0;
+    std::vector<std::string> slotOwner_;  // the glyph in each cell slot
+    int64_t frame_ = 0;
     std::map<std::string, SDL_Texture*> shapes_;
     SDL_Texture* discs_ = nullptr;
     std::vector<std::pair<float, SDL_FRect>> discUv_;  // diameter in texels, region

@@ -10,12 +10,14 @@ protected:
     }
 };
 
+namespace {
 struct StartCase {
     engine::RuntimePlatform platform;
     int frameRate;
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) { *os << engine::RuntimePlatformName(c.platform); }
+}  // namespace
 
 class AnalyticsStartUp : public AnalyticsManagerTest, public ::testing::WithParamInterface<StartCase> {};
 

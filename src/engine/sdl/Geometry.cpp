@@ -12,7 +12,15 @@ void GeometryList::Clear() {
     clipped_ = false;
 }
 
-void GeometryList::SetTexture(SDL_Texture* t) { texture_ = t; }
+void GeometryList::SetTexture(SDL_Texture* t) {
+    texture_ = t;
+    opaque_ = false;
+}
+
+void GeometryList::SetPlain(bool opaque) {
+    texture_ = nullptr;
+    opaque_ = opaque;
+}
 
 void GeometryList::SetClip(const SDL_Rect* clip) {
     clipped_ = clip != nullptr;
@@ -23,12 +31,13 @@ GeometryList::Batch& GeometryList::Current() {
     if (!batches_.empty()) {
         Batch& b = batches_.back();
         const bool sameClip = b.clipped == clipped_ && (!clipped_ || SDL_RectEquals(&b.clip, &clip_));
-        if (b.texture == texture_ && sameClip) return b;
+        if (b.texture == texture_ && b.opaque == opaque_ && sameClip) return b;
     }
     Batch b;
     b.texture = texture_;
     b.clip = clip_;
     b.clipped = clipped_;
+    b.opaque = opaque_;
     b.firstVertex = static_cast<int>(vertices_.size());
     b.firstIndex = static_cast<int>(indices_.size());
     batches_.push_back(b);
@@ -72,7 +81,7 @@ bool GeometryList::SameAs(const GeometryList& o) const {
         return false;
     for (size_t i = 0; i < batches_.size(); ++i) {
         const Batch &a = batches_[i], &b = o.batches_[i];
-        if (a.texture != b.texture || a.clipped != b.clipped || a.vertexCount != b.vertexCount ||
+        if (a.texture != b.texture || a.opaque != b.opaque || a.clipped != b.clipped || a.vertexCount != b.vertexCount ||
             a.indexCount != b.indexCount || (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)))
             return false;
     }
@@ -93,6 +102,7 @@ void GeometryList::Submit(SDL_Renderer* r) const {
             SDL_RenderSetClipRect(r, nullptr);
             clipOn = false;
         }
+        if (!b.texture) SDL_SetRenderDrawBlendMode(r, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
                            indices_.data() + b.firstIndex, b.indexCount);
     }

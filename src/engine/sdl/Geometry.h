@@ -10,8 +10,10 @@ namespace engine {
 class GeometryList {
 public:
     void Clear();
-    // Later triangles use this texture (nullptr: plain colour) and clip rectangle (nullptr: none).
+    // Later triangles use this texture and clip rectangle (nullptr: none). Without a texture they
+    // are plain colour, blended or (for opaque cover) written as they are, which is cheaper.
     void SetTexture(SDL_Texture* t);
+    void SetPlain(bool opaque);
     void SetClip(const SDL_Rect* clip);
     // A quad given by four corners in order (top left, top right, bottom right, bottom left).
     void Quad(const SDL_FPoint p[4], const SDL_FPoint uv[4], const SDL_Color c[4]);
@@ -30,6 +32,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_Rect clip{0, 0, 0, 0};
         bool clipped = false;
+        bool opaque = false;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     };
     Batch& Current();
@@ -37,6 +40,7 @@ private:
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     SDL_Texture* texture_ = nullptr;
+    bool opaque_ = false;
     SDL_Rect clip_{0, 0, 0, 0};
     bool clipped_ = false;
 };

@@ -108,7 +108,6 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m.sdl.renderer, &info) == 0) m.stats.renderer = info.name;
-    SDL_SetRenderDrawBlendMode(m.sdl.renderer, SDL_BLENDMODE_BLEND);
 
     m.sdl.emojiFont = TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize);
     if (!m.sdl.emojiFont) {
@@ -206,8 +205,7 @@ void SdlBackend::Draw(World& w) {
         m.presentPending = true;
         ++m.stats.drawn;
     }
-    // Pictures registered but not drawn yet are made a few at a time, so the first frame is quick.
-    m.art.Prebuild(w, 4.0);
+    world_ = &w;
 }
 
 void SdlBackend::Present() {
@@ -227,6 +225,9 @@ void SdlBackend::Present() {
     SDL_RenderPresent(m.sdl.renderer);
     if (m.stats.firstPresentMs < 0)
         m.stats.firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m.made).count();
+    // Pictures registered but not drawn yet are made a few at a time after the frame is shown,
+    // so the first frame comes quickly.
+    if (world_) m.art.Prebuild(*world_, 4.0);
 }
 
 int SdlBackend::RunLoop(World& w, const LoopOptions& o) {

@@ -82,6 +82,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    World* world_ = nullptr;  // the world last drawn
 };
 
 }  // namespace engine

@@ -53,8 +53,10 @@ struct Painter {
     }
 
     // A rectangle whose top and bottom edges have their own colours.
+    // The background covers the screen: without a texture and without blending, software
+    // rasterisers fill it much faster.
     void Gradient(SDL_FRect d, SDL_Color top, SDL_Color bottom) {
-        Plain();
+        g.SetPlain(top.a == 255 && bottom.a == 255);
         const SDL_FPoint p[4] = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
         const SDL_FPoint s = art.SolidUV();
         const SDL_FPoint uv[4] = {s, s, s, s};

@@ -254,8 +254,8 @@ ArtRegion SpriteArt::FromCell(const Cell& c, Sprite::Part part) const {
 }
 
 SDL_Texture* SpriteArt::Shape(const std::string& name, int w, int h) {
-    // Painted at twice the sprite's size (within reason) so it stays crisp when scaled up.
-    const int k = std::max(w, h) <= 256 ? 2 : 1;
+    // Small sprites are painted at twice their size so they stay crisp when scaled up.
+    const int k = std::max(w, h) < 96 ? 2 : 1;
     w = std::clamp(w * k, 4, 1024);
     h = std::clamp(h * k, 4, 1024);
     const std::string key = name + ":" + std::to_string(w) + "x" + std::to_string(h);

@@ -184,25 +184,25 @@ void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
     GameObject* black = ui.Dim("black", canvas, kDim);
     black->SetActive(false);
 
-    GameObject* panel = ui.RoundedPanel("settingsPanel", canvas, {0, 60}, {860, 900}, kWhite, 60);
+    GameObject* panel = ui.RoundedPanel("settingsPanel", canvas, {0, 60}, {860, 760}, kWhite, 60);
     auto* settings = panel->AddComponent<SettingScript>();
     settings->black = black;
     settings->spriteVibroOn = ui.Emoji("vibration_mode", "\U0001F4F3");
     settings->spriteVibroOff = ui.Emoji("mobile_phone_off", "\U0001F4F4");
     panel->AddComponent<ScaleAtStart>();
-    ui.Label("Title", panel, {0, 340}, {700, 110}, "SETTINGS", 80, kInk);
-    ui.CloseButton("SettingsClose", panel, {350, 370}, 110, "SettingScript.CloseSettings",
+    ui.Label("Title", panel, {0, 290}, {700, 110}, "SETTINGS", 80, kInk);
+    ui.CloseButton("SettingsClose", panel, {350, 300}, 110, "SettingScript.CloseSettings",
                    [settings] { settings->CloseSettings(); });
 
-    ui.Label("VibrationLabel", panel, {-140, 170}, {420, 100}, "Vibration", 58, kInk);
-    GameObject* sw = ui.Button("vibroSwitch", panel, {230, 170}, {220, 140}, kGrey, "", 0,
+    ui.Label("VibrationLabel", panel, {-140, 130}, {420, 100}, "Vibration", 58, kInk);
+    GameObject* sw = ui.Button("vibroSwitch", panel, {230, 130}, {220, 140}, kGrey, "", 0,
                                "SettingScript.SwitchVibro", [settings] { settings->SwitchVibro(); });
     settings->currentImageVibro = ui.Picture("Icon", sw, {0, 0}, {110, 110}, settings->spriteVibroOn);
 
-    ui.Button("privacyButton", panel, {0, -20}, {620, 140}, kBlue, "Privacy policy", 56,
+    ui.Button("privacyButton", panel, {0, -55}, {620, 140}, kBlue, "Privacy policy", 56,
               "SettingScript.OpenPrivacyPolicy", [settings] { settings->OpenPrivacyPolicy(); });
     settings->dataSettingsButton =
-        ui.Button("dataSettingsButton", panel, {0, -190}, {620, 140}, kPurple, "Data settings", 56,
+        ui.Button("dataSettingsButton", panel, {0, -225}, {620, 140}, kPurple, "Data settings", 56,
                   "SettingScript.DataSettingsClickHandler", [settings] { settings->DataSettingsClickHandler(); });
     panel->SetActive(false);
 
@@ -234,6 +234,13 @@ void BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     click->onClick = [overlay] { overlay->Click(); };
     overlay->picture = ui.Picture("Picture", frame, {0, 40}, {440, 440}, overlay->hintSprite);
     ui.Label("Caption", frame, {0, -330}, {860, 90}, "Your reward comes after the video", 42, kMuted);
+    GameObject* bar = ui.RoundedPanel("Progress", frame, {0, -415}, {820, 18}, Color::Rgb255(255, 255, 255, 0.15f), 9);
+    bar->GetComponent<Image>()->raycastTarget = false;
+    Image* fill = ui.Panel(ui.Rect("Fill", bar, {0, 0}, {820, 18}), kYellow, 9);
+    fill->filled = true;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    overlay->progress = fill;
     GameObject* timer = ui.RoundedPanel("Timer", panel, {430, 860}, {120, 120}, Color::Rgb255(255, 255, 255, 0.15f), 60);
     overlay->countdown = ui.Label("Countdown", timer, {0, 0}, {120, 120}, "3", 64, kWhite);
     overlay->closeButton = ui.CloseButton("VideoClose", panel, {430, 860}, 120, "RewardedVideoOverlay.Close",

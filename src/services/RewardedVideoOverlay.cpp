@@ -35,6 +35,8 @@ void RewardedVideoOverlay::Update() {
         countdown->gameObject()->SetActive(playing);
         countdown->text = std::to_string(static_cast<int>(std::ceil(ads->SecondsLeft() - 1e-4f)));
     }
+    if (progress)
+        progress->fillAmount = ads->videoLength > 0 ? 1.f - ads->SecondsLeft() / ads->videoLength : 1.f;
     if (closeButton) closeButton->SetActive(ads->VideoPhase() == SimulatedAds::Phase::Ended);
 }
 

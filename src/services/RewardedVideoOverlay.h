@@ -30,6 +30,7 @@ public:
     engine::Text* countdown = nullptr;
     engine::GameObject* closeButton = nullptr;  // offered once the countdown is over
     engine::Image* picture = nullptr;           // what the video is for
+    engine::Image* progress = nullptr;          // filled as the video plays
     const engine::Sprite* hintSprite = nullptr;
     const engine::Sprite* iqSprite = nullptr;
     const engine::Sprite* bonusSprite = nullptr;

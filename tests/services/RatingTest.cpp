@@ -1,5 +1,6 @@
 // The rating prompt after level 2 (and 27), its stars, and where each way out of it leads.
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "ServicesFixture.h"
@@ -43,6 +44,29 @@ TEST_F(RatingTest, TheOneScenePromptIsTheRealOne) {
     EXPECT_NE(Prompt()->thanksYou, nullptr);
     EXPECT_NE(Prompt()->thanksYou->Parent(), mm->ratingPanel);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(Prompt()->stars[k], Find("Star" + std::to_string(k + 1)));
+}
+
+TEST_F(RatingTest, TheServicePanelsAreBuiltOnceHoweverOftenAsked) {
+    GameSceneOptions o = TestLevelOptions();
+    o.addLevels = [inner = o.addLevels](SceneContext& ctx) {
+        inner(ctx);
+        BuildServicePanels(ctx);
+    };
+    BootWith(o);  // and once more by the fixture
+    auto count = [&](const std::string& name) {
+        int n = 0;
+        std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* g) {
+            n += g->name == name;
+            for (auto* c : g->Children()) walk(c);
+        };
+        for (auto* r : world().Roots()) walk(r);
+        return n;
+    };
+    for (const char* name : {"ratingPanel", "thankYouPanel", "settingsPanel", "settingsButton", "black",
+                             "VideoOverlay", "AnalyticsManager"})
+        EXPECT_EQ(count(name), 1) << name;
+    EXPECT_EQ(services().social.calls.front().name, "Initialize");
+    EXPECT_EQ(services().analytics.calls.size(), 1u);
 }
 
 TEST_F(RatingTest, StarTapsLightTheStarsUpToTheLastTap) {

@@ -63,6 +63,7 @@ TEST_F(RewardedVideoTest, TheOverlayNamesTheRewardAndCountsDown) {
         EXPECT_FALSE(Shown("VideoClose"));
         StepSeconds(1.f);
         EXPECT_EQ(TextOf(Find("Countdown")), "2");
+        EXPECT_NEAR(Find("VideoFrame/Progress/Fill")->GetComponent<engine::Image>()->fillAmount, 1 / 3.f, 0.02f);
         StepSeconds(1.f);
         EXPECT_EQ(TextOf(Find("Countdown")), "1");
         StepSeconds(1.f);

@@ -100,7 +100,9 @@ TEST_F(LinesFixture, LayoutsAreBuiltAsTheLevelExpects) {
             columnX[p->name[0]] = w.x;
         }
         EXPECT_GT(columnX['s'] - columnX['f'], 1.2f) << layout->name;
-        if (columnX.count('t')) EXPECT_GT(columnX['t'] - columnX['s'], 1.2f) << layout->name;
+        if (columnX.count('t')) {
+            EXPECT_GT(columnX['t'] - columnX['s'], 1.2f) << layout->name;
+        }
     }
 }
 
@@ -117,7 +119,9 @@ TEST_F(LinesFixture, DealsKeepTheirShapeOverManyRestarts) {
             int sameRow = 0;
             for (int i = 0; i < rows; ++i)
                 if (PartnerOf(Pic("f" + std::to_string(i)), 's')->name == "s" + std::to_string(i)) ++sameRow;
-            if (rows == 3) EXPECT_EQ(sameRow, 0);
+            if (rows == 3) {
+                EXPECT_EQ(sameRow, 0);
+            }
             EXPECT_LT(sameRow, rows);
             for (const auto* perm : {&lm->perm1, &lm->perm2, &lm->perm3})
                 EXPECT_EQ(std::set<int32_t>(perm->begin(), perm->end()).size(), static_cast<size_t>(rows));

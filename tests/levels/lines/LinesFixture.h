@@ -208,9 +208,15 @@ protected:
             marked.insert(b + a);
             EXPECT_TRUE(pairs.insert(std::min(a, b) + std::max(a, b)).second) << "two lines join " << a << " and " << b;
             for (auto [n, other] : {std::pair{a, cb}, std::pair{b, ca}}) {
-                if (n[0] == 'f') EXPECT_TRUE(markedF.insert(n).second) << n << " has two lines";
-                if (n[0] == 't') EXPECT_TRUE(markedT.insert(n).second) << n << " has two lines";
-                if (n[0] == 's') EXPECT_TRUE(markedS.insert(n + other).second) << n << " has two lines to " << other;
+                if (n[0] == 'f') {
+                    EXPECT_TRUE(markedF.insert(n).second) << n << " has two lines";
+                }
+                if (n[0] == 't') {
+                    EXPECT_TRUE(markedT.insert(n).second) << n << " has two lines";
+                }
+                if (n[0] == 's') {
+                    EXPECT_TRUE(markedS.insert(n + other).second) << n << " has two lines to " << other;
+                }
             }
         }
         EXPECT_EQ(lm->marked, marked);

@@ -2,8 +2,8 @@
 #include "ProgressionFixture.h"
 
 namespace {
+
 constexpr float kFrame = 1.f / 60.f;
-}
 
 class LevelChoiceTest : public ProgressionFixture {
 protected:
@@ -189,3 +189,5 @@ TEST_F(LevelChoiceTest, EveryKindSeesItsOwnCounterBeforeTheIncrease) {
     // Levels 5, 10 and 15 on the one bonus object.
     EXPECT_EQ(Bonus(0)->rec.enabledWith, (std::vector<int>{0, 1, 2}));
 }
+
+}  // namespace

@@ -1,16 +1,19 @@
 // The win, fail, restart and next-level flow, through the real scene with test levels.
+#include <cstdio>
+#include <fstream>
+
 #include "ProgressionFixture.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
 
+namespace {
+
 using engine::Vector3;
 
-namespace {
 constexpr float kFrame = 1.f / 60.f;
 engine::ParticleSystem* Fier(MainManager* mm, int i) {
     return mm->fier->GetChild(i)->GetComponent<engine::ParticleSystem>();
 }
-}  // namespace
 
 class OutcomeFlowTest : public ProgressionFixture {};
 
@@ -237,3 +240,29 @@ TEST_F(OutcomeFlowTest, HapticsFollowTheStoredSwitch) {
         EXPECT_EQ(services().haptics.lightImpacts - before, vibro != 0 ? 1 : 0);
     }
 }
+
+TEST_F(OutcomeFlowTest, SdkEventsAreRecordedAsJsonLinesWithTheFullLevelNumberOnly) {
+    const std::string file = ::testing::TempDir() + "publishing-record.jsonl";
+    std::remove(file.c_str());
+    services().publishing.recordFile = file;
+    store->values = {{"SAVELEVEL", 5}, {"SAVEBONUSLEVEL", 1}};  // level 7 next
+    BootTest();
+    WinCurrent();
+    GoOn();
+    FailCurrent();
+    ASSERT_TRUE(StepUntil([&] { return Shown(mm->restartButton); }));
+    Click(mm->restartButton);
+    Step();
+    std::ifstream in(file);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["event"] == "Initialize") continue;
+        EXPECT_EQ(j["data"].size(), 1u) << line;  // the level number and nothing else
+        got.push_back(j["event"].get<std::string>() + " " + std::to_string(j["data"]["level"].get<int>()));
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"LevelStarted 7", "LevelCompleted 7", "LevelStarted 8", "LevelFailed 8"}));
+    std::remove(file.c_str());
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 #include "ProgressionFixture.h"
 #include "services/VideoScript.h"
 
+namespace {
+
 class RewardTest : public ProgressionFixture {
 protected:
     VideoScript* Video() const { return VideoScript::_instance; }
@@ -194,3 +196,5 @@ TEST_F(RewardTest, EveryAdEventWritesItsLogLine) {
                              "OnReadyEvent"})
         EXPECT_TRUE(Logged(line)) << line;
 }
+
+}  // namespace

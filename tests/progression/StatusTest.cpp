@@ -3,6 +3,8 @@
 #include "engine/Render.h"
 #include "progression/Status.h"
 
+namespace {
+
 class StatusTest : public ProgressionFixture {
 protected:
     Status* St() const { return mm->status->GetComponent<Status>(); }
@@ -145,3 +147,5 @@ TEST_F(StatusTest, ThePercentageCountsUpWithTheFill) {
     EXPECT_LT(shown[20], 30);
     EXPECT_EQ(shown.back(), 30);
 }
+
+}  // namespace

@@ -9,6 +9,8 @@
 #include "support/GameFixture.h"
 #include "../progression/TestLevels.h"
 
+namespace {
+
 using engine::GameObject;
 
 class GameSceneTest : public GameFixture {};
@@ -220,3 +222,5 @@ TEST_F(GameSceneTest, TheRealBonusLevelsStartWithOneOfEachKind) {
         if (std::find(present.begin(), present.end(), k) != present.end()) expected.push_back(k);
     EXPECT_EQ(firstKinds, expected);
 }
+
+}  // namespace

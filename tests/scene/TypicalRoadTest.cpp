@@ -4,6 +4,8 @@
 #include "progression/Status.h"
 #include "support/GameFixture.h"
 
+namespace {
+
 using engine::GameObject;
 
 class TypicalRoadTest : public GameFixture {
@@ -111,3 +113,5 @@ TEST_F(TypicalRoadTest, AWrongFieldFailsAndRestartsOnTheSameLayout) {
     EXPECT_TRUE(lm->ended);
     EXPECT_TRUE(StepUntil([&] { return Shown(mm->nextButton); }, 3.f));
 }
+
+}  // namespace

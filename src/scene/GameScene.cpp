@@ -17,6 +17,7 @@
 #include "progression/StarCount.h"
 #include "progression/Status.h"
 #include "scene/SceneContext.h"
+#include "scene/ServicesScene.h"
 #include "services/VideoScript.h"
 
 using namespace engine;
@@ -236,42 +237,6 @@ void BuildBonusOffer(const Ui& ui, GameObject* canvas, MainManager* mm) {
     mm->bonusLevelPanel = panel;
 }
 
-// Stand-in of the rating prompt until the full one is built: five stars that light up, and a
-// close control that goes on to the next simple level, so the prompt is never a dead end.
-void BuildRatingPanel(const Ui& ui, GameObject* canvas, MainManager* mm) {
-    GameObject* panel = ui.FullScreen("ratingPanel", canvas);
-    ui.Panel(panel, Color::Rgb255(20, 24, 48, 0.7f), 0);
-    GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 760}, kWhite, 60);
-    card->AddComponent<ScaleAtStart>();
-    ui.Label("Title", card, {0, 260}, {800, 110}, "ENJOYING IT?", 80, kInk);
-    ui.Label("Subtitle", card, {0, 150}, {800, 80}, "Tap a star to rate us", 44, Color::Rgb255(120, 130, 160));
-    std::vector<GameObject*> stars;
-    const Sprite* dark = ui.ctx.Shape("star", 128, 128);
-    for (int k = 1; k <= 5; ++k) {
-        GameObject* star = ui.Rect("Star" + std::to_string(k), card, {(k - 3) * 150.f, -10}, {130, 130});
-        auto* img = star->AddComponent<Image>();
-        img->sprite = dark;
-        img->color = kBarBack;
-        Image* lit = ui.Picture("Lit", star, {0, 0}, {130, 130}, dark);
-        lit->color = kYellow;
-        lit->gameObject()->SetActive(false);
-        stars.push_back(star);
-    }
-    for (int k = 1; k <= 5; ++k) {
-        auto* b = stars[k - 1]->AddComponent<engine::Button>();
-        b->action = "Rating.Tap(" + std::to_string(k) + ")";
-        b->onClick = [stars, k] {
-            for (int i = 0; i < 5; ++i) stars[i]->GetChild(0)->SetActive(i < k);
-        };
-    }
-    ui.Button("Close", card, {0, -240}, {480, 140}, kGreen, "CONTINUE", 64, "Rating.Close", [mm, panel] {
-        mm->GetSimpleLevel();
-        panel->SetActive(false);
-    });
-    panel->SetActive(false);
-    mm->ratingPanel = panel;
-}
-
 void BuildPointers(const Ui& ui, World& world, GameObject* canvas, MainManager* mm) {
     world.AddSortingLayer("OnTop");
     GameObject* finger = world.Create("finger");
@@ -394,7 +359,6 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     BuildEffects(ui, canvasObj, mm);
     BuildOutcomeControls(ui, canvasObj, mm);
     BuildBonusOffer(ui, canvasObj, mm);
-    BuildRatingPanel(ui, canvasObj, mm);
 
     if (options.buildLevelKinds) {
         BuildLineLevels(ctx);
@@ -402,6 +366,8 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
         BuildTapLevels(ctx);
     }
     if (options.addLevels) options.addLevels(ctx);
+    // The rating prompt, thank-you and settings panels and the video overlay (built once).
+    BuildServicePanels(ctx);
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) level->SetActive(false);
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);

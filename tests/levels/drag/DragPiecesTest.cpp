@@ -21,6 +21,8 @@ struct ScreenCase {
     int width, height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class DragCopyTest : public DragPiecesTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 }  // namespace
@@ -183,6 +185,8 @@ struct PlaceCase {
     Vector3 cloneAt;  // where the world-space copy is when the finger lifts
     bool placesOn1;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ShadowDragPlaceTest : public ShadowDragTest, public ::testing::WithParamInterface<PlaceCase> {};
 

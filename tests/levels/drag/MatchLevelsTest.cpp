@@ -119,6 +119,8 @@ struct Sequence {
     Color secondColor;
 };
 
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.first << " then " << s.second; }
+
 class SharedBoardsTest : public DragFixture, public ::testing::WithParamInterface<Sequence> {};
 
 TEST_P(SharedBoardsTest, TheNextKindRewritesTheSlotsAndBringsThePiecesBack) {

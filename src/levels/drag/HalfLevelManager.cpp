@@ -39,7 +39,8 @@ void HalfLevelManager::InitItems() {
     IsWin = false;
     cnt = 3;
     MainManager* mm = MainManager::_instance;
-    if (!mm) return;
+    // The level needs three pictures; the content loader makes sure every level has them.
+    if (!mm || fullEmojis.size() < 3 || firstHalfs.size() < 3 || lastHalfs.size() < 3) return;
     dragDrop1 = mm->dragDrop1;
     dragDrop2 = mm->dragDrop2;
     dragDrop3 = mm->dragDrop3;

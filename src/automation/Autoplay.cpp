@@ -107,6 +107,8 @@ bool Autoplayer::Decide(AutoMove& move) {
 
     GameObject* level = mm->curLevelObj;
     if (!Shown(level) || Shown(mm->darkPanel)) return false;
+    // Its win is stored already (the counters stored equal the ones in play): nothing to add.
+    if (StoredLevels() == mm->GetFullNumer()) return false;
     const bool wrong = config_.mistakes > 0 && rng_.Value() < config_.mistakes;
     switch (SolveLevel(world_, level, wrong, rng_, move)) {
         case SolveResult::Move:

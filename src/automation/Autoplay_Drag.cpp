@@ -3,8 +3,8 @@
 // - half: piece k shows lastHalfs[k], and its slot is the one showing firstHalfs[k];
 // - sorting: the piece waiting in the item slot is named "f…" (first group, place P1) or "s…"
 //   (second group, place P2);
-// - row: with r answers already taken the row on show is row r, and its answer is the picture
-//   that shows that row's fourth sprite.
+// - row: the row on show is the one whose first three pictures the row slot shows, and its
+//   answer is the picture that shows that row's fourth sprite.
 // Drops aim at the centre of the target, which no placed piece covers.
 #include <algorithm>
 #include <vector>
@@ -32,7 +32,15 @@ const Sprite* SpriteOf(const GameObject* o) {
     return img ? img->sprite : nullptr;
 }
 
+bool IsInside(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->Parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// A drag from a piece to a target; a piece that something covers cannot be taken, so it waits.
 SolveResult DragTo(World& world, const GameObject* from, const GameObject* to, AutoMove& move) {
+    if (!IsInside(world.events().Hit(from->Position().xy()), from)) return SolveResult::Wait;
     move.kind = AutoMove::Kind::Path;
     move.points = {ScreenPositionOf(world, *from), ScreenPositionOf(world, *to)};
     return SolveResult::Move;
@@ -89,24 +97,30 @@ SolveResult SolveSort(World& world, bool wrong, AutoMove& move) {
 
 SolveResult SolveRow(World& world, BonusLevelManager2& level, bool wrong, Random& rng, AutoMove& move) {
     MainManager* mm = MainManager::_instance;
-    if (!mm || !Shown(mm->ItemSlot2)) return SolveResult::Wait;
-    std::vector<GameObject*> open;
-    for (GameObject* a : mm->bonusPlaces)
-        if (Shown(a)) open.push_back(a);
-    const size_t taken = mm->bonusPlaces.size() - open.size();
+    GameObject* slot = mm ? mm->ItemSlot2 : nullptr;
+    if (!Shown(slot) || slot->ChildCount() < 3) return SolveResult::Wait;
+    // The row on show: the one whose first three pictures the slot shows, once no crossfade runs.
     const std::vector<const Sprite*>* rows[3] = {&level.emojies1, &level.emojies2, &level.emojies3};
-    if (taken >= 3 || open.empty()) return SolveResult::Wait;
-    const auto& row = *rows[taken];
-    const Sprite* answer = row.size() > 3 ? row[3] : nullptr;
+    const std::vector<const Sprite*>* row = nullptr;
+    for (int k = 0; k < 3; ++k)
+        for (GameObject* c : slot->GetChild(k)->Children())
+            if (c->name == "TempCloneChild") return SolveResult::Wait;
+    for (const auto* r : rows) {
+        bool same = r->size() > 3;
+        for (int k = 0; same && k < 3; ++k) same = SpriteOf(slot->GetChild(k)) == (*r)[static_cast<size_t>(k)];
+        if (same) row = r;
+    }
+    if (!row) return SolveResult::Wait;
+    const Sprite* answer = (*row)[3];
     std::vector<GameObject*> right, others;
-    for (GameObject* a : open) (SpriteOf(a) == answer ? right : others).push_back(a);
+    for (GameObject* a : mm->bonusPlaces)
+        if (Shown(a)) (SpriteOf(a) == answer ? right : others).push_back(a);
     if (wrong && !others.empty()) {
         move.wrong = true;
-        return DragTo(world, others[static_cast<size_t>(rng.Range(0, static_cast<int>(others.size())))], mm->ItemSlot2,
-                      move);
+        return DragTo(world, others[static_cast<size_t>(rng.Range(0, static_cast<int>(others.size())))], slot, move);
     }
     if (right.empty()) return SolveResult::Wait;
-    return DragTo(world, right.front(), mm->ItemSlot2, move);
+    return DragTo(world, right.front(), slot, move);
 }
 
 }  // namespace

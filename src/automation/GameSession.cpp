@@ -1,5 +1,7 @@
 #include "automation/GameSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,7 +11,10 @@
 #include "engine/SqliteSettings.h"
 #include "engine/platform/Services.h"
 #include "input/InputController.h"
+#include "engine/platform/SimulatedAds.h"
 #include "progression/MainManager.h"
+#include "scene/SceneContext.h"
+#include "scene/ServicesScene.h"
 
 using namespace engine;
 
@@ -84,10 +89,16 @@ bool GameSession::Start() {
         w.SetSettings(SqliteSettings::Open(dataDir_, [this](const std::string& m) { Report(m); }));
         w.services().publishing.recordFile = dataDir_ + "/" + kSdkRecordFile;
     }
-    ApplyAds(ads_);
+    // The simulated video service, before the scene's VideoScript subscribes to it.
+    w.services().ads = std::make_unique<SimulatedAds>(ads_);
+    GameSceneOptions scene = setup_.scene;
+    scene.addLevels = [inner = setup_.scene.addLevels](SceneContext& ctx) {
+        if (inner) inner(ctx);
+        BuildServicePanels(ctx);  // does nothing when the scene has them already
+    };
 
     try {
-        main_ = BuildGameScene(w, *content_, setup_.scene);
+        main_ = BuildGameScene(w, *content_, scene);
     } catch (const std::exception& e) {
         Fail(2, std::string("cannot build the scene: ") + e.what());
         return false;
@@ -96,6 +107,10 @@ bool GameSession::Start() {
         Autoplayer::Config c;
         c.wins = options_.autoplay;
         c.mistakes = options_.mistakes;
+        // Wrong moves fail levels: a ten-move level then takes 1 / (1 - P)^10 tries on average.
+        c.stuckSeconds = setup_.autoplayStuckSeconds > 0
+                             ? std::min(7200.0, setup_.autoplayStuckSeconds / std::pow(1 - std::min(0.99, c.mistakes), 10))
+                             : 0;
         c.seed = seed_ ^ 0x5DEECE66Dull;  // its own stream, so the game's deals do not depend on it
         autoplayer_ = std::make_unique<Autoplayer>(w, c);
     }
@@ -104,8 +119,7 @@ bool GameSession::Start() {
 
 void GameSession::ApplyAds(AdsMode mode) {
     ads_ = mode;
-    // The rewarded-video stand-in takes the mode once it exists in the engine's services.
-    world_->log.Write(std::string("automation: ads mode ") + AdsModeName(mode));
+    if (auto* ads = dynamic_cast<SimulatedAds*>(world_->services().ads.get())) ads->SetMode(mode);
 }
 
 void GameSession::Frame(float dt) {

@@ -31,6 +31,8 @@ struct SessionSetup {
     // Changes the content after it is loaded and checked, before the scene is built.
     std::function<void(content::Content&)> adjustContent;
     GameSceneOptions scene;
+    // With --autoplay: the run fails when no level is won for this long (0: never).
+    double autoplayStuckSeconds = 300;
     // Where diagnostics go, one line each; null: standard error, prefixed "facepuzzle: ".
     std::function<void(const std::string&)> report;
 };

@@ -10,16 +10,6 @@ namespace automation {
 
 namespace {
 
-struct ModeName {
-    AdsMode mode;
-    const char* name;
-};
-constexpr ModeName kModes[] = {{AdsMode::Available, "available"},
-                               {AdsMode::Never, "never"},
-                               {AdsMode::Later, "later"},
-                               {AdsMode::Fail, "fail"},
-                               {AdsMode::NoReward, "no-reward"}};
-
 bool ParseInt64(const std::string& s, int64_t& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -42,18 +32,9 @@ bool ParseDouble(const std::string& s, double& out) {
 }  // namespace
 
 bool ParseAdsMode(const std::string& text, AdsMode& mode) {
-    for (const ModeName& m : kModes)
-        if (text == m.name) {
-            mode = m.mode;
-            return true;
-        }
-    return false;
-}
-
-const char* AdsModeName(AdsMode mode) {
-    for (const ModeName& m : kModes)
-        if (m.mode == mode) return m.name;
-    return "?";
+    const std::optional<AdsMode> m = engine::ParseAdsMode(text);
+    if (m) mode = *m;
+    return m.has_value();
 }
 
 Options ParseOptions(int argc, char** argv, std::string& error) {

@@ -3,14 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/SimulatedAds.h"
+
 namespace automation {
 
-// Modes of the rewarded-video stand-in.
-enum class AdsMode { Available, Never, Later, Fail, NoReward };
+// Modes of the rewarded-video stand-in (engine::AdsModeName gives their names).
+using AdsMode = engine::AdsMode;
 
 // "available", "never", "later", "fail", "no-reward"; false for anything else.
 bool ParseAdsMode(const std::string& text, AdsMode& mode);
-const char* AdsModeName(AdsMode mode);
 
 // The game's command line.
 struct Options {

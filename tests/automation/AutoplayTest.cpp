@@ -68,7 +68,9 @@ TEST(Autoplay, WinsThirtyLevelsAndTheDumpShowsWhatTheyPaid) {
 
 TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
     TempDir dir;
-    automation::GameSession s(Parse({"--headless", "--data-dir", dir.str(), "--seed", "3", "--autoplay", "45"}));
+    // Without videos every level ending in 5 or 0 is a bonus level: 40 levels hold 8.
+    automation::GameSession s(
+        Parse({"--headless", "--data-dir", dir.str(), "--seed", "3", "--ads", "never", "--autoplay", "40"}));
     ASSERT_TRUE(s.Start());
     std::set<std::string> kinds, won;
     for (auto* c : {s.mainManager()->levels, s.mainManager()->bonusLevels})
@@ -82,7 +84,7 @@ TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
         }
     }
     EXPECT_EQ(s.ExitCode(), 0) << s.Error();
-    EXPECT_EQ(wins, 45);
+    EXPECT_EQ(wins, 40);
     EXPECT_EQ(won, kinds);
     EXPECT_EQ(kinds.size(), 8u);
 }

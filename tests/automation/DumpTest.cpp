@@ -52,7 +52,9 @@ TEST(Dump, ListsTheActiveSceneDepthFirstWithScreenPositionsFromTheTopLeft) {
         for (const char* key : {"name", "tag", "world", "screen", "scale", "components"})
             ASSERT_TRUE(o.contains(key)) << path << " lacks " << key;
         const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) EXPECT_TRUE(seen.count(path.substr(0, slash))) << path << " before its parent";
+        if (slash != std::string::npos) {
+            EXPECT_TRUE(seen.count(path.substr(0, slash))) << path << " before its parent";
+        }
         seen.insert(path);
         engine::GameObject* live = s.world().FindPath(path);
         ASSERT_NE(live, nullptr) << path;

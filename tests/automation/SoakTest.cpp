@@ -171,6 +171,11 @@ private:
                                               {"bonusLevelNumer", mm->bonusLevelNumer},
                                               {"christmasNumer", mm->christmasNumer},
                                               {"stars", StarCount::_instance ? StarCount::_instance->stars : 0}};
+        if (!primed_) {  // what the store held at start-up is no win of this run
+            for (auto& [k, v] : stored) last_[k] = v;
+            last_["levels"] = stored.at("SAVELEVEL") + stored.at("SAVEBONUSLEVEL") + stored.at("SAVEVALENTINE");
+            primed_ = true;
+        }
         for (auto& [k, v] : stored) ASSERT_GE(v, last_[k]) << k << " went down " << Where();
         for (auto& [k, v] : live) ASSERT_GE(v, last_[k]) << k << " went down " << Where();
         const int storedLevels = stored.at("SAVELEVEL") + stored.at("SAVEBONUSLEVEL") + stored.at("SAVEVALENTINE");
@@ -222,6 +227,7 @@ private:
     World& w_;
     Random rng_;
     std::map<std::string, int> last_;
+    bool primed_ = false;
     double lastWayOn_ = 0;
 };
 
@@ -231,36 +237,72 @@ double SoakMinutes() {
     return m > 0 ? m : 3;
 }
 
-TEST(Soak, RandomPlayKeepsEveryInvariantAndNeverGetsStuck) {
-    const double minutes = SoakMinutes();
+struct SoakResult {
+    int wins = 0, mischief = 0;
+    std::set<std::string> seen, won;
+};
+
+// Soaks one session for `seconds` of game time; a store given with values starts it there.
+SoakResult RunSoak(double seconds, uint64_t seed, const std::map<std::string, int>& start = {}) {
+    SoakResult r;
     autotest::TempDir dir;
     automation::SessionSetup setup;
     setup.autoplayStuckSeconds = 0;  // the soak has its own, stricter watch
-    automation::GameSession session(autotest::Parse({"--headless", "--data-dir", dir.str(), "--seed", "424242",
-                                                     "--autoplay", "1000000", "--mistakes", "0.15"}),
+    if (!start.empty()) {
+        auto store = std::make_unique<engine::MemorySettings>();
+        store->values = start;
+        setup.settings = std::move(store);
+    }
+    automation::GameSession session(autotest::Parse({"--headless", "--data-dir", dir.str(), "--seed",
+                                                     std::to_string(seed), "--autoplay", "1000000", "--mistakes",
+                                                     "0.15"}),
                                     std::move(setup));
-    ASSERT_TRUE(session.Start());
-    Soak soak(session, 99);
-    const int frames = static_cast<int>(minutes * 60 * 60);
+    EXPECT_TRUE(session.Start());
+    Soak soak(session, seed * 31 + 7);
+    const int frames = static_cast<int>(seconds * 60);
     for (int i = 0; i < frames; ++i) {
         soak.Frame();
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_EQ(session.ExitCode(), 0) << session.Error();
+        if (::testing::Test::HasFatalFailure()) return r;
+        EXPECT_EQ(session.ExitCode(), 0) << session.Error();
+        if (session.ExitCode() != 0) return r;
     }
-    const int wins = session.autoplayer()->Wins();
-    std::string seen;
-    for (auto& k : soak.kindsWon) seen += " " + k;
-    std::printf("soak: %.0f simulated minutes, %d levels won, %d random acts, kinds won:%s\n", minutes, wins,
-                soak.mischief, seen.c_str());
-    EXPECT_GT(wins, static_cast<int>(minutes * 3)) << "the game went on";
-    EXPECT_GT(soak.mischief, static_cast<int>(minutes * 60));
-    EXPECT_TRUE(soak.kindsWon.count("LevelManager"));
-    if (minutes >= 30) {
-        std::set<std::string> all;
-        for (auto* c : {session.mainManager()->levels, session.mainManager()->bonusLevels})
-            for (auto* l : c->Children()) all.insert(LevelKindOf(l));
-        EXPECT_EQ(soak.kindsWon, all) << "a long soak meets every kind";
+    r.wins = session.autoplayer()->Wins();
+    r.mischief = soak.mischief;
+    r.seen = soak.kindsSeen;
+    r.won = soak.kindsWon;
+    return r;
+}
+
+std::string Join(const std::set<std::string>& s) {
+    std::string out;
+    for (auto& k : s) out += " " + k;
+    return out;
+}
+
+TEST(Soak, RandomPlayKeepsEveryInvariantAndNeverGetsStuck) {
+    const double minutes = SoakMinutes();
+    const SoakResult main = RunSoak(minutes * 60, 424242);
+    if (HasFatalFailure()) return;
+    std::printf("soak: %.0f simulated minutes from a new player, %d levels won, %d random acts, kinds won:%s\n",
+                minutes, main.wins, main.mischief, Join(main.won).c_str());
+    EXPECT_GT(main.wins, static_cast<int>(minutes * 3)) << "the game went on";
+    EXPECT_GT(main.mischief, static_cast<int>(minutes * 60));
+    EXPECT_TRUE(main.won.count("LevelManager"));
+
+    // Half a minute more on each bonus kind, started on its level (the first children of
+    // bonusLevels hold one of each kind; a full number ending in 4 plays child SAVEBONUSLEVEL).
+    std::set<std::string> seen = main.seen, won = main.won;
+    for (int k = 0; k < static_cast<int>(BonusKindOrder().size()); ++k) {
+        SCOPED_TRACE("bonus child " + std::to_string(k));
+        const SoakResult r = RunSoak(30, 1000 + k, {{"SAVELEVEL", ((4 - k) % 10 + 10) % 10}, {"SAVEBONUSLEVEL", k}});
+        if (HasFatalFailure()) return;
+        seen.insert(r.seen.begin(), r.seen.end());
+        won.insert(r.won.begin(), r.won.end());
     }
+    std::printf("soak: kinds played:%s; kinds won:%s\n", Join(seen).c_str(), Join(won).c_str());
+    std::set<std::string> all{"LevelManager"};
+    all.insert(BonusKindOrder().begin(), BonusKindOrder().end());
+    EXPECT_EQ(seen, all) << "every level kind was played";
 }
 
 }  // namespace

@@ -33,17 +33,17 @@ TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
     const engine::Vector2 lineTo = layout.Screen(engine::Vector3{2.2f, 2.05f, 0});
 
     std::ofstream(dir / "drive.sh") << "set -e\n"
-                                       "'" + Game() + "' --demo --seconds 20 >game.out 2>game.log &\n"
-                                       "GAME=$!\n"
+                                    << Game() + " --demo --seconds 20 >game.out 2>game.log &\n"
+                                    << "GAME=$!\n"
                                        "WID=$(xdotool search --sync --name 'Face Puzzle' | head -n1)\n"
                                        "xdotool windowfocus --sync $WID 2>/dev/null || true\n"
                                        "sleep 0.5\n"
                                     << Drag(pieceFrom, pieceTo) << Drag(lineFrom, lineTo)
                                     << "xdotool key --window $WID s\n"
-                                       "for i in $(seq 50); do [ -f Screenshot1.png ] && break; sleep 0.1; done\n"
+                                       "for i in $(seq 100); do [ -f Screenshot1.png ] && break; sleep 0.1; done\n"
                                        "sleep 0.2\n"
                                        "kill -TERM $GAME; wait $GAME\n";
-    ASSERT_EQ(RunIn(dir, std::string(kXvfb) + " sh drive.sh >drive.out 2>&1"), 0) << ReadFile(dir / "drive.out") << ReadFile(dir / "game.log");
+    ASSERT_EQ(RunIn(dir, Xvfb(160) + " sh drive.sh >drive.out 2>&1"), 0) << ReadFile(dir / "drive.out") << ReadFile(dir / "game.log");
 
     const std::string log = ReadFile(dir / "game.log");
     std::smatch m;

@@ -26,7 +26,11 @@ inline bool HaveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline const char* kXvfb = "xvfb-run -a -s \"-screen 0 1280x1024x24\"";
+// xvfb-run with its own first display number per test, so tests that run at the same time do not
+// race for the same free number.
+inline std::string Xvfb(int firstDisplay) {
+    return "xvfb-run -a -n " + std::to_string(firstDisplay) + " -s \"-screen 0 1280x1024x24\"";
+}
 
 // A fresh directory for one test's files.
 inline std::filesystem::path TempDir(const std::string& name) {
@@ -49,7 +53,11 @@ inline int RunIn(const std::filesystem::path& dir, const std::string& command) {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-inline std::string Game() { return FP_GAME_BINARY; }
+// The game's executable. Under AddressSanitizer the window's system libraries (GL, D-Bus) leave
+// allocations behind at exit, so leak reports are off for it; memory errors still stop it.
+inline std::string Game() {
+    return std::string("env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '") + FP_GAME_BINARY + "'";
+}
 
 // A PNG as RGBA pixels, row 0 at the top.
 struct Picture {

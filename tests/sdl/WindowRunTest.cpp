@@ -19,8 +19,8 @@ protected:
 bool Yellow(SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 110; }
 
 TEST_F(WindowRun, DemoScreenshotShowsPicturesSilhouetteHalvesAndLabelWhereTheSceneHasThem) {
-    const int rc = RunIn(dir, std::string(kXvfb) + " sh -c \"'" + Game() +
-                                "' --demo --still --stats --frames 40 --screenshot shot.png >out.txt 2>err.txt\"");
+    const int rc = RunIn(dir, Xvfb(140) + " sh -c \"" + Game() +
+                                " --demo --still --stats --frames 40 --screenshot shot.png >out.txt 2>err.txt\"");
     ASSERT_EQ(rc, 0) << ReadFile(dir / "err.txt");
     Picture shot;
     ASSERT_TRUE(shot.Load(dir / "shot.png")) << IMG_GetError();
@@ -93,8 +93,8 @@ TEST_F(WindowRun, RefusedStartsPrintOneLineAndFail) {
     };
     for (const RefusedStart& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string game = "'" + Game() + "' " + c.command + " >out.txt 2>err.txt";
-        const int rc = c.underX ? RunIn(dir, std::string(kXvfb) + " sh -c \"" + game + "\"")
+        const std::string game = Game() + " " + c.command + " >out.txt 2>err.txt";
+        const int rc = c.underX ? RunIn(dir, Xvfb(150) + " sh -c \"" + game + "\"")
                                 : RunIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + game);
         EXPECT_NE(rc, 0);
         const std::string err = ReadFile(dir / "err.txt");

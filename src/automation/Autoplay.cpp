@@ -102,8 +102,8 @@ bool Autoplayer::Decide(AutoMove& move) {
         if (const GameObject* c = FindActive(mm->ratingPanel, closes)) return TapControl(c, move);
         return false;
     }
-    for (const GameObject* r : world_.Roots())
-        if (const GameObject* c = FindActive(r, closes)) return TapControl(c, move);
+    for (const Canvas* canvas : world_.RootCanvases())  // controls live on the canvases only
+        if (const GameObject* c = FindActive(canvas->gameObject(), closes)) return TapControl(c, move);
 
     GameObject* level = mm->curLevelObj;
     if (!Shown(level) || Shown(mm->darkPanel)) return false;

@@ -43,6 +43,9 @@ struct SessionSetup {
 //   GameSession s(options);
 //   if (!s.Start()) return s.ExitCode();   // the reason was reported
 //   while (!s.Done()) s.Frame(1.f / 60);   // headless; a window backend fills input and calls Step
+//
+// One session at a time in a process: the scene's singletons (MainManager::_instance, ...) are
+// claimed by the first scene built and released when it is destroyed.
 class GameSession {
 public:
     explicit GameSession(Options options, SessionSetup setup = {});

@@ -102,7 +102,8 @@ json DumpObject(World& world, const GameObject& o) {
 
 json DumpState(World& world, uint64_t seed) {
     json j;
-    j["time"] = Round(world.timeExact(), 1e-4);
+    // The frame last run and the game time it ran at (a dump at T in a script reads T).
+    j["time"] = Round(world.frameCount() > 0 ? world.timeExact() - world.deltaTime() : 0.0, 1e-4);
     j["frame"] = world.frameCount();
     j["seed"] = seed;
     j["screen"] = {{"width", world.screenWidth}, {"height", world.screenHeight}};

@@ -14,8 +14,9 @@ class Component;
 
 namespace automation {
 
-// The state of a running game as one JSON object: time, frame, seed, screen, objects (every
-// active object depth first), settings, sdk, ads, haptics and log. Screen positions are pixels
+// The state of a running game as one JSON object: time (of the last frame run), frame (frames
+// run), seed, screen, objects (every active object depth first), settings, sdk, ads, haptics
+// and log. Screen positions are pixels
 // with the origin at the top left, y down.
 nlohmann::json DumpState(engine::World& world, uint64_t seed);
 

@@ -41,6 +41,7 @@ TEST(Dump, ListsTheActiveSceneDepthFirstWithScreenPositionsFromTheTopLeft) {
     for (const char* key : {"time", "frame", "seed", "screen", "objects", "settings", "sdk", "ads", "haptics", "log"})
         EXPECT_TRUE(d.contains(key)) << key;
     EXPECT_EQ(d["frame"], 2);
+    EXPECT_NEAR(d["time"].get<double>(), 1.0 / 60, 1e-4) << "the time of the last frame run";
     EXPECT_EQ(d["seed"], 5);
     EXPECT_EQ(d["sdk"][0]["name"], "LevelStarted");
     EXPECT_EQ(d["sdk"][0]["level"], 1);
@@ -117,6 +118,7 @@ TEST(Dump, AScriptWrittenFromADumpPlaysTheFirstLevel) {
                                              dir / "play.txt"})),
               0);
     const json won = ReadJson(dir / "won.json");
+    EXPECT_NEAR(won["time"].get<double>(), 6.0, 1e-3) << "a dump at T shows the frame at T";
     EXPECT_EQ(won["settings"]["SAVELEVEL"], 1);
     EXPECT_EQ(won["settings"]["STARS"], 10);
     const auto after = ByPath(won);

@@ -1,13 +1,13 @@
-// The game's executable: reads the command line, picks the backend, builds the scene and runs
-// the frame loop.
+// The game's executable: reads the command line, picks the backend and runs the game (or the
+// drawing demo) in a window, or headless through the automation interface.
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
+#include <vector>
 
+#include "automation/GameSession.h"
+#include "automation/Options.h"
 #include "engine/SqliteSettings.h"
 #include "engine/World.h"
-#include "engine/headless/HeadlessInput.h"
 #include "scene/DemoScene.h"
 #if FP_WITH_SDL
 #include "engine/sdl/SdlBackend.h"
@@ -15,117 +15,73 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: facepuzzle [options]\n"
-    "  --headless         run without a window (fixed 1/60 s steps)\n"
-    "  --demo             show the demo scene of every kind of drawing\n"
-    "  --still            in the demo, let nothing move on its own\n"
-    "  --frames N         stop after N frames\n"
-    "  --seconds S        stop after S seconds\n"
-    "  --seed N           seed of the random numbers (default: from the clock)\n"
-    "  --data-dir DIR     where the stored settings live\n"
-    "  --screenshot FILE  save a PNG of the last frame (or of frame 30 when there is no limit)\n"
-    "  --emoji-font FILE  the colour emoji font to use\n"
-    "  --text-font FILE   the font for text labels\n"
-    "  --stats            print frame and start-up figures at exit\n"
-    "  --help             show this\n";
-
-struct Options {
-    bool headless = false, demo = false, still = false, stats = false, help = false;
-    long long frames = 0;
-    double seconds = 0;
-    bool seeded = false;
-    unsigned long long seed = 0;
-    std::string dataDir, screenshot, emojiFont, textFont;
+// Options only the window reads; the rest go to the automation command line.
+struct WindowExtras {
+    bool still = false;  // demo: nothing moves on its own
+    bool stats = false;  // print frame and start-up figures at exit
+    std::string emojiFont, textFont;
 };
 
-bool Parse(int argc, char** argv, Options& o, std::string& error) {
+const char* kWindowHelp =
+    "Window only:\n"
+    "  --still              in the demo, let nothing move on its own\n"
+    "  --stats              print frame and start-up figures at exit\n"
+    "  --emoji-font FILE    the colour emoji font to use\n"
+    "  --text-font FILE     the font for text labels\n"
+    "Keys in the window: S saves Screenshot<n>.png, A cycles the rewarded-video mode.\n";
+
+// Takes the window-only options out of argv; false with error set when one lacks its value.
+bool SplitWindowExtras(int argc, char** argv, std::vector<char*>& rest, WindowExtras& w, std::string& error) {
+    rest.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
-                error = a + " needs a value";
+                error = a + " needs a file (see --help)";
                 return false;
             }
             out = argv[++i];
             return true;
         };
-        auto number = [&](auto& out, bool positive) {
-            std::string v;
-            if (!value(v)) return false;
-            char* end = nullptr;
-            const double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || d < 0 || (positive && d <= 0)) {
-                error = a + " needs a " + (positive ? "positive " : "") + "number, not \"" + v + "\"";
-                return false;
-            }
-            out = static_cast<std::remove_reference_t<decltype(out)>>(d);
-            return true;
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--demo") o.demo = true;
-        else if (a == "--still") o.still = true;
-        else if (a == "--stats") o.stats = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--frames") { if (!number(o.frames, true)) return false; }
-        else if (a == "--seconds") { if (!number(o.seconds, true)) return false; }
-        else if (a == "--seed") { if (!number(o.seed, false)) return false; o.seeded = true; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
-        else if (a == "--emoji-font") { if (!value(o.emojiFont)) return false; }
-        else if (a == "--text-font") { if (!value(o.textFont)) return false; }
-        else {
-            error = "unknown option " + a;
-            return false;
-        }
+        if (a == "--still") w.still = true;
+        else if (a == "--stats") w.stats = true;
+        else if (a == "--emoji-font") { if (!value(w.emojiFont)) return false; }
+        else if (a == "--text-font") { if (!value(w.textFont)) return false; }
+        else rest.push_back(argv[i]);
     }
     return true;
 }
 
-// Only the demo scene exists so far, so it is what every start shows.
-void BuildScene(engine::World& world, const Options& o) { BuildDemoScene(world, DemoOptions{o.still}); }
-
-int RunHeadless(engine::World& world, const Options& o) {
-    BuildScene(world, o);
-    engine::HeadlessInput input;
-    const float dt = 1.f / 60.f;
-    const long long frames = o.frames > 0 ? o.frames : o.seconds > 0 ? static_cast<long long>(o.seconds * 60 + 0.5) : 60;
-    for (long long i = 0; i < frames; ++i) {
-        input.Fill(world.input);
-        world.Step(dt);
-    }
-    if (!o.screenshot.empty()) std::fprintf(stderr, "facepuzzle: no screenshot without a window\n");
-    std::printf("facepuzzle: ran %lld frames headless, %zu objects\n", frames, world.ObjectCount());
-    return 0;
+#if FP_WITH_SDL
+void PrintStats(const engine::SdlBackend& backend) {
+    const auto st = backend.GetStats();
+    std::fprintf(stderr,
+                 "facepuzzle: %lld frames, %lld drawn, %lld unchanged; renderer %s; first frame shown %.1f ms after "
+                 "start-up began\n",
+                 static_cast<long long>(st.frames), static_cast<long long>(st.drawn),
+                 static_cast<long long>(st.skipped), st.renderer.c_str(), st.firstPresentMs);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    std::string error;
-    if (!Parse(argc, argv, o, error)) {
-        std::fprintf(stderr, "facepuzzle: %s\n%s", error.c_str(), kUsage);
-        return 2;
-    }
-    if (o.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-
+int RunDemo(engine::SdlBackend& backend, const automation::Options& o, const WindowExtras& w) {
     engine::World world;
-    world.random.Seed(o.seeded ? o.seed : engine::Random::ClockSeed());
+    world.random.Seed(o.seed ? *o.seed : engine::Random::ClockSeed());
     world.log.echo = true;
-    auto report = [](const std::string& m) { std::fprintf(stderr, "facepuzzle: %s\n", m.c_str()); };
-    if (!o.dataDir.empty()) world.SetSettings(engine::SqliteSettings::Open(o.dataDir, report));
-    else if (!o.headless) world.SetSettings(engine::SqliteSettings::Open(engine::DefaultDataDir(), report));
+    world.SetPlatform(backend.MakePlatform());
+    backend.UpdateScreenSize(world);
+    BuildDemoScene(world, DemoOptions{w.still});
+    engine::LoopOptions loop;
+    loop.frames = o.frames > 0 ? o.frames : 0;
+    loop.seconds = o.seconds > 0 ? o.seconds : 0;
+    loop.screenshot = o.screenshotFile;
+    return backend.RunLoop(world, loop);
+}
 
-    if (o.headless) return RunHeadless(world, o);
-#if FP_WITH_SDL
+int RunWindow(const automation::Options& o, const WindowExtras& w) {
     engine::SdlBackend backend;
     engine::SdlOptions window;
-    window.emojiFont = o.emojiFont;
-    window.textFont = o.textFont;
+    window.emojiFont = w.emojiFont;
+    window.textFont = w.textFont;
+    std::string error;
     switch (backend.Init(window, error)) {
         case engine::SdlBackend::InitResult::Ok: break;
         case engine::SdlBackend::InitResult::NoDisplay:
@@ -135,21 +91,68 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "facepuzzle: %s\n", error.c_str());
             return 1;
     }
-    world.SetPlatform(backend.MakePlatform());
-    backend.UpdateScreenSize(world);
-    BuildScene(world, o);
-    engine::LoopOptions loop;
-    loop.frames = o.frames;
-    loop.seconds = o.seconds;
-    loop.screenshot = o.screenshot;
-    const int status = backend.RunLoop(world, loop);
-    if (o.stats) {
-        const auto st = backend.GetStats();
-        std::fprintf(stderr, "facepuzzle: %lld frames, %lld drawn, %lld unchanged; renderer %s; first frame shown %.1f ms after start-up began\n",
-                     static_cast<long long>(st.frames), static_cast<long long>(st.drawn),
-                     static_cast<long long>(st.skipped), st.renderer.c_str(), st.firstPresentMs);
+    if (o.demo) {
+        const int status = RunDemo(backend, o, w);
+        if (w.stats) PrintStats(backend);
+        return status;
     }
-    return status;
+
+    automation::SessionSetup setup;
+    {
+        // The scene reads the screen's shape when it wakes, so take it from the window first.
+        engine::World probe;
+        backend.UpdateScreenSize(probe);
+        setup.screenWidth = probe.screenWidth;
+        setup.screenHeight = probe.screenHeight;
+    }
+    setup.platform = backend.MakePlatform();
+    automation::GameSession session(o, std::move(setup));
+    if (!session.Start()) return session.ExitCode();
+    engine::LoopOptions loop;
+    loop.frames = o.frames > 0 ? o.frames : 0;
+    loop.seconds = o.seconds > 0 ? o.seconds : 0;
+    loop.screenshot = o.screenshotFile;
+    // A screenshot with nothing else to end the run is taken once the scene has settled.
+    if (!o.screenshotFile.empty() && loop.frames == 0 && loop.seconds == 0 && o.autoplay == 0 && o.scriptFile.empty())
+        loop.frames = 60;
+    // A script or the autoplayer drives the pointer instead of the mouse, through the same input
+    // path the headless game uses.
+    const bool driven = o.autoplay > 0 || !o.scriptFile.empty();
+    loop.step = [&](engine::World&, float dt) {
+        if (driven) session.Frame(dt);
+        else session.Step(dt);
+    };
+    loop.done = [&] { return session.Done(); };
+    const int status = backend.RunLoop(session.world(), loop);
+    if (!o.dumpFile.empty()) session.WriteDump(o.dumpFile);
+    if (w.stats) PrintStats(backend);
+    return status != 0 ? status : session.ExitCode();
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    WindowExtras w;
+    std::vector<char*> rest;
+    std::string error;
+    if (!SplitWindowExtras(argc, argv, rest, w, error)) {
+        std::fprintf(stderr, "facepuzzle: %s\n", error.c_str());
+        return 2;
+    }
+    const automation::Options o = automation::ParseOptions(static_cast<int>(rest.size()), rest.data(), error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "facepuzzle: %s\n", error.c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(automation::HelpText().c_str(), stdout);
+        std::fputs(kWindowHelp, stdout);
+        return 0;
+    }
+    if (o.headless) return automation::RunHeadless(o);
+#if FP_WITH_SDL
+    return RunWindow(o, w);
 #else
     std::fprintf(stderr, "facepuzzle: built without a window; run with --headless\n");
     return 3;

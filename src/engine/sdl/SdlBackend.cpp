@@ -236,7 +236,7 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
     Uint64 deadline = start;
-    const bool limited = o.frames > 0 || o.seconds > 0;
+    const bool limited = o.frames > 0 || o.seconds > 0 || o.done;
     int64_t frames = 0;
     bool shot = false;
     for (;;) {
@@ -253,10 +253,12 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
         dt = std::clamp(dt, 0.f, 0.1f);
         last = now;
         if (o.beforeStep) o.beforeStep(w);
-        w.Step(dt);
+        if (o.step) o.step(w, dt);
+        else w.Step(dt);
         ++frames;
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
-        const bool end = (o.frames > 0 && frames >= o.frames) || (o.seconds > 0 && elapsed >= o.seconds);
+        const bool end = (o.frames > 0 && frames >= o.frames) || (o.seconds > 0 && elapsed >= o.seconds) ||
+                         (o.done && o.done());
         if (!o.screenshot.empty() && !shot && (limited ? end : frames == o.screenshotFrame)) {
             SaveScreenshot(o.screenshot);
             shot = true;

@@ -31,6 +31,8 @@ struct LoopOptions {
     std::string screenshot;  // PNG of the last frame when a limit is set, else of frame screenshotFrame
     int screenshotFrame = 30;
     std::function<void(World&)> beforeStep;  // runs each frame after the input is filled
+    std::function<void(World&, float)> step;  // runs the frame instead of World::Step when set
+    std::function<bool()> done;               // ends the loop after a frame when it returns true
 };
 
 class SdlBackend {

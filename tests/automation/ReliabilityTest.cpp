@@ -16,6 +16,7 @@
 #include "GameProcess.h"
 #include "automation/GameSession.h"
 #include "engine/SqliteSettings.h"
+#include "progression/Status.h"
 
 using autotest::GameProcess;
 using autotest::Lines;
@@ -115,6 +116,7 @@ TEST(Reliability, KilledAtRandomMomentsItRestartsOnTheCountersOfAWonLevel) {
     ASSERT_GT(most, 5) << "the runs made progress between kills";
     const Reference ref = PlayReference(most + 1);
 
+    const int kTopTitle = static_cast<int>(Status()._textStatus.size()) - 1;
     IqStatus lastIq{0, 0};
     for (size_t k = 0; k < after.size(); ++k) {
         SCOPED_TRACE("after kill " + std::to_string(k + 1));
@@ -124,9 +126,14 @@ TEST(Reliability, KilledAtRandomMomentsItRestartsOnTheCountersOfAWonLevel) {
         const size_t won = static_cast<size_t>(it - ref.counters.begin());
         // The status is paid a second after the counters, in frames of its own: a kill in that
         // second loses the raise, so it may lag behind, but it never runs ahead and never drops.
+        // (On the last title the percentage starts again at 0 each time it reaches 100.)
         const IqStatus iq = IqOf(after[k]);
-        EXPECT_LE(iq, ref.iq[won]) << "IQ status " << iq.first << "/" << iq.second << " after " << won << " wins";
-        EXPECT_GE(iq, lastIq);
+        if (iq.first < kTopTitle) {
+            EXPECT_LE(iq, ref.iq[won]) << "IQ status " << iq.first << "/" << iq.second << " after " << won << " wins";
+            EXPECT_GE(iq, lastIq);
+        } else {
+            EXPECT_EQ(iq.first, kTopTitle);
+        }
         lastIq = iq;
     }
 }

@@ -21,6 +21,7 @@
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"
+#include "progression/Status.h"
 #include "scene/GameScene.h"
 
 using namespace engine;
@@ -157,6 +158,14 @@ private:
         ASSERT_EQ(lm->markedS, s) << Where();
     }
 
+    // The IQ status as one growing number; on the last title the percentage starts again at 0
+    // each time it reaches 100, so there only the title counts.
+    static int Iq(Settings& st) {
+        static const int top = static_cast<int>(Status()._textStatus.size()) - 1;
+        const int title = st.Get("numStatus");
+        return title >= top ? top * 1000 : title * 1000 + st.Get("perCurStatus");
+    }
+
     // Counters only grow, and when a win stores them they equal the ones in play.
     void CheckProgression() {
         MainManager* mm = Mm();
@@ -166,7 +175,7 @@ private:
                                                 {"SAVEBONUSLEVEL", st.Get("SAVEBONUSLEVEL")},
                                                 {"SAVEVALENTINE", st.Get("SAVEVALENTINE")},
                                                 {"STARS", st.Get("STARS")},
-                                                {"IQ", st.Get("numStatus") * 1000 + st.Get("perCurStatus")}};
+                                                {"IQ", Iq(st)}};
         const std::map<std::string, int> live{{"levelNumer", mm->levelNumer},
                                               {"bonusLevelNumer", mm->bonusLevelNumer},
                                               {"christmasNumer", mm->christmasNumer},

@@ -182,7 +182,8 @@ Options:
                        input as a player; the run ends when the Nth won level's next control is
                        pressed (its win stored and paid, its level still on screen)
   --mistakes P         with --autoplay: make a share P (0 to 1) of the level moves wrong on
-                       purpose; failed levels are restarted
+                       purpose; failed levels are restarted (--autoplay and --script do not go
+                       together)
   --frames N           stop after N frames
   --seconds S          stop after S seconds of game time
   --demo               (window) show the demo scene of the drawing backend

@@ -17,6 +17,7 @@
 #include "progression/StarCount.h"
 #include "progression/Status.h"
 #include "scene/SceneContext.h"
+#include "scene/UiBuilder.h"
 #include "scene/ServicesScene.h"
 #include "services/VideoScript.h"
 
@@ -35,76 +36,7 @@ const Color kPurple = Color::Rgb255(150, 92, 230);
 const Color kYellow = Color::Rgb255(255, 206, 48);
 const Color kBarBack = Color::Rgb255(222, 228, 240);
 
-// Builds UI pieces under the canvas; positions are canvas units from the parent's centre.
-struct Ui {
-    const SceneContext& ctx;
-
-    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) const {
-        GameObject* o = ctx.world.Create(name, parent);
-        auto* r = o->AddComponent<RectTransform>();
-        r->sizeDelta = size;
-        r->SetAnchoredPosition(pos);
-        return o;
-    }
-    GameObject* FullScreen(const std::string& name, GameObject* parent) const {
-        GameObject* o = Rect(name, parent, {0, 0}, {0, 0});
-        o->Rect()->Stretch();
-        return o;
-    }
-    Image* Panel(GameObject* o, Color c, float radius) const {
-        auto* img = o->AddComponent<Image>();
-        img->color = c;
-        img->cornerRadius = radius;
-        return img;
-    }
-    GameObject* RoundedPanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
-                             float radius) const {
-        GameObject* o = Rect(name, parent, pos, size);
-        Panel(o, c, radius);
-        return o;
-    }
-    Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
-                float fontSize, Color c, Color outline = {0, 0, 0, 0}) const {
-        GameObject* o = Rect(name, parent, pos, size);
-        auto* t = o->AddComponent<Text>();
-        t->text = text;
-        t->fontSize = fontSize;
-        t->color = c;
-        t->outline = outline;
-        t->raycastTarget = false;
-        return t;
-    }
-    Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const Sprite* sprite) const {
-        GameObject* o = Rect(name, parent, pos, size);
-        auto* img = o->AddComponent<Image>();
-        img->sprite = sprite;
-        img->preserveAspect = true;
-        img->raycastTarget = false;
-        return img;
-    }
-    // A rounded coloured control with a label.
-    GameObject* Button(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
-                       const std::string& text, float fontSize, const std::string& action,
-                       std::function<void()> onClick) const {
-        GameObject* o = RoundedPanel(name, parent, pos, size, c, std::min(size.x, size.y) * 0.35f);
-        auto* b = o->AddComponent<engine::Button>();
-        b->onClick = std::move(onClick);
-        b->action = action;
-        if (!text.empty()) Label("Text", o, {0, 0}, size, text, fontSize, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
-        return o;
-    }
-    // A catalog picture when the catalog has it, else the given emoji.
-    const Sprite* Emoji(const std::string& name, const std::string& utf8) const {
-        if (ctx.pictures.count(name)) return ctx.Picture(name);
-        const std::string key = "ui:" + name;
-        if (const Sprite* s = ctx.world.FindSprite(key)) return s;
-        Sprite s;
-        s.name = key;
-        s.source = Sprite::Source::Emoji;
-        s.glyph = utf8;
-        return ctx.world.AddSprite(s);
-    }
-};
+using Ui = UiBuilder;
 
 void BuildCamera(World& world) {
     GameObject* cam = world.Create("Main Camera");

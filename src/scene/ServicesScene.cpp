@@ -9,6 +9,7 @@
 #include "presentation/ScaleAtStart.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
+#include "scene/UiBuilder.h"
 #include "services/AnalyticsManager.h"
 #include "services/InteractableLook.h"
 #include "services/RewardedVideoOverlay.h"
@@ -29,97 +30,11 @@ const Color kPurple = Color::Rgb255(150, 92, 230);
 const Color kYellow = Color::Rgb255(255, 206, 48);
 const Color kGrey = Color::Rgb255(222, 228, 240);
 const Color kDim = Color::Rgb255(16, 20, 44, 0.62f);
-const Color kShadow = Color::Rgb255(0, 0, 0, 0.25f);
 
 // Draws above everything else on the canvas, the pointers and the drag copies included.
 constexpr int kVideoSortingOrder = 1000;
 
-// Small builders of UI pieces; positions are canvas units from the parent's centre.
-struct Ui {
-    SceneContext& ctx;
-
-    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) const {
-        GameObject* o = ctx.world.Create(name, parent);
-        auto* r = o->AddComponent<RectTransform>();
-        r->sizeDelta = size;
-        r->SetAnchoredPosition(pos);
-        return o;
-    }
-    GameObject* FullScreen(const std::string& name, GameObject* parent) const {
-        GameObject* o = Rect(name, parent, {0, 0}, {0, 0});
-        o->Rect()->Stretch();
-        return o;
-    }
-    Image* Panel(GameObject* o, Color c, float radius) const {
-        auto* img = o->AddComponent<Image>();
-        img->color = c;
-        img->cornerRadius = radius;
-        return img;
-    }
-    GameObject* RoundedPanel(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
-                             float radius) const {
-        GameObject* o = Rect(name, parent, pos, size);
-        Panel(o, c, radius);
-        return o;
-    }
-    // A full-screen dimming panel that keeps presses from reaching the game under it.
-    GameObject* Dim(const std::string& name, GameObject* parent, Color c) const {
-        GameObject* o = FullScreen(name, parent);
-        Panel(o, c, 0);
-        o->AddComponent<engine::Button>()->action = "blocks input";
-        return o;
-    }
-    Text* Label(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const std::string& text,
-                float fontSize, Color c, Color outline = {0, 0, 0, 0}) const {
-        GameObject* o = Rect(name, parent, pos, size);
-        auto* t = o->AddComponent<Text>();
-        t->text = text;
-        t->fontSize = fontSize;
-        t->color = c;
-        t->outline = outline;
-        t->raycastTarget = false;
-        return t;
-    }
-    Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, const Sprite* sprite,
-                   Color c = Color::White()) const {
-        GameObject* o = Rect(name, parent, pos, size);
-        auto* img = o->AddComponent<Image>();
-        img->sprite = sprite;
-        img->color = c;
-        img->preserveAspect = true;
-        img->raycastTarget = false;
-        return img;
-    }
-    GameObject* Button(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size, Color c,
-                       const std::string& text, float fontSize, const std::string& action,
-                       std::function<void()> onClick) const {
-        GameObject* o = RoundedPanel(name, parent, pos, size, c, std::min(size.x, size.y) * 0.35f);
-        auto* b = o->AddComponent<engine::Button>();
-        b->onClick = std::move(onClick);
-        b->action = action;
-        if (!text.empty()) Label("Text", o, {0, 0}, size, text, fontSize, kWhite, kShadow);
-        return o;
-    }
-    // A round control showing a cross.
-    GameObject* CloseButton(const std::string& name, GameObject* parent, Vector2 pos, float size,
-                            const std::string& action, std::function<void()> onClick) const {
-        GameObject* o = Button(name, parent, pos, {size, size}, kGrey, "", 0, action, std::move(onClick));
-        o->GetComponent<Image>()->cornerRadius = size / 2;
-        Picture("Cross", o, {0, 0}, {size * 0.5f, size * 0.5f}, ctx.Shape("cross"), kMuted);
-        return o;
-    }
-    // A catalog picture when the catalog has it, else the given emoji.
-    const Sprite* Emoji(const std::string& name, const std::string& utf8) const {
-        if (ctx.pictures.count(name)) return ctx.Picture(name);
-        const std::string key = "ui:" + name;
-        if (const Sprite* s = ctx.world.FindSprite(key)) return s;
-        Sprite s;
-        s.name = key;
-        s.source = Sprite::Source::Emoji;
-        s.glyph = utf8;
-        return ctx.world.AddSprite(s);
-    }
-};
+using Ui = UiBuilder;
 
 // The scene's stand-in rating panel is inactive and has never woken; it leaves the tree now so
 // that nothing finds it by name, and goes at the end of the first frame.

@@ -1,0 +1,97 @@
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "scene/SceneContext.h"
+
+// Small builders of the scene's UI pieces (panels, labels, pictures, controls); positions are
+// canvas units from the parent's centre.
+struct UiBuilder {
+    const SceneContext& ctx;
+
+    engine::GameObject* Rect(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size) const {
+        engine::GameObject* o = ctx.world.Create(name, parent);
+        auto* r = o->AddComponent<engine::RectTransform>();
+        r->sizeDelta = size;
+        r->SetAnchoredPosition(pos);
+        return o;
+    }
+    engine::GameObject* FullScreen(const std::string& name, engine::GameObject* parent) const {
+        engine::GameObject* o = Rect(name, parent, {0, 0}, {0, 0});
+        o->Rect()->Stretch();
+        return o;
+    }
+    engine::Image* Panel(engine::GameObject* o, engine::Color c, float radius) const {
+        auto* img = o->AddComponent<engine::Image>();
+        img->color = c;
+        img->cornerRadius = radius;
+        return img;
+    }
+    engine::GameObject* RoundedPanel(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, engine::Color c,
+                             float radius) const {
+        engine::GameObject* o = Rect(name, parent, pos, size);
+        Panel(o, c, radius);
+        return o;
+    }
+    // A full-screen dimming panel that keeps presses from reaching the game under it.
+    engine::GameObject* Dim(const std::string& name, engine::GameObject* parent, engine::Color c) const {
+        engine::GameObject* o = FullScreen(name, parent);
+        Panel(o, c, 0);
+        o->AddComponent<engine::Button>()->action = "blocks input";
+        return o;
+    }
+    engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, const std::string& text,
+                float fontSize, engine::Color c, engine::Color outline = {0, 0, 0, 0}) const {
+        engine::GameObject* o = Rect(name, parent, pos, size);
+        auto* t = o->AddComponent<engine::Text>();
+        t->text = text;
+        t->fontSize = fontSize;
+        t->color = c;
+        t->outline = outline;
+        t->raycastTarget = false;
+        return t;
+    }
+    engine::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, const engine::Sprite* sprite,
+                   engine::Color c = engine::Color::White()) const {
+        engine::GameObject* o = Rect(name, parent, pos, size);
+        auto* img = o->AddComponent<engine::Image>();
+        img->sprite = sprite;
+        img->color = c;
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        return img;
+    }
+    engine::GameObject* Button(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, engine::Color c,
+                       const std::string& text, float fontSize, const std::string& action,
+                       std::function<void()> onClick) const {
+        engine::GameObject* o = RoundedPanel(name, parent, pos, size, c, std::min(size.x, size.y) * 0.35f);
+        auto* b = o->AddComponent<engine::Button>();
+        b->onClick = std::move(onClick);
+        b->action = action;
+        if (!text.empty()) Label("engine::Text", o, {0, 0}, size, text, fontSize, engine::Color::White(), engine::Color::Rgb255(0, 0, 0, 0.25f));
+        return o;
+    }
+    // A round control showing a cross.
+    engine::GameObject* CloseButton(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, float size,
+                            const std::string& action, std::function<void()> onClick) const {
+        engine::GameObject* o = Button(name, parent, pos, {size, size}, engine::Color::Rgb255(222, 228, 240), "", 0, action, std::move(onClick));
+        o->GetComponent<engine::Image>()->cornerRadius = size / 2;
+        Picture("Cross", o, {0, 0}, {size * 0.5f, size * 0.5f}, ctx.Shape("cross"), engine::Color::Rgb255(120, 130, 160));
+        return o;
+    }
+    // A catalog picture when the catalog has it, else the given emoji.
+    const engine::Sprite* Emoji(const std::string& name, const std::string& utf8) const {
+        if (ctx.pictures.count(name)) return ctx.Picture(name);
+        const std::string key = "ui:" + name;
+        if (const engine::Sprite* s = ctx.world.FindSprite(key)) return s;
+        engine::Sprite s;
+        s.name = key;
+        s.source = engine::Sprite::Source::Emoji;
+        s.glyph = utf8;
+        return ctx.world.AddSprite(s);
+    }
+};

@@ -41,6 +41,7 @@ void MainManager::Start() {
     levelNumer = s.Get("SAVELEVEL");
     bonusLevelNumer = s.Get("SAVEBONUSLEVEL");
     christmasNumer = s.Get("SAVEVALENTINE");
+    Status::PayOwedWinRaise(s);
     if (startLevel > 0) levelNumer = startLevel - 1;
     ShowLevelLabel(GetFullNumer() + 1);
     const int32_t n = GetFullNumer();
@@ -113,6 +114,7 @@ void MainManager::Win(float tdelay) {
     s.Set("SAVELEVEL", levelNumer);
     s.Set("SAVEBONUSLEVEL", bonusLevelNumer);
     s.Set("SAVEVALENTINE", christmasNumer);
+    Status::MarkWinRaiseOwed(s);  // stored with the counters, in the same frame
     WinPost();
 }
 

@@ -32,10 +32,20 @@ void Status::Show(int32_t i, int32_t p) {
     if (_curFillInd) _curFillInd->fillAmount = static_cast<float>(p) / 100.f;
 }
 
+void Status::MarkWinRaiseOwed(Settings& s) { s.Set(kPendingRaiseKey, 1); }
+
+void Status::PayOwedWinRaise(Settings& s) {
+    if (!s.Has(kPendingRaiseKey)) return;
+    const int32_t i = s.Get("numStatus");
+    s.Set("perCurStatus", std::min(100, s.Get("perCurStatus") + WinRaise(i)));
+    s.Delete(kPendingRaiseKey);
+}
+
 void Status::AddStatus(int32_t addProcents, bool revard) {
     newStatus = false;
     morethan100 = false;
     Settings& s = world().settings();
+    if (!revard) s.Delete(kPendingRaiseKey);
     const int32_t i = s.Get("numStatus");
     const int32_t p = s.Get("perCurStatus");
     Show(i, p);

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 
 namespace engine {
+class Settings;
 class Image;
 class Text;
 struct Sprite;
@@ -28,6 +29,12 @@ public:
     void NewStatus();
     // The win raise for a title index: 10, 5 or 1 percent.
     static int32_t WinRaise(int32_t titleIndex);
+    // A win stores its counters at once but its status raise only with the win screen; this key
+    // marks a raise owed in between, so a run that ends there pays it at the next start.
+    static constexpr const char* kPendingRaiseKey = "pendingWinIQ";
+    static void MarkWinRaiseOwed(engine::Settings& s);
+    // Stores a raise that an ended run owed (capped at 100, the promotion follows on showing).
+    static void PayOwedWinRaise(engine::Settings& s);
 
     // A promotion was already started for the fill now shown; cleared by every raise.
     bool newStatus = false;

@@ -149,3 +149,23 @@ TEST_F(StatusTest, ThePercentageCountsUpWithTheFill) {
 }
 
 }  // namespace
+
+// A run that ends between a win and its win screen has stored the counters; the raise they owe
+// is paid at the next start, once.
+TEST_F(StatusTest, AWinsRaiseOwedWhenTheRunEndsEarlyIsPaidAtTheNextStartOnce) {
+    const GameSceneOptions levels = TestLevelOptions(12, {"ShadowLevelManager", "MemoLevelManager"});
+    Boot(levels);
+    WinCurrent();
+    Step();
+    EXPECT_EQ(Stored("SAVELEVEL"), 1);
+    EXPECT_EQ(Stored("perCurStatus"), 0) << "the raise comes with the win screen";
+    RestartProgram(levels);
+    EXPECT_EQ(Stored("perCurStatus"), 10);
+    EXPECT_FALSE(HasStored(Status::kPendingRaiseKey));
+
+    WinCurrent();
+    ASSERT_NE(WaitForNextControl(), nullptr);
+    EXPECT_EQ(Stored("perCurStatus"), 20);
+    RestartProgram(levels);
+    EXPECT_EQ(Stored("perCurStatus"), 20) << "a raise paid by the win screen is not paid again";
+}

@@ -80,7 +80,9 @@ TEST_F(TypicalRoadTest, FirstRunFromLevelOneToLevelTwo) {
     EXPECT_EQ(LastSdkEvent(), "LevelStarted 2");
     EXPECT_FALSE(Level()->tutorOn);  // the first-level tutorial is only for the first level
     EXPECT_TRUE(Shown(Level()->currentField));
-    if (Level()->currentField != layout) EXPECT_FALSE(Shown(layout));
+    if (Level()->currentField != layout) {
+        EXPECT_FALSE(Shown(layout));
+    }
 }
 
 TEST_F(TypicalRoadTest, AWrongFieldFailsAndRestartsOnTheSameLayout) {

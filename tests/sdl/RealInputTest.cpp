@@ -1,6 +1,5 @@
 // Real X input events (xdotool) on the game's window: a drag moves a piece, a drag on the sky
 // draws a line, the S key saves a screenshot of the frame.
-#include <regex>
 
 #include "sdl/RunSupport.h"
 
@@ -46,12 +45,13 @@ TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
     ASSERT_EQ(RunIn(dir, Xvfb(160) + " sh drive.sh >drive.out 2>&1"), 0) << ReadFile(dir / "drive.out") << ReadFile(dir / "game.log");
 
     const std::string log = ReadFile(dir / "game.log");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(log, m, std::regex("DemoPiece dropped at (-?\\d+) (-?\\d+)"))) << log;
-    EXPECT_NEAR(std::stof(m[1]), pieceTo.x, 4) << log;
-    EXPECT_NEAR(std::stof(m[2]), pieceTo.y, 4) << log;
-    ASSERT_TRUE(std::regex_search(log, m, std::regex("DemoLine drawn (\\d+) points"))) << log;
-    EXPECT_GE(std::stoi(m[1]), 5);
+    const std::vector<int> dropped = NumbersAfter(log, "DemoPiece dropped at ", 2);
+    ASSERT_EQ(dropped.size(), 2u) << log;
+    EXPECT_NEAR(dropped[0], pieceTo.x, 4) << log;
+    EXPECT_NEAR(dropped[1], pieceTo.y, 4) << log;
+    const std::vector<int> points = NumbersAfter(log, "DemoLine drawn ", 1);
+    ASSERT_EQ(points.size(), 1u) << log;
+    EXPECT_GE(points[0], 5);
     EXPECT_NE(log.find("ScreenShotDone"), std::string::npos) << log;
 
     Picture shot;

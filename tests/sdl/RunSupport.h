@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,23 @@
 #include "scene/DemoScene.h"
 
 namespace sdltest {
+
+// The whole numbers that follow the first occurrence of prefix in text (as many as are there, up
+// to count, separated by spaces); empty when the prefix is missing.
+inline std::vector<int> NumbersAfter(const std::string& text, const std::string& prefix, int count) {
+    std::vector<int> out;
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos) return out;
+    const char* p = text.c_str() + at + prefix.size();
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        out.push_back(static_cast<int>(v));
+        p = end;
+    }
+    return out;
+}
 
 inline bool HaveTool(const std::string& name) {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;

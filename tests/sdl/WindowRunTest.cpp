@@ -1,5 +1,4 @@
 // The game's window under a virtual X server: what it draws, and how it refuses to start.
-#include <regex>
 
 #include "sdl/RunSupport.h"
 
@@ -70,9 +69,9 @@ TEST_F(WindowRun, DemoScreenshotShowsPicturesSilhouetteHalvesAndLabelWhereTheSce
 
     // A still screen is drawn once (and again for the screenshot), not every frame.
     const std::string err = ReadFile(dir / "err.txt");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(err, m, std::regex("40 frames, (\\d+) drawn"))) << err;
-    EXPECT_LE(std::stoi(m[1]), 3);
+    const std::vector<int> drawn = NumbersAfter(err, "40 frames, ", 1);
+    ASSERT_EQ(drawn.size(), 1u) << err;
+    EXPECT_LE(drawn[0], 3);
 }
 
 // A start that cannot open its window says why in one line and fails.

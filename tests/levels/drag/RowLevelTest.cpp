@@ -98,7 +98,9 @@ TEST_F(RowLevelTest, ARightAnswerJoinsTheRowThenTheRowBlendsIntoTheNextWhileTheC
         }
         EXPECT_EQ(TempChildren(), c.row == &kRow1 ? 3 : 0) << "one temporary image per picture until the blend ends";
         EXPECT_EQ(Answered() == 1, c.copyPresent);
-        if (c.copyPresent) EXPECT_EQ(Img(Row()->GetChild(3))->color.a < 1.f, c.copyFading);
+        if (c.copyPresent) {
+            EXPECT_EQ(Img(Row()->GetChild(3))->color.a < 1.f, c.copyFading);
+        }
     }
     EXPECT_EQ(Wins(), 0);
 }

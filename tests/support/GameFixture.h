@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessInput.h"
+#include "support/FrameDriver.h"
 #include "engine/platform/Services.h"
 #include "input/InputController.h"
 #include "progression/MainManager.h"
@@ -50,9 +51,11 @@ public:
 // Build options (GameSceneOptions) let a test leave out the real level kinds or add level
 // objects of its own (options.addLevels runs inside the build, before bonus levels are ordered).
 // Everything else about the scene is the game's own.
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, public FrameDriver<GameFixture> {
 protected:
-    static constexpr float kDt = 1.f / 60.f;
+    friend class FrameDriver<GameFixture>;
+    engine::World& DrivenWorld() { return *world_; }
+    engine::HeadlessInput& DrivenInput() { return input; }
 
     GameFixture() { NewWorld(); }
     ~GameFixture() override {
@@ -85,39 +88,7 @@ protected:
         Boot(options);
     }
 
-    // ---- Time ----
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            input.Fill(world().input);
-            world().Step(kDt);
-        }
-    }
-    // Steps whole frames until at least `seconds` of game time have passed.
-    void StepSeconds(float seconds) {
-        const double end = world().timeExact() + seconds - 1e-6;
-        while (world().timeExact() < end) Step();
-    }
-    // Steps until pred() holds or `maxSeconds` pass; returns whether it held.
-    bool StepUntil(const std::function<bool()>& pred, float maxSeconds = 10) {
-        const double end = world().timeExact() + maxSeconds;
-        while (!pred()) {
-            if (world().timeExact() >= end) return false;
-            Step();
-        }
-        return true;
-    }
-
-    // ---- Input (screen pixels, origin bottom left) ----
-    void Press(engine::Vector2 p) { input.Down(p); Step(); }
-    void MoveTo(engine::Vector2 p) { input.Move(p); Step(); }
-    void Release(engine::Vector2 p) { input.Up(p); Step(); }
-    void Tap(engine::Vector2 p) { Press(p); Release(p); }
-    // Press at a, move in `frames` even steps to b, release at b.
-    void Drag(engine::Vector2 a, engine::Vector2 b, int frames = 10) {
-        Press(a);
-        for (int i = 1; i <= frames; ++i) MoveTo(a + (b - a) * (static_cast<float>(i) / frames));
-        Release(b);
-    }
+    // ---- Time and input: FrameDriver (Step, StepSeconds, StepUntil, Press, MoveTo, Release, Tap, Drag) ----
     // Screen position of an object's centre (UI objects are in pixels, world objects projected).
     engine::Vector2 ScreenOf(const engine::GameObject* o) const {
         return o->Rect() ? o->Position().xy() : world().MainCamera()->WorldToScreenPoint(o->Position());

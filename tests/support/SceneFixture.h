@@ -8,12 +8,15 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessInput.h"
+#include "support/FrameDriver.h"
 
 // A small headless scene: a world with an in-memory store, a main camera and a root canvas,
 // injected pointer input at world or screen positions, and stepping by frames or seconds.
-class SceneFixture : public ::testing::Test {
+class SceneFixture : public ::testing::Test, public FrameDriver<SceneFixture> {
 protected:
-    static constexpr float kDt = 1.f / 60.f;
+    friend class FrameDriver<SceneFixture>;
+    engine::World& DrivenWorld() { return world; }
+    engine::HeadlessInput& DrivenInput() { return input; }
 
     SceneFixture() {
         world.MakeCurrent();
@@ -29,34 +32,12 @@ protected:
         canvas->FitScreen(world.screenWidth, world.screenHeight);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            input.Fill(world.input);
-            world.Step(kDt);
-        }
-    }
-    // Steps whole frames until at least `seconds` of game time have passed.
-    void StepSeconds(float seconds) {
-        const double end = world.timeExact() + seconds - 1e-6;
-        while (world.timeExact() < end) Step();
-    }
-
     engine::Vector2 ScreenOfWorld(engine::Vector3 p) const { return camera->WorldToScreenPoint(p); }
     // Screen position of an object's centre: UI objects are in screen pixels already.
     engine::Vector2 ScreenOf(const engine::GameObject* o) const {
         return o->Rect() ? o->Position().xy() : ScreenOfWorld(o->Position());
     }
 
-    void Press(engine::Vector2 p) { input.Down(p); Step(); }
-    void MoveTo(engine::Vector2 p) { input.Move(p); Step(); }
-    void Release(engine::Vector2 p) { input.Up(p); Step(); }
-    void Tap(engine::Vector2 p) { Press(p); Release(p); }
-    // Press at a, move in `frames` even steps to b, release at b.
-    void Drag(engine::Vector2 a, engine::Vector2 b, int frames = 10) {
-        Press(a);
-        for (int i = 1; i <= frames; ++i) MoveTo(a + (b - a) * (static_cast<float>(i) / frames));
-        Release(b);
-    }
     void TapWorld(engine::Vector3 p) { Tap(ScreenOfWorld(p)); }
     void DragWorld(engine::Vector3 a, engine::Vector3 b, int frames = 10) {
         Drag(ScreenOfWorld(a), ScreenOfWorld(b), frames);

@@ -28,7 +28,8 @@ const char* kWindowHelp =
     "  --stats              print frame and start-up figures at exit\n"
     "  --emoji-font FILE    the colour emoji font to use\n"
     "  --text-font FILE     the font for text labels\n"
-    "Keys in the window: S saves Screenshot<n>.png, A cycles the rewarded-video mode.\n";
+    "Keys in the window: S saves Screenshot<n>.png in the current directory, A cycles the\n"
+    "rewarded-video mode.\n";
 
 // Takes the window-only options out of argv; false with error set when one lacks its value.
 bool SplitWindowExtras(int argc, char** argv, std::vector<char*>& rest, WindowExtras& w, std::string& error) {

@@ -13,6 +13,7 @@
 #include "presentation/CameraSize.h"
 #include "presentation/ScaleAtStart.h"
 #include "presentation/ScalePingPong.h"
+#include "presentation/ScreenShotMaker.h"
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
@@ -46,6 +47,7 @@ void BuildCamera(World& world) {
     camera->background = kSky;
     auto* fit = cam->AddComponent<CameraSize>();
     fit->GameWidth = 3.75f;
+    cam->AddComponent<ScreenShotMaker>();
 }
 
 // The HUD along the top: the hint control, the level label and the stars.

@@ -19,6 +19,9 @@ void VideoScript::Awake() {
     if (!_instance) _instance = this;
     Subscribe();
     world().platform().KeepAcrossScenes(gameObject());
+    // At creation, not in Start: the level choice's Start tells the SDK that a level started,
+    // and the SDK must hear of its initialisation first whatever order the starts run in.
+    world().services().publishing.Initialize();
 }
 
 void VideoScript::OnDestroy() {
@@ -26,7 +29,6 @@ void VideoScript::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void VideoScript::Start() { world().services().publishing.Initialize(); }
 
 void VideoScript::Subscribe() {
     Services& s = world().services();

@@ -13,7 +13,6 @@ public:
     const char* TypeName() const override { return "VideoScript"; }
     ~VideoScript() override;
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

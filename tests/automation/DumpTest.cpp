@@ -43,8 +43,10 @@ TEST(Dump, ListsTheActiveSceneDepthFirstWithScreenPositionsFromTheTopLeft) {
     EXPECT_EQ(d["frame"], 2);
     EXPECT_NEAR(d["time"].get<double>(), 1.0 / 60, 1e-4) << "the time of the last frame run";
     EXPECT_EQ(d["seed"], 5);
-    EXPECT_EQ(d["sdk"][0]["name"], "LevelStarted");
-    EXPECT_EQ(d["sdk"][0]["level"], 1);
+    ASSERT_GE(d["sdk"].size(), 2u);
+    EXPECT_EQ(d["sdk"][0]["name"], "Initialize");
+    EXPECT_EQ(d["sdk"][1]["name"], "LevelStarted");
+    EXPECT_EQ(d["sdk"][1]["level"], 1);
 
     // Depth first: every object comes after its parent, and only active objects are listed.
     std::set<std::string> seen;

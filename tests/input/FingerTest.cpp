@@ -45,12 +45,25 @@ TEST_F(FingerTest, WorldPointerGlidesBetweenOffsetPointsEvery1_7Seconds) {
     ExpectNear(fingerObj->Position(), {1.1f, -0.38f, 0});
 }
 
-TEST_F(FingerTest, CanvasPointerStartsOffsetAndEndsOnTheSecondPoint) {
-    canvasFinger->SetPoint({0, 0, 0}, {2, 0, 0});
-    ExpectNear(canvasFingerObj->Position(), {40, -40, 0});
-    StepSeconds(0.85f);
-    Step();
-    ExpectNear(canvasFingerObj->Position(), {2, 0, 0});
+// The start is 40 canvas units right and below the first point whatever the screen's size: in
+// pixels that is 40 times the canvas scale.
+TEST_F(FingerTest, CanvasPointerStartsOffsetInCanvasUnitsAndEndsOnTheSecondPoint) {
+    struct Case {
+        int width, height;
+        float pixelsPer40;
+    };
+    for (const Case c : {Case{1080, 1920, 40}, Case{540, 960, 20}, Case{1620, 2880, 60}, Case{720, 1920, 26.6667f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        world.screenWidth = c.width;
+        world.screenHeight = c.height;
+        Step();
+        canvasFinger->SetPoint({100, 200, 0}, {300, 0, 0});
+        ExpectNear(canvasFingerObj->Position(), {100 + c.pixelsPer40, 200 - c.pixelsPer40, 0});
+        StepSeconds(0.85f);
+        Step();
+        ExpectNear(canvasFingerObj->Position(), {300, 0, 0});
+        canvasFinger->Kill();
+    }
 }
 
 TEST_F(FingerTest, DeactivatingStopsWhereItIsAndKeepsF) {

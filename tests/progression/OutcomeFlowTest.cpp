@@ -27,6 +27,8 @@ TEST_F(OutcomeFlowTest, FirstRunStartsLevelOneAndTellsTheSdk) {
     const auto events = SdkEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), "LevelStarted 1"), 1);
     EXPECT_TRUE(services().publishing.IsInitialized());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "Initialize") << "the SDK is initialised before it hears of a level";
     for (int i = 1; i < mm->levels->ChildCount(); ++i) EXPECT_FALSE(mm->levels->GetChild(i)->ActiveSelf());
 }
 

@@ -83,6 +83,19 @@ TEST_F(GameSceneTest, TheCameraFitsTheGameWidthToThePortraitScreen) {
     EXPECT_NEAR(cam->orthographicSize, 5.f, 1e-4f);
 }
 
+// The S key works on the game screen itself, not only in the backend's demo: numbered files from 1.
+TEST_F(GameSceneTest, TheScreenshotKeySavesNumberedFilesDuringPlay) {
+    Boot();
+    for (int i = 0; i < 2; ++i) {
+        input.Key("s");
+        Step();
+    }
+    Step();
+    EXPECT_EQ(world().platform().screenshotsRequested, 2);
+    EXPECT_EQ(world().platform().lastScreenshot, "Screenshot2.png");
+    EXPECT_EQ(world().log.Count("ScreenShotDone"), 2);
+}
+
 // Each control, pressed where the player sees it, runs its operation.
 struct ControlCase {
     const char* path;

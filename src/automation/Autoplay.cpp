@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "progression/MainManager.h"
+#include "progression/StoredKeys.h"
 #include "scene/GameScene.h"
 
 using namespace engine;
@@ -52,8 +53,12 @@ Autoplayer::Autoplayer(World& world, Config config) : world_(world), config_(con
 }
 
 int Autoplayer::StoredLevels() const {
+    // Read as the game reads them, without writing: a bad stored value is the game's to mend.
     Settings& s = world_.settings();
-    return s.Get("SAVELEVEL") + s.Get("SAVEBONUSLEVEL") + s.Get("SAVEVALENTINE");
+    int sum = 0;
+    for (const stored::Key& k : {stored::kSaveLevel, stored::kSaveBonusLevel, stored::kSaveValentine})
+        sum += stored::Clamp(k, s.Get(k.name));
+    return sum;
 }
 
 int Autoplayer::LevelCompletedCalls(int level) const {

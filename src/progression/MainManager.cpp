@@ -1,5 +1,6 @@
 #include "progression/MainManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Render.h"
@@ -10,6 +11,7 @@
 #include "progression/LevelInterfaces.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
+#include "progression/StoredKeys.h"
 #include "services/VideoScript.h"
 
 using namespace engine;
@@ -35,13 +37,13 @@ void MainManager::OnDestroy() {
 }
 
 void MainManager::Start() {
-    Settings& s = world().settings();
-    haveRate = s.Has("haveRate");
-    world().services().haptics.on = !s.Has("Vibro") || s.Get("Vibro") == 1;
-    levelNumer = s.Get("SAVELEVEL");
-    bonusLevelNumer = s.Get("SAVEBONUSLEVEL");
-    christmasNumer = s.Get("SAVEVALENTINE");
-    Status::PayOwedWinRaise(s);
+    World& w = world();
+    haveRate = stored::Present(w, stored::kHaveRate);
+    world().services().haptics.on = stored::Read(w, stored::kVibro, 1) == 1;
+    levelNumer = stored::Read(w, stored::kSaveLevel);
+    bonusLevelNumer = stored::Read(w, stored::kSaveBonusLevel);
+    christmasNumer = stored::Read(w, stored::kSaveValentine);
+    Status::PayOwedWinRaise(w);
     if (startLevel > 0) levelNumer = startLevel - 1;
     ShowLevelLabel(GetFullNumer() + 1);
     const int32_t n = GetFullNumer();
@@ -49,7 +51,10 @@ void MainManager::Start() {
     else GetSimpleLevel();
 }
 
-int32_t MainManager::GetFullNumer() const { return bonusLevelNumer + levelNumer + christmasNumer; }
+int32_t MainManager::GetFullNumer() const {
+    const int64_t sum = int64_t{bonusLevelNumer} + levelNumer + christmasNumer;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 bool MainManager::VideoAvailable() const {
     return VideoScript::_instance && VideoScript::_instance->isRevardedAvailable;
@@ -70,7 +75,7 @@ bool MainManager::ActivateNext(GameObject* container, int32_t& counter) {
     curLevelObj = container->GetChild(index);
     // Activation runs the level's enabling step now, while the counter still reads the old value.
     curLevelObj->SetActive(true);
-    ++counter;
+    if (counter < stored::kMaxLevelCounter) ++counter;  // the last one is played again and again
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "progression/StoredKeys.h"
 
 using namespace engine;
 
@@ -22,12 +23,12 @@ void StarCount::OnDestroy() {
 }
 
 void StarCount::OnEnable() {
-    stars = world().settings().Get("STARS");
+    stars = stored::Read(world(), stored::kStars);
     ShowStars();
 }
 
 void StarCount::AddStars(int32_t addStars) {
-    stars += addStars;
+    stars = stored::Add(stored::kStars, stars, addStars);
     world().settings().Set("STARS", stars);
     ShowStars();
 }

@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "progression/MainManager.h"
+#include "progression/StoredKeys.h"
 
 using namespace engine;
 
@@ -34,11 +35,12 @@ void Status::Show(int32_t i, int32_t p) {
 
 void Status::MarkWinRaiseOwed(Settings& s) { s.Set(kPendingRaiseKey, 1); }
 
-void Status::PayOwedWinRaise(Settings& s) {
-    if (!s.Has(kPendingRaiseKey)) return;
-    const int32_t i = s.Get("numStatus");
-    s.Set("perCurStatus", std::min(100, s.Get("perCurStatus") + WinRaise(i)));
-    s.Delete(kPendingRaiseKey);
+void Status::PayOwedWinRaise(World& w) {
+    if (!stored::Present(w, stored::kPendingWinIq)) return;
+    const int32_t i = stored::Read(w, stored::kNumStatus);
+    const int32_t p = stored::Read(w, stored::kPerCurStatus);
+    w.settings().Set("perCurStatus", stored::Add(stored::kPerCurStatus, p, WinRaise(i)));
+    w.settings().Delete(kPendingRaiseKey);
 }
 
 void Status::AddStatus(int32_t addProcents, bool revard) {
@@ -46,10 +48,10 @@ void Status::AddStatus(int32_t addProcents, bool revard) {
     morethan100 = false;
     Settings& s = world().settings();
     if (!revard) s.Delete(kPendingRaiseKey);
-    const int32_t i = s.Get("numStatus");
-    const int32_t p = s.Get("perCurStatus");
+    const int32_t i = stored::Read(world(), stored::kNumStatus);
+    const int32_t p = stored::Read(world(), stored::kPerCurStatus);
     Show(i, p);
-    int32_t q = revard ? p + addProcents : p + WinRaise(i);
+    int32_t q = stored::Add(stored::kPerCurStatus, p, revard ? addProcents : WinRaise(i));
     if (q >= 100) {
         morethan100 = true;
         q = 100;
@@ -60,8 +62,7 @@ void Status::AddStatus(int32_t addProcents, bool revard) {
 }
 
 void Status::ShowStatus() {
-    Settings& s = world().settings();
-    Show(s.Get("numStatus"), s.Get("perCurStatus"));
+    Show(stored::Read(world(), stored::kNumStatus), stored::Read(world(), stored::kPerCurStatus));
 }
 
 void Status::Update() {
@@ -77,14 +78,14 @@ void Status::Update() {
 void Status::NewStatus() {
     if (MainManager::_instance) MainManager::_instance->PlayFierStatus();
     Settings& s = world().settings();
-    const int32_t i = s.Get("numStatus");
+    const int32_t i = stored::Read(world(), stored::kNumStatus);
     const int32_t j = i + 1 < static_cast<int32_t>(_emojiStatus.size()) ? i + 1 : i;
     if (_curImageStatus) {
         GameObject* pic = _curImageStatus->gameObject();
         Image* image = _curImageStatus;
         TweenLocalScale(pic, {1.5f, 1.5f, 1.5f}, 0.4f).OnComplete([this, pic, image, j] {
             if (j >= 0 && j < static_cast<int32_t>(_emojiStatus.size())) image->sprite = _emojiStatus[j];
-            if (_curTextStatus && j < static_cast<int32_t>(_textStatus.size())) _curTextStatus->text = _textStatus[j];
+            if (_curTextStatus && j >= 0 && j < static_cast<int32_t>(_textStatus.size())) _curTextStatus->text = _textStatus[j];
             TweenLocalScale(pic, {1, 1, 1}, 0.2f);
         });
     }

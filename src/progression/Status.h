@@ -7,6 +7,7 @@
 
 namespace engine {
 class Settings;
+class World;
 class Image;
 class Text;
 struct Sprite;
@@ -34,7 +35,7 @@ public:
     static constexpr const char* kPendingRaiseKey = "pendingWinIQ";
     static void MarkWinRaiseOwed(engine::Settings& s);
     // Stores a raise that an ended run owed (capped at 100, the promotion follows on showing).
-    static void PayOwedWinRaise(engine::Settings& s);
+    static void PayOwedWinRaise(engine::World& w);
 
     // A promotion was already started for the fill now shown; cleared by every raise.
     bool newStatus = false;

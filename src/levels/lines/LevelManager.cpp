@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "input/FingerGo.h"
 #include "progression/MainManager.h"
+#include "progression/StoredKeys.h"
 
 using namespace engine;
 
@@ -40,8 +41,7 @@ void LevelManager::OnEnable() {
     markedF.clear();
     markedT.clear();
 
-    Settings& settings = world().settings();
-    const bool tutor3Done = settings.Has("TUTOR3") && settings.Get("TUTOR3") > 1;
+    const bool tutor3Done = stored::Read(world(), stored::kTutor3) > 1;
     RemoveObject(tutorLine1);
     RemoveObject(tutorLine2);
 

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+// Every key the game keeps in the stored settings, with the values it can use. The store is
+// outside input (a damaged or tampered file), so each value is brought into its range as it is
+// read, and the game's arithmetic on it saturates at the range's ends.
+namespace stored {
+
+struct Key {
+    const char* name;
+    int32_t min;
+    int32_t max;
+};
+
+// Each level counter's ceiling: far beyond any player, low enough that the three counters and
+// the next level number add up without overflow.
+constexpr int32_t kMaxLevelCounter = 100'000'000;
+// Highest title index of the IQ ladder (30 titles).
+constexpr int32_t kMaxTitleIndex = 29;
+
+inline constexpr Key kSaveLevel{"SAVELEVEL", 0, kMaxLevelCounter};
+inline constexpr Key kSaveBonusLevel{"SAVEBONUSLEVEL", 0, kMaxLevelCounter};
+inline constexpr Key kSaveValentine{"SAVEVALENTINE", 0, kMaxLevelCounter};
+inline constexpr Key kStars{"STARS", 0, INT32_MAX};
+inline constexpr Key kNumStatus{"numStatus", 0, kMaxTitleIndex};
+inline constexpr Key kPerCurStatus{"perCurStatus", 0, 100};
+// Only the presence counts; 1 is written.
+inline constexpr Key kHaveRate{"haveRate", 0, 1};
+inline constexpr Key kVibro{"Vibro", 0, 1};
+inline constexpr Key kTutor3{"TUTOR3", 0, 2};
+// A win raise owed by a run that ended before its win screen; only the presence counts.
+inline constexpr Key kPendingWinIq{"pendingWinIQ", 0, 1};
+
+// All of the above.
+const std::vector<Key>& AllKeys();
+// The key of that name, or null.
+const Key* FindKey(const char* name);
+
+// The nearest value in the key's range.
+int32_t Clamp(const Key& key, int64_t value);
+// a + b kept in the key's range.
+int32_t Add(const Key& key, int32_t a, int32_t b);
+
+// The stored value (absent: `absent`), in range. A value outside it is replaced in the store by
+// the nearest valid one and the log says so, so one bad value gives one line.
+int32_t Read(engine::World& world, const Key& key, int32_t absent = 0);
+// Brings a present key into range (for keys where only the presence counts); whether it is present.
+bool Present(engine::World& world, const Key& key);
+
+}  // namespace stored

@@ -35,7 +35,9 @@ void Tell(const SqliteSettings::Report& report, const std::string& message) {
 
 std::string Quote(const std::string& path) { return "\"" + path + "\""; }
 
-enum class Outcome { Ok, Damaged, Unusable };
+// Unwritable: the values could be read (or there are none yet) but nothing can be written now.
+// Unusable: not even that.
+enum class Outcome { Ok, Damaged, Unwritable, Unusable };
 
 struct Attempt {
     Outcome outcome = Outcome::Unusable;
@@ -81,7 +83,8 @@ private:
 };
 
 std::string Describe(sqlite3* db, int rc) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // A handle whose last call succeeded says "not an error"; the code then says more.
+    std::string text = db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (text.empty()) text = sqlite3_errstr(rc);
     return text;
 }
@@ -116,7 +119,54 @@ std::string NotADatabase(const std::string& path) {
     return "";
 }
 
-Attempt TryOpen(const std::string& path) {
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    // symlink_status: a dangling link still occupies the name.
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found ||
+           (ec && ec != std::errc::no_such_file_or_directory);
+}
+
+// The one table of the store, exactly as it is created; any other object (a view, a trigger,
+// an index, a second table) or another shape of the table makes the file not ours.
+constexpr const char* kTableSql =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
+
+// Empty when the schema is ours, else what differs.
+std::string ForeignSchema(sqlite3* db, int& rc) {
+    Statement s(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+    if (!(rc = s.rc, s.Ok())) return "";
+    std::string found;
+    int objects = 0;
+    while ((rc = sqlite3_step(s.Handle())) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(s.Handle(), col));
+            return std::string(v ? v : "");
+        };
+        ++objects;
+        const std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == "settings") {
+            if (sql != kTableSql) found = "the settings table has another shape";
+        } else if (found.empty()) {
+            found = "an unexpected " + type + " \"" + name + "\"";
+        }
+    }
+    if (rc != SQLITE_DONE) return "";
+    rc = SQLITE_OK;
+    if (found.empty() && objects == 0) found = "the settings table is missing";
+    return found;
+}
+
+// How a commit is made durable. DELETE journal with FULL sync: a commit is one atomic step even
+// if the process dies in it.
+int SetDurability(sqlite3* db) {
+    int rc = Exec(db, "PRAGMA journal_mode=DELETE");
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
+    return rc;
+}
+
+// Opens the store at path and reads it. readOnly opens it as a read-only medium would; waitMs is
+// how long to wait for another process's lock.
+Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
     Attempt a;
     if (std::string why = NotADatabase(path); !why.empty()) {
         a.outcome = Outcome::Damaged;
@@ -134,15 +184,25 @@ Attempt TryOpen(const std::string& path) {
         a.reason = std::move(reason);
         return a;
     };
-    auto failRc = [&](int rc, const std::string& what) {
-        return fail(IsDamage(rc) ? Outcome::Damaged : Outcome::Unusable, what + ": " + Describe(db, rc));
+    // The text is taken before anything else runs on the handle, which would reset it.
+    auto failRc = [&](int rc, const std::string& what, Outcome notDamage = Outcome::Unusable) {
+        std::string text = what + ": " + Describe(db, rc);
+        if (!IsDamage(rc) && notDamage == Outcome::Unusable && !Exists(path)) notDamage = Outcome::Unwritable;
+        return fail(IsDamage(rc) ? Outcome::Damaged : notDamage, std::move(text));
     };
 
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(Outcome::Unusable, "cannot open: " + Describe(db, rc));
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK && !readOnly) {
+        // A directory that cannot be written may still hold a file that can be read.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc != SQLITE_OK) return fail(Exists(path) ? Outcome::Unusable : Outcome::Unwritable, "cannot open: " + Describe(db, rc));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 1000);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(Outcome::Unusable, "the file is read-only");
+    sqlite3_busy_timeout(db, waitMs);
+    const bool writable = sqlite3_db_readonly(db, "main") == 0;
 
     // The first read parses the header, so this is where a file that is no database shows up.
     sqlite3_int64 appId = 0, version = 0, objects = 0;
@@ -158,31 +218,9 @@ Attempt TryOpen(const std::string& path) {
                                           std::to_string(version) + ")");
     }
 
-    // DELETE journal with FULL sync: a commit is one atomic step even if the process dies in it.
-    if ((rc = Exec(db, "PRAGMA journal_mode=DELETE")) != SQLITE_OK)
-        return failRc(rc, "cannot set journal mode");
-    if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failRc(rc, "cannot set sync mode");
-
-    if (fresh) {
-        const std::string create =
-            "BEGIN IMMEDIATE;"
-            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT "
-            "ROWID;"
-            "PRAGMA application_id=" +
-            std::to_string(kApplicationId) +
-            ";"
-            "PRAGMA user_version=" +
-            std::to_string(kSchemaVersion) +
-            ";"
-            "COMMIT;";
-        rc = Exec(db, create.c_str());
-        if (rc != SQLITE_OK) return failRc(rc, "cannot create");
-        a.outcome = Outcome::Ok;
-        a.db = db;
-        return a;
-    }
-
-    {
+    if (!fresh) {
+        if (std::string why = ForeignSchema(db, rc); !why.empty()) return fail(Outcome::Damaged, why);
+        if (rc != SQLITE_OK) return failRc(rc, "cannot read the schema");
         Statement check(db, "PRAGMA quick_check(1)");
         if (!check.Ok()) return failRc(check.rc, "integrity check");
         rc = sqlite3_step(check.Handle());
@@ -191,7 +229,7 @@ Attempt TryOpen(const std::string& path) {
         std::string result = text ? text : "";
         if (result != "ok") return fail(Outcome::Damaged, "integrity check: " + result);
     }
-    {
+    if (!fresh) {
         Statement read(db, "SELECT key, value FROM settings");
         if (!read.Ok()) return failRc(read.rc, "cannot read values");
         while ((rc = sqlite3_step(read.Handle())) == SQLITE_ROW) {
@@ -208,27 +246,43 @@ Attempt TryOpen(const std::string& path) {
         if (rc != SQLITE_DONE) return failRc(rc, "cannot read values");
     }
 
+    // From here on only writing can fail: the values read are kept for the game to play on.
+    auto cannotWrite = [&](int code, const std::string& what) {
+        auto values = std::move(a.values);
+        Attempt failed = failRc(code, what, Outcome::Unwritable);
+        failed.values = std::move(values);
+        return failed;
+    };
+    if (!writable) return cannotWrite(SQLITE_READONLY, "the file is read-only");
+    if ((rc = SetDurability(db)) != SQLITE_OK) return cannotWrite(rc, "cannot set how commits are made durable");
+
+    if (fresh) {
+        const std::string create = std::string("BEGIN IMMEDIATE;") + kTableSql +
+                                   ";"
+                                   "PRAGMA application_id=" +
+                                   std::to_string(kApplicationId) +
+                                   ";"
+                                   "PRAGMA user_version=" +
+                                   std::to_string(kSchemaVersion) +
+                                   ";"
+                                   "COMMIT;";
+        rc = Exec(db, create.c_str());
+        if (rc != SQLITE_OK) return cannotWrite(rc, "cannot create");
+        a.outcome = Outcome::Ok;
+        a.db = db;
+        return a;
+    }
+
     // A write at open finds a read-only directory now rather than at the first commit.
     const std::string probe =
         "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
     rc = Exec(db, probe.c_str());
-    if (rc != SQLITE_OK) {
-        auto values = std::move(a.values);
-        Attempt failed = failRc(rc, "cannot write");
-        failed.values = std::move(values);
-        return failed;
-    }
+    if (rc != SQLITE_OK) return cannotWrite(rc, "cannot write");
     a.outcome = Outcome::Ok;
     a.db = db;
     return a;
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    // symlink_status: a dangling link still occupies the name.
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found ||
-           (ec && ec != std::errc::no_such_file_or_directory);
-}
 
 // Fails with EEXIST instead of replacing the target.
 bool RenameNoReplace(const std::string& from, const std::string& to, int& err) {
@@ -305,6 +359,10 @@ std::string NotAFile(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Report report) {
+    return Open(dataDir, std::move(report), Options{});
+}
+
+std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Report report, const Options& options) {
     const std::string noSave = "; progress will not be saved.";
     try {
         std::error_code ec;
@@ -323,7 +381,7 @@ std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Repor
             return Memory({});
         }
 
-        Attempt a = TryOpen(path);
+        Attempt a = TryOpen(path, options.readOnly, options.waitMs);
         if (a.outcome == Outcome::Damaged) {
             std::string aside, error;
             if (!MoveAside(path, aside, error)) {
@@ -334,14 +392,26 @@ std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Repor
             }
             Tell(report, "The settings file " + Quote(path) + " is damaged (" + a.reason +
                              "); it was moved to " + Quote(aside) + " and settings start fresh.");
-            a = TryOpen(path);
+            a = TryOpen(path, options.readOnly, options.waitMs);
+        }
+        if (a.outcome == Outcome::Unwritable) {
+            Tell(report, "Cannot write the settings file " + Quote(path) + " (" + a.reason +
+                             "); the game goes on with what it holds, but progress is not saved until it "
+                             "can be written.");
+            std::unique_ptr<SqliteSettings> s(
+                new SqliteSettings(nullptr, path, std::move(a.values), std::move(report), options));
+            s->failureReported = true;
+            s->rewriteAll = true;
+            s->nextTry = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(options.retrySeconds));
+            return s;
         }
         if (a.outcome != Outcome::Ok) {
             Tell(report, "Cannot use the settings file " + Quote(path) + " (" + a.reason + ")" + noSave);
             return Memory(std::move(a.values));
         }
         return std::unique_ptr<Settings>(
-            new SqliteSettings(a.db, path, std::move(a.values), std::move(report)));
+            new SqliteSettings(a.db, path, std::move(a.values), std::move(report), options));
     } catch (const std::exception& e) {
         Tell(report, std::string("Cannot open the settings (") + e.what() + ")" + noSave);
     } catch (...) {
@@ -351,8 +421,8 @@ std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Repor
 }
 
 SqliteSettings::SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values,
-                               Report report)
-    : db(db), path(std::move(path)), stored(std::move(values)), report(std::move(report)) {}
+                               Report report, const Options& options)
+    : db(db), path(std::move(path)), stored(std::move(values)), report(std::move(report)), options(options) {}
 
 SqliteSettings::~SqliteSettings() {
     if (db) sqlite3_close_v2(db);
@@ -399,8 +469,12 @@ std::map<std::string, int> SqliteSettings::All() const {
 
 void SqliteSettings::Commit() {
     if (pending.empty() && !rewriteAll) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextTry) return;
     std::string error;
     if (!Reopen(error) || !Write(error)) {
+        nextTry = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(options.retrySeconds));
         if (!failureReported) {
             failureReported = true;
             Tell(report, "Could not save settings to " + Quote(path) + " (" + error +
@@ -436,12 +510,14 @@ bool SqliteSettings::Reopen(std::string& error) {
         error = why;
         return false;
     }
-    Attempt a = TryOpen(path);
+    // A frame waits little for a lock; a later commit tries again.
+    Attempt a = TryOpen(path, options.readOnly, 100);
     if (a.outcome != Outcome::Ok) {
         error = a.reason;
         return false;
     }
     db = a.db;
+    sqlite3_busy_timeout(db, 1000);
     return true;
 }
 
@@ -455,11 +531,12 @@ bool SqliteSettings::Write(std::string& error) {
     if (rc != SQLITE_OK) return failed(rc);
     if (rewriteAll && (rc = Exec(db, "DELETE FROM settings")) != SQLITE_OK) return failed(rc);
 
+    // Each is checked before the next runs: a later call resets the error text.
     Statement upsert(db,
                      "INSERT INTO settings(key, value) VALUES(?1, ?2) "
                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
     if (!upsert.Ok()) return failed(upsert.rc);
+    Statement remove(db, "DELETE FROM settings WHERE key = ?1");
     if (!remove.Ok()) return failed(remove.rc);
     auto put = [&](const std::string& key, std::optional<int> value) {
         sqlite3_stmt* s = value ? upsert.Handle() : remove.Handle();

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,10 +21,23 @@ public:
 
     static constexpr const char* kFileName = "settings.sqlite";
 
+    struct Options {
+        // Open the file as a read-only medium would (tests: root writes through permissions).
+        bool readOnly = false;
+        // How long opening waits for another process's lock on the file.
+        int waitMs = 3000;
+        // After a failed write, commits wait this long before trying again, so a store that
+        // cannot be written costs no time in every frame.
+        double retrySeconds = 2;
+    };
+
     // Never throws and never returns null. Creates the directory if needed. A damaged file or one
-    // of another schema is renamed aside (never overwritten) and a fresh store is started; when no
-    // file can be used at all, the result is a MemorySettings. Each such case is told to `report`.
+    // of another schema is renamed aside (never overwritten) and a fresh store is started. A file
+    // that can be read but not written (read-only, locked) gives its values, kept in memory and
+    // written once it can be; when not even that works, the result is a MemorySettings. Each such
+    // case is told to `report` in one line.
     static std::unique_ptr<Settings> Open(const std::string& dataDir, Report report);
+    static std::unique_ptr<Settings> Open(const std::string& dataDir, Report report, const Options& options);
 
     ~SqliteSettings() override;
     SqliteSettings(const SqliteSettings&) = delete;
@@ -33,7 +47,7 @@ public:
     int Get(const std::string& key) const override;
     void Set(const std::string& key, int value) override;
     void Delete(const std::string& key) override;
-    // On failure the writes stay pending for the next Commit; the first failure of a run of
+    // On failure the writes stay pending for a later Commit; the first failure of a run of
     // failures is reported.
     void Commit() override;
     std::map<std::string, int> All() const override;
@@ -41,7 +55,8 @@ public:
     const std::string& Path() const { return path; }
 
 private:
-    SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values, Report report);
+    SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values, Report report,
+                   const Options& options);
     bool Reopen(std::string& error);
     bool Write(std::string& error);
 
@@ -52,6 +67,8 @@ private:
     Report report;
     bool failureReported = false;
     bool rewriteAll = false;  // the file was replaced under us, so write every value
+    Options options;
+    std::chrono::steady_clock::time_point nextTry{};
 };
 
 // $FACEPUZZLE_DATA_DIR, else $XDG_DATA_HOME/facepuzzle, else $HOME/.local/share/facepuzzle,

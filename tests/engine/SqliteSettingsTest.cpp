@@ -340,6 +340,31 @@ INSTANTIATE_TEST_SUITE_P(
                                      "INSERT INTO settings VALUES('stars', 'three');"
                                      "PRAGMA application_id=1179669332; PRAGMA user_version=1;");
                     }},
+        // The game's marks on a table it cannot write to, or one that swallows or changes writes.
+        DamagedCase{"MarkedWithoutPrimaryKey",
+                    [](auto&, const std::string& p) {
+                        MakeDatabase(p,
+                                     "CREATE TABLE settings(key TEXT, value INTEGER);"
+                                     "INSERT INTO settings VALUES('stars', 3);" "PRAGMA application_id=1179669332; PRAGMA user_version=1;");
+                    }},
+        DamagedCase{"MarkedView",
+                    [](auto&, const std::string& p) {
+                        MakeDatabase(p,
+                                     "CREATE TABLE other(key TEXT, value INTEGER);"
+                                     "CREATE VIEW settings AS SELECT key, value FROM other;" "PRAGMA application_id=1179669332; PRAGMA user_version=1;");
+                    }},
+        DamagedCase{"MarkedWithTrigger",
+                    [](auto& t, const std::string& p) {
+                        t.MakeStore({{"stars", 3}});
+                        MakeDatabase(p,
+                                     "CREATE TRIGGER keep BEFORE UPDATE ON settings "
+                                     "BEGIN SELECT RAISE(IGNORE); END;");
+                    }},
+        DamagedCase{"MarkedWithExtraTable",
+                    [](auto& t, const std::string& p) {
+                        t.MakeStore({{"stars", 3}});
+                        MakeDatabase(p, "CREATE TABLE notes(text TEXT);");
+                    }},
         DamagedCase{"RandomBytesWithJournals",
                     [](auto&, const std::string& p) { WriteBytes(p, RandomBytes(4096)); }, true}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
@@ -419,27 +444,110 @@ TEST_F(SqliteSettingsTest, UnusablePlaceFallsBackToMemory) {
     }
 }
 
-TEST_F(SqliteSettingsTest, ReadOnlyDataDirFallsBackToMemoryWithStoredValues) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
-    for (bool existing : {true, false}) {
-        SCOPED_TRACE(existing ? "existing store" : "no store yet");
+// A store that can be read but not written: the game plays on the stored progress in memory,
+// says once that it is not saved, touches nothing on disk, and saves once it can.
+TEST_F(SqliteSettingsTest, UnwritableStoreIsPlayedOnInMemory) {
+    struct Case {
+        const char* name;
+        bool existing;
+        bool readOnly;  // the file opens as on a read-only medium
+        bool locked;    // another connection holds the write lock
+    };
+    const std::vector<Case> cases = {
+        {"read-only store", true, true, false},
+        {"read-only place, no store yet", false, true, false},
+        {"store locked for writing by another process", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         messages.clear();
         std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
         fs::create_directories(dir);
-        if (existing) MakeStore({{"stars", 4}});
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        if (c.existing) MakeStore({{"stars", 4}, {"SAVELEVEL", 9}});
+        const std::map<std::string, int> before = c.existing ? DiskValues(db) : std::map<std::string, int>{};
 
-        auto s = Open();
-        ASSERT_NE(dynamic_cast<MemorySettings*>(s.get()), nullptr);
-        const std::map<std::string, int> expected =
-            existing ? std::map<std::string, int>{{"stars", 4}} : std::map<std::string, int>{};
-        EXPECT_EQ(s->All(), expected);
+        sqlite3* holder = nullptr;
+        if (c.locked) {
+            ASSERT_EQ(sqlite3_open(db.c_str(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        SqliteSettings::Options options;
+        options.readOnly = c.readOnly;
+        options.waitMs = 50;
+        options.retrySeconds = 0;
+        auto s = SqliteSettings::Open(dir, [this](const std::string& m) { messages.push_back(m); }, options);
+
+        EXPECT_EQ(s->All(), before);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].find("progress will not be saved"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("not saved"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(db), std::string::npos) << messages[0];
+        s->Set("stars", 5);
+        s->Commit();
+        s->Commit();
+        EXPECT_EQ(s->Get("stars"), 5);
+        EXPECT_EQ(messages.size(), 1u);
         EXPECT_TRUE(AsideFiles().empty());
+        EXPECT_EQ(fs::exists(db), c.existing);
+        if (c.existing) {
+            EXPECT_EQ(DiskValues(db), before);
+        }
+
+        if (holder) {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            s->Commit();
+            EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 5}, {"SAVELEVEL", 9}}));
+            EXPECT_EQ(messages.size(), 1u);
+        }
     }
+}
+
+// A lock held for a moment at start-up (another process committing) is waited for: the game
+// starts on the stored progress, not as a new player.
+TEST_F(SqliteSettingsTest, StartUpWaitsForAShortExclusiveLock) {
+    MakeStore({{"stars", 4}, {"SAVELEVEL", 9}});
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(ready[0]);
+        sqlite3* other = nullptr;
+        sqlite3_open(db.c_str(), &other);
+        const bool locked = sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        ssize_t unused = write(ready[1], locked ? "l" : "x", 1);
+        (void)unused;
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(c, 'l');
+    auto s = Open();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(s->All(), (std::map<std::string, int>{{"stars", 4}, {"SAVELEVEL", 9}}));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    s->Set("stars", 6);
+    s->Commit();
+    EXPECT_EQ(DiskValues(db).at("stars"), 6);
+}
+
+// Whatever makes a write fail mid-run, its own words reach the message.
+TEST_F(SqliteSettingsTest, FailedCommitNamesTheRealCause) {
+    MakeStore({{"stars", 4}});
+    auto s = Open();
+    MakeDatabase(db,
+                 "DROP TABLE settings; CREATE TABLE settings(key TEXT, value INTEGER);");
+    s->Set("stars", 5);
+    s->Commit();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].find("not an error"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("ON CONFLICT"), std::string::npos) << messages[0];
 }
 
 TEST_F(SqliteSettingsTest, RemovedFileIsWrittenAgainInFull) {
@@ -454,7 +562,9 @@ TEST_F(SqliteSettingsTest, RemovedFileIsWrittenAgainInFull) {
 
 TEST_F(SqliteSettingsTest, FailedCommitIsReportedOnceAndRetried) {
     MakeStore({{"stars", 4}});
-    auto s = Open();
+    SqliteSettings::Options options;
+    options.retrySeconds = 0;
+    auto s = SqliteSettings::Open(dir, [this](const std::string& m) { messages.push_back(m); }, options);
     fs::remove_all(dir);
     WriteBytes(dir, "not a directory");
 
@@ -485,7 +595,9 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
             };
             signal(SIGXFSZ, SIG_IGN);
             std::vector<std::string> seen;
-            auto s = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); });
+            SqliteSettings::Options options;
+            options.retrySeconds = 0;
+            auto s = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); }, options);
             rlimit old{};
             getrlimit(RLIMIT_FSIZE, &old);
             rlimit small = old;

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "scene/DemoScene.h"
 #if FP_WITH_SDL
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
 #endif
 
@@ -63,6 +64,18 @@ void PrintStats(const engine::SdlBackend& backend) {
                  static_cast<long long>(st.skipped), st.renderer.c_str(), st.firstPresentMs);
 }
 
+void PrintSoundStats(const engine::SdlAudio* audio, const std::string& why) {
+    if (!audio) {
+        std::fprintf(stderr, "facepuzzle: sound off: %s\n", why.c_str());
+        return;
+    }
+    const auto t = audio->GetTiming();
+    std::fprintf(stderr,
+                 "facepuzzle: sound through %s: %lld effects, frame input to first sample mixed %.1f ms mean, %.1f ms "
+                 "max, then a %.1f ms device buffer; clips ready in %.1f ms\n",
+                 t.driver.c_str(), t.effects, t.meanMs, t.maxMs, t.bufferMs, t.loadMs);
+}
+
 int RunDemo(engine::SdlBackend& backend, const automation::Options& o, const WindowExtras& w) {
     engine::World world;
     world.random.Seed(o.seed ? *o.seed : engine::Random::ClockSeed());
@@ -107,8 +120,17 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
         setup.screenHeight = probe.screenHeight;
     }
     setup.platform = backend.MakePlatform();
+    // No audio device is no error: the game plays on silently.
+    engine::SdlAudio* audio = nullptr;
+    std::string noSound = "--mute";
+    if (!o.mute)
+        if (auto a = engine::SdlAudio::Open(noSound)) {
+            audio = a.get();
+            setup.sound = std::move(a);
+        }
     automation::GameSession session(o, std::move(setup));
     if (!session.Start()) return session.ExitCode();
+    if (!audio) session.world().log.Write("sound off: " + noSound);
     engine::LoopOptions loop;
     loop.frames = o.frames > 0 ? o.frames : 0;
     loop.seconds = o.seconds > 0 ? o.seconds : 0;
@@ -124,9 +146,15 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
         else session.Step(dt);
     };
     loop.done = [&] { return session.Done(); };
+    loop.beforeStep = [audio](engine::World&) {
+        if (audio) audio->MarkFrameInput();
+    };
     const int status = backend.RunLoop(session.world(), loop);
     if (!o.dumpFile.empty()) session.WriteDump(o.dumpFile);
-    if (w.stats) PrintStats(backend);
+    if (w.stats) {
+        PrintStats(backend);
+        PrintSoundStats(audio, noSound);
+    }
     return status != 0 ? status : session.ExitCode();
 }
 #endif

@@ -124,6 +124,10 @@ json DumpState(World& world, uint64_t seed) {
     for (const ServiceRecord& r : s.ads->events) ads.push_back(Record(r));
     j["ads"] = std::move(ads);
     j["haptics"] = s.haptics.lightImpacts;
+    json sounds = json::array();
+    for (const SoundRecord& r : world.sound.Played()) sounds.push_back({{"name", r.name}, {"time", Round(r.time, 1e-4)}});
+    j["sounds"] = std::move(sounds);
+    j["music"] = world.sound.MusicPlaying();
     j["log"] = world.log.Lines();
     return j;
 }

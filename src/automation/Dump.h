@@ -15,8 +15,8 @@ class Component;
 namespace automation {
 
 // The state of a running game as one JSON object: time (of the last frame run), frame (frames
-// run), seed, screen, objects (every active object depth first), settings, sdk, ads, haptics
-// and log. Screen positions are pixels
+// run), seed, screen, objects (every active object depth first), settings, sdk, ads, haptics,
+// sounds (effects played, with their game time), music (the loop sounding) and log. Screen positions are pixels
 // with the origin at the top left, y down.
 nlohmann::json DumpState(engine::World& world, uint64_t seed);
 

@@ -1,6 +1,7 @@
 #include "automation/GameSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "engine/platform/Services.h"
 #include "input/InputController.h"
 #include "engine/platform/SimulatedAds.h"
+#include "presentation/SoundBank.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
 #include "scene/ServicesScene.h"
@@ -79,6 +81,11 @@ bool GameSession::Start() {
     w.screenWidth = setup_.screenWidth;
     w.screenHeight = setup_.screenHeight;
     if (setup_.platform) w.SetPlatform(std::move(setup_.platform));
+    if (setup_.sound && !options_.mute) {
+        w.sound.SetOutput(std::move(setup_.sound));
+        // Made beside the first frames instead of before them: the synthesis takes a while.
+        sounds_ = std::async(std::launch::async, [] { return MakeGameSounds(); });
+    }
     seed_ = options_.seed ? *options_.seed : Random::ClockSeed();
     w.random.Seed(seed_);
 
@@ -122,9 +129,15 @@ void GameSession::ApplyAds(AdsMode mode) {
     if (auto* ads = dynamic_cast<SimulatedAds*>(world_->services().ads.get())) ads->SetMode(mode);
 }
 
+void GameSession::TakeSounds() {
+    if (!sounds_.valid() || sounds_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    world_->sound.Load(sounds_.get());
+}
+
 void GameSession::Frame(float dt) {
     if (!world_ || exitCode_ == 2) return;
     World& w = *world_;
+    TakeSounds();
     if (autoplayer_) autoplayer_->Think(player_);
     ScriptPlayer::Actions actions = player_.Feed(w.timeExact(), input_, w.screenHeight);
     if (actions.adsChanged) ApplyAds(actions.ads);
@@ -136,6 +149,7 @@ void GameSession::Frame(float dt) {
 void GameSession::Step(float dt) {
     if (!world_ || exitCode_ == 2) return;
     World& w = *world_;
+    TakeSounds();
     // Without the headless input the script's pointer commands have nowhere to go; the rest
     // (keys excepted) still applies.
     ScriptPlayer::Actions actions = player_.Feed(w.timeExact(), input_, w.screenHeight);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ struct SessionSetup {
     int screenHeight = 1920;
     // The backend's platform services (links, screenshots); null: the headless platform.
     std::unique_ptr<engine::Platform> platform;
+    // The backend's sound output; null: the game is heard by nobody (its sounds are still
+    // recorded). The game's sounds are synthesised only when there is one.
+    std::unique_ptr<engine::SoundOutput> sound;
     // A store to use instead of the SQLite file in the data directory (benchmarks, tests).
     std::unique_ptr<engine::Settings> settings;
     // Changes the content after it is loaded and checked, before the scene is built.
@@ -91,6 +95,8 @@ private:
     void Fail(int code, const std::string& line);
     void AfterStep(const ScriptPlayer::Actions& actions);
     void ApplyAds(AdsMode mode);
+    // Hands the sounds to the world once their synthesis is done.
+    void TakeSounds();
 
     Options options_;
     SessionSetup setup_;
@@ -99,6 +105,7 @@ private:
     engine::HeadlessInput input_;
     ScriptPlayer player_;
     std::unique_ptr<Autoplayer> autoplayer_;
+    std::future<std::vector<engine::SoundClip>> sounds_;
     MainManager* main_ = nullptr;
     std::string dataDir_;
     uint64_t seed_ = 0;

@@ -108,7 +108,8 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
          }},
     };
     const std::map<std::string, bool*> flags{
-        {"--help", &o.help}, {"-h", &o.help}, {"--headless", &o.headless}, {"--demo", &o.demo}};
+        {"--help", &o.help}, {"-h", &o.help}, {"--headless", &o.headless}, {"--demo", &o.demo},
+        {"--mute", &o.mute}};
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -188,6 +189,8 @@ Options:
   --seconds S          stop after S seconds of game time
   --demo               (window) show the demo scene of the drawing backend
   --screenshot FILE    (window) save a screenshot of the game as a PNG file and exit
+  --mute               (window) play no sound at all, whatever the Sound and Music switches say;
+                       without an audio device the game is silent anyway
 
 A headless run ends at the first of: a quit command, --frames, --seconds, the autoplay's last
 win; a script run without any of these ends after its last command. A headless run with none
@@ -214,7 +217,8 @@ running starts when it ends. A bad line stops the run before it starts, with its
 Dump: one JSON object with time, frame, seed, screen, objects (every active scene object,
 depth first: path, name, tag, world, screen (its centre in screen pixels as above), scale, and
 where present size, sprite, color, alpha, text, fill, renderer_enabled, components), settings,
-sdk, ads, haptics and log.
+sdk, ads, haptics, sounds (each effect played: name and time; none while the Sound switch is
+off), music (the loop sounding, "" when none) and log.
 
 Exit status: 0 done; 1 the dump could not be written; 2 a bad command line, script or content;
 3 the autoplay could not go on (a level it cannot play, or no win for too long).

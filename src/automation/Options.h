@@ -29,6 +29,7 @@ struct Options {
     double seconds = -1;      // stop after this much game time; < 0: no limit
     // Window options, read by the desktop main.
     bool demo = false;
+    bool mute = false;        // no sound device is opened; the game still records what it plays
     std::string screenshotFile;
 };
 

@@ -274,6 +274,7 @@ void World::RunInvokes() {
 void World::Step(float dt) {
     g_current = this;
     deltaTime_ = dt;
+    sound.now = time_;
     for (Canvas* c : canvases_) c->FitScreen(screenWidth, screenHeight);
     services_->publishing.frame = frame_;
     events_->Process();

@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/Sound.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -87,6 +88,8 @@ public:
     Random random;
     Log log;
     TweenManager tweens;
+    // Effects and the music loop; the backend sets its output.
+    Sound sound;
     Settings& settings() { return *settings_; }
     void SetSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }
     Platform& platform() { return *platform_; }

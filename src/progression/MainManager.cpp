@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/platform/Services.h"
+#include "presentation/SoundBank.h"
 #include "progression/LevelInterfaces.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
@@ -40,6 +41,10 @@ void MainManager::Start() {
     World& w = world();
     haveRate = stored::Present(w, stored::kHaveRate);
     world().services().haptics.on = stored::Read(w, stored::kVibro, 1) == 1;
+    // Sound and music are on until the player switches them off.
+    w.sound.SetEffectsOn(stored::Read(w, stored::kSound, 1) == 1);
+    w.sound.SetMusicOn(stored::Read(w, stored::kMusic, 1) == 1);
+    w.sound.PlayMusic(sfx::kMusic);
     levelNumer = stored::Read(w, stored::kSaveLevel);
     bonusLevelNumer = stored::Read(w, stored::kSaveBonusLevel);
     christmasNumer = stored::Read(w, stored::kSaveValentine);

@@ -10,7 +10,8 @@ namespace stored {
 
 const std::vector<Key>& AllKeys() {
     static const std::vector<Key> keys = {kSaveLevel, kSaveBonusLevel, kSaveValentine, kStars, kNumStatus,
-                                          kPerCurStatus, kHaveRate, kVibro, kTutor3, kPendingWinIq};
+                                          kPerCurStatus, kHaveRate, kVibro, kSound, kMusic, kTutor3,
+                                          kPendingWinIq};
     return keys;
 }
 

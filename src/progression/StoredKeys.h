@@ -32,6 +32,9 @@ inline constexpr Key kPerCurStatus{"perCurStatus", 0, 100};
 // Only the presence counts; 1 is written.
 inline constexpr Key kHaveRate{"haveRate", 0, 1};
 inline constexpr Key kVibro{"Vibro", 0, 1};
+// The sound effects and the music loop: 1 on (also when absent), 0 off.
+inline constexpr Key kSound{"Sound", 0, 1};
+inline constexpr Key kMusic{"Music", 0, 1};
 inline constexpr Key kTutor3{"TUTOR3", 0, 2};
 // A win raise owed by a run that ended before its win screen; only the presence counts.
 inline constexpr Key kPendingWinIq{"pendingWinIQ", 0, 1};

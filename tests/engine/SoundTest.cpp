@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Sound.h"
+#include "presentation/SoundBank.h"
+
+using namespace engine;
+
+namespace {
+
+// An output that writes down what reached it.
+struct HeardOutput : SoundOutput {
+    std::vector<std::string>* heard;
+    explicit HeardOutput(std::vector<std::string>* h) : heard(h) {}
+    void Load(const std::vector<SoundClip>& clips) override { heard->push_back("load " + std::to_string(clips.size())); }
+    void PlayEffect(const std::string& n) override { heard->push_back("effect " + n); }
+    void StartMusic(const std::string& n) override { heard->push_back("music " + n); }
+    void StopMusic() override { heard->push_back("stop"); }
+};
+
+}  // namespace
+
+TEST(SoundTest, EffectsAreRecordedWithTheirTimeAndNoneWhileSwitchedOff) {
+    std::vector<std::string> heard;
+    Sound s;
+    s.SetOutput(std::make_unique<HeardOutput>(&heard));
+    s.now = 1.5;
+    s.Play("join");
+    s.SetEffectsOn(false);
+    s.now = 2;
+    s.Play("wrong");
+    s.SetEffectsOn(true);
+    s.now = 2.5;
+    s.Play("win");
+    ASSERT_EQ(s.Played().size(), 2u);
+    EXPECT_EQ(s.Played()[0].name, "join");
+    EXPECT_DOUBLE_EQ(s.Played()[0].time, 1.5);
+    EXPECT_EQ(s.Played()[1].name, "win");
+    EXPECT_EQ(heard, (std::vector<std::string>{"effect join", "effect win"}));
+    EXPECT_EQ(s.CountSince("win", 2.5), 1);
+    EXPECT_EQ(s.CountSince("join", 2), 0);
+}
+
+TEST(SoundTest, MusicFollowsItsSwitchAtOnceAndSurvivesAChangeOfOutput) {
+    std::vector<std::string> heard;
+    Sound s;
+    s.SetOutput(std::make_unique<HeardOutput>(&heard));
+    s.SetMusicOn(false);
+    s.PlayMusic("music");
+    EXPECT_EQ(s.MusicPlaying(), "");
+    s.SetMusicOn(true);
+    EXPECT_EQ(s.MusicPlaying(), "music");
+    s.SetMusicOn(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"music music", "stop"}));
+
+    // Samples that arrive late start the loop that was waiting for them.
+    heard.clear();
+    s.SetMusicOn(true);
+    s.Load({SoundClip{"music", 8000, {0, 1}, true}});
+    EXPECT_EQ(heard, (std::vector<std::string>{"music music", "load 1", "music music"}));
+
+    // A new output gets the clips and the loop.
+    std::vector<std::string> second;
+    s.SetOutput(std::make_unique<HeardOutput>(&second));
+    EXPECT_EQ(second, (std::vector<std::string>{"load 1", "music music"}));
+    EXPECT_EQ(heard.back(), "stop") << "the old output is silenced";
+}
+
+TEST(SoundTest, TheRecordKeepsOnlyTheNewestEffects) {
+    Sound s;
+    for (size_t i = 0; i < Sound::kKeep + 10; ++i) {
+        s.now = double(i);
+        s.Play("star");
+    }
+    ASSERT_EQ(s.Played().size(), Sound::kKeep);
+    EXPECT_DOUBLE_EQ(s.Played().front().time, 10);
+}
+
+// The synthesised sounds: every effect named exists once, each is short, soft and ends quietly
+// (no click when it stops), and the music is a loop.
+TEST(SoundBankTest, EveryEffectIsShortSoftAndEndsInSilence) {
+    const std::vector<SoundClip> clips = MakeGameSounds(22050);
+    std::set<std::string> names;
+    for (const SoundClip& c : clips) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(names.insert(c.name).second) << "named twice";
+        ASSERT_FALSE(c.samples.empty());
+        EXPECT_EQ(c.rate, 22050);
+        int peak = 0;
+        for (int16_t v : c.samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 32767 / 10) << "too quiet to hear";
+        EXPECT_LT(peak, 32767 / 2) << "louder than -6 dB of full scale";
+        const double seconds = double(c.samples.size()) / c.rate;
+        if (c.name == sfx::kMusic) {
+            EXPECT_TRUE(c.loop);
+            EXPECT_GT(seconds, 8);
+        } else {
+            EXPECT_FALSE(c.loop);
+            EXPECT_LE(seconds, 1.6);
+            EXPECT_LT(std::abs(int(c.samples.back())), 32767 / 200) << "ends with a click";
+        }
+    }
+    for (const std::string& e : sfx::EffectNames()) EXPECT_TRUE(names.count(e)) << e << " has no samples";
+    EXPECT_TRUE(names.count(sfx::kMusic));
+}

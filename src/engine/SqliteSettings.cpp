@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -156,12 +157,29 @@ std::string ForeignSchema(sqlite3* db, int& rc) {
     return found;
 }
 
-// How a commit is made durable. DELETE journal with FULL sync: a commit is one atomic step even
-// if the process dies in it.
+// How a commit is made durable. A write-ahead log without a sync per commit: a commit is one
+// append to the log, atomic even if the process dies in it, and once written it is in the
+// system's cache, so a killed game loses nothing. Only a power cut can drop the last commits
+// since the log was last synced (the store then opens on an older whole frame, never a mix); the
+// log is synced and folded back into the file at checkpoints and when the store is closed.
 int SetDurability(sqlite3* db) {
-    int rc = Exec(db, "PRAGMA journal_mode=DELETE");
-    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
+    int rc = Exec(db, "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode=WAL");
     return rc;
+}
+
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/._~-", c)) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out;
 }
 
 // Opens the store at path and reads it. readOnly opens it as a read-only medium would; waitMs is
@@ -202,11 +220,24 @@ Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
     if (rc != SQLITE_OK) return fail(Exists(path) ? Outcome::Unusable : Outcome::Unwritable, "cannot open: " + Describe(db, rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, waitMs);
-    const bool writable = sqlite3_db_readonly(db, "main") == 0;
+    bool writable = sqlite3_db_readonly(db, "main") == 0;
 
     // The first read parses the header, so this is where a file that is no database shows up.
     sqlite3_int64 appId = 0, version = 0, objects = 0;
-    if ((rc = QueryInt(db, "PRAGMA application_id", appId)) != SQLITE_OK) return failRc(rc, "cannot read");
+    rc = QueryInt(db, "PRAGMA application_id", appId);
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
+        // A store with a write-ahead log cannot be opened where the log's files cannot be made (a
+        // read-only directory or medium); it is read as it stood at its last close instead.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) return fail(Outcome::Unusable, "cannot open: " + Describe(db, rc));
+        sqlite3_extended_result_codes(db, 1);
+        writable = false;
+        rc = QueryInt(db, "PRAGMA application_id", appId);
+    }
+    if (rc != SQLITE_OK) return failRc(rc, "cannot read");
     if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return failRc(rc, "cannot read");
     if ((rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
         return failRc(rc, "cannot read");

@@ -63,13 +63,8 @@ void MakeDatabase(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-// The file change counter of the header: it moves with every write transaction.
-uint32_t ChangeCounter(const std::string& path) {
-    std::string bytes = ReadBytes(path);
-    if (bytes.size() < 28) return 0;
-    auto b = [&](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
-    return b(24) << 24 | b(25) << 16 | b(26) << 8 | b(27);
-}
+// The bytes of the file and of its write-ahead log: a write transaction changes one of them.
+std::string StoreBytes(const std::string& path) { return ReadBytes(path) + ReadBytes(path + "-wal"); }
 
 std::string Stamp(std::time_t t) {
     std::tm local{};
@@ -226,17 +221,17 @@ TEST_F(SqliteSettingsTest, CommitWritesTheFrameTogether) {
 TEST_F(SqliteSettingsTest, CommitWithoutChangesDoesNotWrite) {
     MakeStore({{"stars", 1}});
     auto s = Open();
-    const uint32_t before = ChangeCounter(db);
+    const std::string before = StoreBytes(db);
     s->Commit();
     s->Set("stars", 1);   // unchanged
     s->Delete("absent");  // nothing to delete
     s->Set("tmp", 4);
     s->Delete("tmp");  // cancelled within the frame
     s->Commit();
-    EXPECT_EQ(ChangeCounter(db), before);
+    EXPECT_TRUE(StoreBytes(db) == before);
     s->Set("stars", 2);
     s->Commit();
-    EXPECT_NE(ChangeCounter(db), before);
+    EXPECT_FALSE(StoreBytes(db) == before);
 }
 
 struct DamagedCase {
@@ -269,7 +264,7 @@ TEST_P(DamagedFileTest, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     if (GetParam().withJournals) {
         EXPECT_EQ(ReadBytes(aside[0] + "-journal"), "journal bytes");
         EXPECT_EQ(ReadBytes(aside[0] + "-wal"), "log bytes");
-        EXPECT_FALSE(fs::exists(db + "-wal"));
+        EXPECT_NE(ReadBytes(db + "-wal"), "log bytes");
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(db), std::string::npos) << messages[0];
@@ -623,8 +618,9 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
     EXPECT_TRUE(messages.empty());
 }
 
-// A child writes A, B and C as one frame in a loop and is killed at random moments; every reopen
-// must see one whole frame, never older than the one seen before.
+// A child writes A, B and C as one frame in a loop, telling each frame once its commit returned,
+// and is killed at random moments; every reopen must see one whole frame, never older than the
+// last one the child told of.
 TEST_F(SqliteSettingsTest, KillDuringCommitLeavesOneWholeFrame) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -645,17 +641,20 @@ TEST_F(SqliteSettingsTest, KillDuringCommitLeavesOneWholeFrame) {
                 ++frame;
                 for (const char* key : {"A", "B", "C"}) s->Set(key, frame);
                 s->Commit();
+                unused = write(ready[1], &frame, sizeof frame);
             }
         }
         close(ready[1]);
         char c;
         ASSERT_EQ(read(ready[0], &c, 1), 1) << "child died before opening";
-        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(rng() % 30000));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        int told = last, n = 0;
+        while (read(ready[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) told = n;
+        close(ready[0]);
 
         auto s = Open();
         ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
@@ -663,7 +662,7 @@ TEST_F(SqliteSettingsTest, KillDuringCommitLeavesOneWholeFrame) {
         const int a = s->Get("A");
         ASSERT_EQ(s->Get("B"), a) << "run " << run;
         ASSERT_EQ(s->Get("C"), a) << "run " << run;
-        ASSERT_GE(a, last) << "run " << run;
+        ASSERT_GE(a, told) << "run " << run << ": a commit that returned was lost";
         last = a;
     }
     EXPECT_GT(last, 0) << "the child never committed";

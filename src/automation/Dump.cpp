@@ -1,10 +1,10 @@
 #include "automation/Dump.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "automation/ScreenSpace.h"
 #include "engine/Camera.h"
+#include "engine/Files.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -133,18 +133,9 @@ json DumpState(World& world, uint64_t seed) {
 }
 
 bool WriteJsonFile(const std::string& file, const json& j, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write the dump to " + file;
-        return false;
-    }
-    out << j.dump(1, ' ', false, json::error_handler_t::replace) << "\n";
-    out.close();
-    if (!out) {
-        error = "cannot write the dump to " + file;
-        return false;
-    }
-    return true;
+    if (WriteWholeFile(file, j.dump(1, ' ', false, json::error_handler_t::replace) + "\n", error)) return true;
+    error = "cannot write the dump to " + error;
+    return false;
 }
 
 }  // namespace automation

@@ -57,8 +57,8 @@ bool GameSession::Start() {
     started_ = true;
 
     // Everything that can be wrong with the input is found before the store is touched.
+    std::vector<ScriptCommand> commands;
     if (!options_.scriptFile.empty()) {
-        std::vector<ScriptCommand> commands;
         std::string err;
         if (!LoadScript(options_.scriptFile, commands, err, setup_.screenWidth, setup_.screenHeight)) {
             Fail(2, err);
@@ -74,6 +74,16 @@ bool GameSession::Start() {
         return false;
     }
     if (setup_.adjustContent) setup_.adjustContent(*content_);
+    if (!setup_.settings) {
+        dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+        if (!DumpsAreSafe(commands)) return false;
+        std::string why;
+        // Without a lock file nothing can be saved there either; the store says so itself.
+        if (DirectoryLock::Acquire(dataDir_, lock_, why) == DirectoryLock::Result::Busy) {
+            Fail(4, why + "; close it first, or give this one another --data-dir");
+            return false;
+        }
+    }
 
     world_ = std::make_unique<World>();
     World& w = *world_;
@@ -92,9 +102,12 @@ bool GameSession::Start() {
     if (setup_.settings) {
         w.SetSettings(std::move(setup_.settings));
     } else {
-        dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
         w.SetSettings(SqliteSettings::Open(dataDir_, [this](const std::string& m) { Report(m); }));
-        w.services().publishing.recordFile = dataDir_ + "/" + kSdkRecordFile;
+        const std::string record = dataDir_ + "/" + kSdkRecordFile;
+        if (std::string why = NotARegularFile(record); !why.empty())
+            Report("the event record " + record + " cannot be used (" + why + "); publishing-SDK calls are not recorded");
+        else
+            w.services().publishing.recordFile = record;
     }
     // The simulated video service, before the scene's VideoScript subscribes to it.
     w.services().ads = std::make_unique<SimulatedAds>(ads_);
@@ -121,6 +134,31 @@ bool GameSession::Start() {
         c.seed = seed_ ^ 0x5DEECE66Dull;  // its own stream, so the game's deals do not depend on it
         autoplayer_ = std::make_unique<Autoplayer>(w, c);
     }
+    return true;
+}
+
+bool GameSession::DumpsAreSafe(const std::vector<ScriptCommand>& commands) {
+    const std::string store = dataDir_ + "/" + SqliteSettings::kFileName;
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {store, "the settings store"},
+        {store + "-journal", "the settings store's journal"},
+        {store + "-wal", "the settings store's log"},
+        {store + "-shm", "the settings store's index"},
+        {dataDir_ + "/" + DirectoryLock::kFileName, "the data directory's lock"},
+        {dataDir_ + "/" + kSdkRecordFile, "the event record"},
+    };
+    auto check = [&](const std::string& file, const std::string& where) {
+        for (const auto& [path, what] : kept) {
+            if (!SameFile(file, path)) continue;
+            Fail(2, where + " " + file + " is " + what + " (" + path + "); give the dump another file");
+            return false;
+        }
+        return true;
+    };
+    if (!options_.dumpFile.empty() && !check(options_.dumpFile, "--dump")) return false;
+    for (const ScriptCommand& c : commands)
+        if (c.kind == ScriptCommand::Kind::Dump && !check(c.text, "script line " + std::to_string(c.line) + ": dump"))
+            return false;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "automation/Autoplay.h"
 #include "automation/Options.h"
 #include "automation/Script.h"
+#include "engine/Files.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessInput.h"
 #include "scene/GameScene.h"
@@ -70,7 +71,8 @@ public:
     // The run should end: quit, --frames, --seconds, the autoplay done or failed, or a script
     // run with no other end that has run out of commands.
     bool Done() const;
-    // 0, or 2 when Start failed, 3 when the autoplay could not go on, 1 when a dump failed.
+    // 0; 1 when a dump failed; 2 when Start failed on bad input; 3 when the autoplay could not go
+    // on; 4 when another copy of the game holds the data directory.
     int ExitCode() const { return exitCode_; }
     // The last problem, one line (also reported).
     const std::string& Error() const { return error_; }
@@ -98,8 +100,13 @@ private:
     // Hands the sounds to the world once their synthesis is done.
     void TakeSounds();
 
+    // Checks the dump files of the command line and the script against the files of the data
+    // directory; false (reported) when one would overwrite them.
+    bool DumpsAreSafe(const std::vector<ScriptCommand>& commands);
+
     Options options_;
     SessionSetup setup_;
+    std::unique_ptr<engine::DirectoryLock> lock_;  // outlives the world and its store
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<content::Content> content_;
     engine::HeadlessInput input_;

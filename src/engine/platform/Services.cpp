@@ -1,7 +1,6 @@
 #include "engine/platform/Services.h"
 
-#include <fstream>
-
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -15,8 +14,9 @@ int64_t NextServiceSeq() {
 void PublishingSdk::Record(const std::string& name, nlohmann::json data) {
     calls.push_back({name, data});
     if (recordFile.empty()) return;
-    std::ofstream out(recordFile, std::ios::app);
-    if (out) out << nlohmann::json{{"event", name}, {"data", data}}.dump() << "\n";
+    // Never blocks and never writes into anything but a plain file; the session said so at start.
+    std::string error;
+    AppendToRegularFile(recordFile, nlohmann::json{{"event", name}, {"data", data}}.dump() + "\n", error);
 }
 
 void PublishingSdk::Initialize() {

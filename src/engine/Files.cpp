@@ -1,0 +1,125 @@
+#include "engine/Files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::string& cause) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            cause = n < 0 ? std::strerror(errno) : "nothing could be written";
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Opens without blocking, then makes writes blocking again (a FIFO with a reader takes them all).
+bool Write(const std::string& path, std::string_view bytes, int flags, bool regularOnly, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | flags, 0644);
+    if (fd < 0) {
+        error = path + ": " + (errno == ENXIO ? "a FIFO with no reader" : std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    std::string cause;
+    if (fstat(fd, &st) != 0) cause = std::strerror(errno);
+    else if (regularOnly && !S_ISREG(st.st_mode)) cause = Kind(st.st_mode) + " is in its place";
+    if (cause.empty()) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool ok = cause.empty() && WriteAll(fd, bytes, cause);
+    if (::close(fd) != 0 && ok) cause = std::strerror(errno);
+    if (!cause.empty()) {
+        error = path + ": " + cause;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+    return Write(path, bytes, O_TRUNC, false, error);
+}
+
+bool AppendToRegularFile(const std::string& path, std::string_view bytes, std::string& error) {
+    return Write(path, bytes, O_APPEND, true, error);
+}
+
+std::string NotARegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+    return S_ISREG(st.st_mode) ? "" : Kind(st.st_mode) + " is in its place";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    if (fs::equivalent(a, b, ea)) return true;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
+DirectoryLock::Result DirectoryLock::Acquire(const std::string& dir, std::unique_ptr<DirectoryLock>& lock,
+                                             std::string& error) {
+    lock.reset();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string path = (fs::path(dir) / kFileName).string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = "cannot lock the data directory " + dir + " (" + path + ": " + std::strerror(errno) + ")";
+        return Result::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        std::string holder;
+        char buf[32] = {};
+        const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+        if (n > 0) holder = std::string(buf, static_cast<size_t>(n));
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            error = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
+                    " is using the data directory " + dir;
+            return Result::Busy;
+        }
+        error = "cannot lock the data directory " + dir + " (" + std::strerror(err) + ")";
+        return Result::Unavailable;
+    }
+    // Who holds it, for the message of a second copy.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        ssize_t unused = ::pwrite(fd, pid.data(), pid.size(), 0);
+        (void)unused;
+    }
+    lock.reset(new DirectoryLock(fd, path));
+    return Result::Locked;
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace engine

@@ -69,7 +69,7 @@ bool AppendToRegularFile(const std::string& path, std::string_view bytes, std::s
 
 std::string NotARegularFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+    if (::stat(path.c_str(), &st) != 0) return "";  // nothing there (yet): a write creates it or fails
     return S_ISREG(st.st_mode) ? "" : Kind(st.st_mode) + " is in its place";
 }
 

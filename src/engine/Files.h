@@ -14,8 +14,8 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
 // blocking. Same errors as above.
 bool AppendToRegularFile(const std::string& path, std::string_view bytes, std::string& error);
 
-// Empty when path is a regular file or absent, else why it cannot take records ("a FIFO is in
-// its place", ...).
+// Empty when path is a regular file or nothing is there, else why it cannot take records ("a
+// FIFO is in its place", ...).
 std::string NotARegularFile(const std::string& path);
 
 // Whether two paths name the same file; a path that does not exist yet names the file it would

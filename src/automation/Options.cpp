@@ -212,7 +212,9 @@ seconds of game time from the start, never smaller than the line before's.
   T dump FILE          write the state as JSON at the end of that frame
   T quit               end the run at the end of that frame
 Pointer commands run one after another: one that comes due while a tap or drag is still
-running starts when it ends. A bad line stops the run before it starts, with its line number.
+running starts when it ends. A press (down, tap, drag) while the pointer is held from an earlier
+down is refused: release it with up first. T is at most 86400 (one day); lines may end in LF,
+CR LF or CR. A bad line stops the run before it starts, with its line number.
 
 Dump: one JSON object with time, frame, seed, screen, objects (every active scene object,
 depth first: path, name, tag, world, screen (its centre in screen pixels as above), scale, and

@@ -1,12 +1,15 @@
 #include "automation/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "automation/ScreenSpace.h"
@@ -139,67 +142,153 @@ std::string ParseLine(const std::vector<std::string>& tok, ScriptCommand& cmd, i
 
 }  // namespace
 
+namespace {
+
+// Checks lines one at a time, so a script is never held whole in memory.
+class Parser {
+public:
+    Parser(std::vector<ScriptCommand>& out, int width, int height) : out_(out), width_(width), height_(height) {}
+
+    // One line without its ending; false with error set on a bad line.
+    bool Line(std::string_view line, std::string& error) {
+        ++lineNo_;
+        if (lineNo_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a byte-order mark
+        if (line.find('\0') != std::string_view::npos) return Fail("holds a NUL byte; a script is text", error);
+        const std::vector<std::string> tok = Tokens(line);
+        if (tok.empty()) return true;
+        if (out_.size() >= kMaxScriptCommands)
+            return Fail("more than " + std::to_string(kMaxScriptCommands) + " commands; split the run", error);
+        ScriptCommand cmd;
+        cmd.line = lineNo_;
+        std::string what = ParseLine(tok, cmd, width_, height_);
+        if (what.empty() && cmd.time > kMaxScriptSeconds)
+            what = "time " + tok[0] + " is beyond " + FormatNumber(kMaxScriptSeconds) + " s (one day of game time)";
+        if (what.empty() && lastTimeLine_ > 0 && cmd.time < lastTime_)
+            what = "time " + tok[0] + " is earlier than " + FormatNumber(lastTime_) + " on line " +
+                   std::to_string(lastTimeLine_) + "; times must not decrease";
+        if (what.empty()) what = Pointer(cmd);
+        if (!what.empty()) return Fail(what, error);
+        lastTime_ = cmd.time;
+        lastTimeLine_ = lineNo_;
+        out_.push_back(std::move(cmd));
+        return true;
+    }
+    bool TooLong(std::string& error) {
+        ++lineNo_;
+        return Fail("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes", error);
+    }
+
+private:
+    // A press while the pointer is held would wait for a release that never comes, and take all
+    // later input with it: such a script is refused here.
+    std::string Pointer(const ScriptCommand& cmd) {
+        using Kind = ScriptCommand::Kind;
+        const bool presses = cmd.kind == Kind::Down || cmd.kind == Kind::Tap || cmd.kind == Kind::Drag;
+        if (presses && heldSince_ > 0)
+            return std::string(cmd.kind == Kind::Down ? "down" : cmd.kind == Kind::Tap ? "tap" : "drag") +
+                   " while the pointer is still held from the down on line " + std::to_string(heldSince_) +
+                   "; release it with up first";
+        if (cmd.kind == Kind::Down) heldSince_ = lineNo_;
+        if (cmd.kind == Kind::Up) heldSince_ = 0;
+        return "";
+    }
+    bool Fail(const std::string& what, std::string& error) {
+        error = "script line " + std::to_string(lineNo_) + ": " + what;
+        out_.clear();
+        return false;
+    }
+
+    std::vector<ScriptCommand>& out_;
+    int width_, height_;
+    int lineNo_ = 0;
+    double lastTime_ = 0;
+    int lastTimeLine_ = 0;
+    int heldSince_ = 0;  // line of the down not yet released
+};
+
+// Splits text into lines at "\n", "\r\n" or a lone "\r", across pieces fed one after another.
+class LineSplitter {
+public:
+    explicit LineSplitter(Parser& parser) : parser_(parser) {}
+    bool Feed(std::string_view piece, std::string& error) {
+        for (char c : piece) {
+            if (afterCR_ && c == '\n') {
+                afterCR_ = false;
+                continue;
+            }
+            afterCR_ = c == '\r';
+            if (c == '\r' || c == '\n') {
+                if (!End(error)) return false;
+                continue;
+            }
+            if (line_.size() >= kMaxScriptLineBytes) {
+                tooLong_ = true;
+                continue;
+            }
+            line_ += c;
+        }
+        return true;
+    }
+    bool Finish(std::string& error) { return line_.empty() && !tooLong_ ? true : End(error); }
+
+private:
+    bool End(std::string& error) {
+        const bool ok = tooLong_ ? parser_.TooLong(error) : parser_.Line(line_, error);
+        line_.clear();
+        tooLong_ = false;
+        return ok;
+    }
+    Parser& parser_;
+    std::string line_;
+    bool afterCR_ = false;
+    bool tooLong_ = false;
+};
+
+}  // namespace
+
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error, int width,
                  int height) {
     out.clear();
     error.clear();
-    int lineNo = 0;
-    double lastTime = 0;
-    int lastTimeLine = 0;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNo;
-        if (line.find('\0') != std::string_view::npos) {
-            error = "script line " + std::to_string(lineNo) + ": holds a NUL byte; a script is text";
-            out.clear();
-            return false;
-        }
-        const std::vector<std::string> tok = Tokens(line);
-        if (tok.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        ScriptCommand cmd;
-        cmd.line = lineNo;
-        std::string what = ParseLine(tok, cmd, width, height);
-        if (what.empty() && lastTimeLine > 0 && cmd.time < lastTime)
-            what = "time " + tok[0] + " is earlier than " + FormatNumber(lastTime) + " on line " +
-                   std::to_string(lastTimeLine) + "; times must not decrease";
-        if (!what.empty()) {
-            error = "script line " + std::to_string(lineNo) + ": " + what;
-            out.clear();
-            return false;
-        }
-        lastTime = cmd.time;
-        lastTimeLine = lineNo;
-        out.push_back(std::move(cmd));
-        if (end == text.size()) break;
-    }
-    return true;
+    Parser parser(out, width, height);
+    LineSplitter lines(parser);
+    return lines.Feed(text, error) && lines.Finish(error);
 }
 
 bool LoadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& error, int width,
                 int height) {
-    std::string text;
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            error = "script " + file + ": cannot read it";
-            return false;
+    out.clear();
+    error.clear();
+    const bool stdinput = file == "-";
+    const std::string name = stdinput ? "script (standard input)" : "script " + file;
+    auto fileError = [&](const std::string& why) {
+        out.clear();
+        error = name + ": " + why;
+        return false;
+    };
+    const int fd = stdinput ? 0 : ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fileError(std::string("cannot read it (") + std::strerror(errno) + ")");
+    struct Closer {
+        int fd;
+        bool own;
+        ~Closer() {
+            if (own) ::close(fd);
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            error = "script " + file + ": cannot read it";
-            return false;
-        }
+    } closer{fd, !stdinput};
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return fileError("is a directory, not a file");
+
+    Parser parser(out, width, height);
+    LineSplitter lines(parser);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fileError(std::string("cannot read it (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        if (!lines.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), error)) return false;
     }
-    return ParseScript(text, out, error, width, height);
+    return lines.Finish(error);
 }
 
 void ScriptPlayer::Add(const std::vector<ScriptCommand>& commands) {

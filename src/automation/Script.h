@@ -30,13 +30,20 @@ struct ScriptCommand {
     bool IsPointer() const { return kind <= Kind::Drag; }
 };
 
+// Bounds of what a script may ask for.
+constexpr double kMaxScriptSeconds = 86400;         // one day of game time
+constexpr size_t kMaxScriptLineBytes = 4096;
+constexpr size_t kMaxScriptCommands = 1'000'000;
+
 // Parses a whole script. On the first bad line, returns false with error reading
-// "script line N: <what is wrong>". Positions must lie on a screen of the given size.
+// "script line N: <what is wrong>". Positions must lie on a screen of the given size. Lines end
+// in "\n", "\r\n" or "\r"; a leading byte-order mark is skipped. A press (down, tap, drag) while
+// the pointer is held from an earlier down is refused.
 bool ParseScript(std::string_view text, std::vector<ScriptCommand>& out, std::string& error,
                  int screenWidth = 1080, int screenHeight = 1920);
 
-// Reads a script file ("-": standard input) and parses it; errors as ParseScript, or
-// "script FILE: cannot read it" when the file cannot be read.
+// Reads a script file ("-": standard input) line by line as it parses it; errors as ParseScript,
+// or "script FILE: <why>" when the file cannot be read.
 bool LoadScript(const std::string& file, std::vector<ScriptCommand>& out, std::string& error,
                 int screenWidth = 1080, int screenHeight = 1920);
 

@@ -278,11 +278,28 @@ TEST(Reliability, DamagedContentStopsStartUpWithOneLineNamingTheFault) {
 TEST(Reliability, ABadCommandLineOrScriptStopsBeforeTheRunStarts) {
     TempDir dir;
     WriteFile(dir / "bad.txt", "# taps\n0.5 tap 100 100\n1 tap 100\n");
+    WriteFile(dir / "held.txt", "0 down 10 10\r\n1 down 20 20\r\n2 up 20 20\r\n");
+    // Far more than a line may hold, and no line end: read in pieces, refused at its bound.
+    WriteFile(dir / "long.txt", "0 quit\n0 " + std::string(50'000'000, 'x'));
+    fs::create_directory(dir / "adir");
+    {
+        std::ofstream many(dir / "many.txt");
+        for (int i = 0; i <= 1'000'000; ++i) many << "0 key a\n";
+    }
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--headless", "--data-dir", dir / "data", "--script", dir / "bad.txt"},
          "facepuzzle: script line 3: tap needs X Y, got 1 value"},
         {{"--headless", "--data-dir", dir / "data", "--script", dir / "missing.txt"},
-         "facepuzzle: script " + (dir / "missing.txt") + ": cannot read it"},
+         "facepuzzle: script " + (dir / "missing.txt") + ": cannot read it (No such file or directory)"},
+        {{"--headless", "--data-dir", dir / "data", "--script", dir / "adir"},
+         "facepuzzle: script " + (dir / "adir") + ": is a directory, not a file"},
+        {{"--headless", "--data-dir", dir / "data", "--script", dir / "held.txt"},
+         "facepuzzle: script line 2: down while the pointer is still held from the down on line 1; release it "
+         "with up first"},
+        {{"--headless", "--data-dir", dir / "data", "--script", dir / "long.txt"},
+         "facepuzzle: script line 2: longer than 4096 bytes"},
+        {{"--headless", "--data-dir", dir / "data", "--script", dir / "many.txt"},
+         "facepuzzle: script line 1000001: more than 1000000 commands; split the run"},
         {{"--headless", "--data-dir", dir / "data"},
          "facepuzzle: nothing would end this headless run; give --script, --autoplay, --frames or --seconds (see --help)"},
         {{"--headless", "--frames", "ten"}, "facepuzzle: --frames needs a whole number of frames above 0, got \"ten\""},

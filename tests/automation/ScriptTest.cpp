@@ -36,6 +36,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
         {"5 dump out/state.json", Kind::Dump, 5, 0, 0, 0, 0, 0, "out/state.json"},
         {"6 quit   # and a comment", Kind::Quit, 6, 0, 0, 0, 0, 0, ""},
         {"7\ttap\t5\t6\r", Kind::Tap, 7, 5, 6, 5, 6, 0, ""},
+        {"\xEF\xBB\xBF" "8 tap 5 6", Kind::Tap, 8, 5, 6, 5, 6, 0, ""},
+        {"86400 quit", Kind::Quit, 86400, 0, 0, 0, 0, 0, ""},
     };
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -73,7 +75,7 @@ TEST(ScriptParser, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
 }
 
 TEST(ScriptParser, NamesTheLineAndTheFault) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"abc tap 1 2", "script line 1: time \"abc\" is not a number of seconds"},
         {"nan tap 1 2", "script line 1: time \"nan\" is not a number of seconds"},
         {"-1 tap 1 2", "script line 1: time -1 is negative"},
@@ -96,6 +98,16 @@ TEST(ScriptParser, NamesTheLineAndTheFault) {
         {"1 quit now", "script line 1: quit takes nothing after it"},
         {"# ok\n2 tap 1 1\n\n1.5 tap 1 1", "script line 4: time 1.5 is earlier than 2 on line 2; times must not decrease"},
         {"1 tap 1 1\n1 tap 1 1\nbad", "script line 3: time \"bad\" is not a number of seconds"},
+        {"1e300 quit", "script line 1: time 1e300 is beyond 86400 s (one day of game time)"},
+        {"86400.5 quit", "script line 1: time 86400.5 is beyond 86400 s (one day of game time)"},
+        {"0 down 1 1\n1 down 2 2\n2 up 2 2",
+         "script line 2: down while the pointer is still held from the down on line 1; release it with up first"},
+        {"0 down 1 1\r0.5 move 3 3\r1 tap 2 2",
+         "script line 3: tap while the pointer is still held from the down on line 1; release it with up first"},
+        {"0 down 1 1\n0 up 1 1\n1 down 1 1\n1 drag 1 1 2 2 1",
+         "script line 4: drag while the pointer is still held from the down on line 3; release it with up first"},
+        {"0 quit\n\xEF\xBB\xBF" "1 quit", "script line 2: time \"???1\" is not a number of seconds"},
+        {"0 tap 1 1\n" + std::string(5000, ' ') + "1 quit", "script line 2: longer than 4096 bytes"},
     };
     for (auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -104,6 +116,21 @@ TEST(ScriptParser, NamesTheLineAndTheFault) {
         EXPECT_FALSE(ParseScript(text, out, error));
         EXPECT_EQ(error, message);
         EXPECT_TRUE(out.empty()) << "a bad script yields no commands";
+    }
+}
+
+TEST(ScriptParser, AcceptsEveryLineEnding) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const std::string e = end;
+        std::vector<ScriptCommand> out;
+        std::string error;
+        ASSERT_TRUE(ParseScript("# a" + e + "0 down 1 2" + e + e + "0.5 up 1 2" + e + "1 quit" + e, out, error)) << error;
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(out[0].line, 2);
+        EXPECT_EQ(out[1].line, 4);
+        EXPECT_EQ(out[2].line, 5);
+        EXPECT_EQ(out[2].kind, Kind::Quit);
     }
 }
 

@@ -1,5 +1,9 @@
 // The game's executable: reads the command line, picks the backend and runs the game (or the
 // drawing demo) in a window, or headless through the automation interface.
+//
+// This file is built twice: as the executable, and with FP_WINDOW_MODULE as the window module
+// that the executable loads only when a window is asked for, so that a headless run maps none of
+// the window, sound and font libraries.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,9 +13,12 @@
 #include "engine/SqliteSettings.h"
 #include "engine/World.h"
 #include "scene/DemoScene.h"
-#if FP_WITH_SDL
+#if FP_WINDOW_MODULE
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
+#elif defined(FP_WINDOW_MODULE_NAME)
+#include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -23,7 +30,7 @@ struct WindowExtras {
     std::string emojiFont, textFont;
 };
 
-const char* kWindowHelp =
+[[maybe_unused]] const char* kWindowHelp =
     "Window only:\n"
     "  --still              in the demo, let nothing move on its own\n"
     "  --stats              print frame and start-up figures at exit\n"
@@ -33,7 +40,7 @@ const char* kWindowHelp =
     "rewarded-video mode.\n";
 
 // Takes the window-only options out of argv; false with error set when one lacks its value.
-bool SplitWindowExtras(int argc, char** argv, std::vector<char*>& rest, WindowExtras& w, std::string& error) {
+[[maybe_unused]] bool SplitWindowExtras(int argc, char** argv, std::vector<char*>& rest, WindowExtras& w, std::string& error) {
     rest.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -54,7 +61,7 @@ bool SplitWindowExtras(int argc, char** argv, std::vector<char*>& rest, WindowEx
     return true;
 }
 
-#if FP_WITH_SDL
+#if FP_WINDOW_MODULE
 void PrintStats(const engine::SdlBackend& backend) {
     const auto st = backend.GetStats();
     std::fprintf(stderr,
@@ -161,6 +168,55 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
 
 }  // namespace
 
+// The module's one entry point, looked up by name.
+using RunWindowEntry = int (*)(const automation::Options&, const WindowExtras&);
+#define FP_RUN_WINDOW_ENTRY "facepuzzle_run_window"
+
+#if FP_WINDOW_MODULE
+extern "C" __attribute__((visibility("default"))) int facepuzzle_run_window(const automation::Options& o,
+                                                                             const WindowExtras& w) {
+    return RunWindow(o, w);
+}
+#else
+namespace {
+
+#ifdef FP_WINDOW_MODULE_NAME
+// The module lives next to the executable, or in lib/facepuzzle of an installed tree.
+int LoadAndRunWindow(const automation::Options& o, const WindowExtras& w) {
+    std::string dir;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        dir.assign(self, static_cast<size_t>(n));
+        dir.erase(dir.find_last_of('/') + 1);
+    }
+    std::string tried;
+    for (const std::string& path : {dir + FP_WINDOW_MODULE_NAME, dir + "../lib/facepuzzle/" FP_WINDOW_MODULE_NAME}) {
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* why = dlerror();
+            tried += std::string(tried.empty() ? "" : "; ") + (why ? why : path);
+            continue;
+        }
+        auto entry = reinterpret_cast<RunWindowEntry>(dlsym(module, FP_RUN_WINDOW_ENTRY));
+        if (!entry) {
+            std::fprintf(stderr, "facepuzzle: %s has no window entry point\n", path.c_str());
+            return 1;
+        }
+        // Never unloaded: the window's libraries may keep threads and exit handlers until exit.
+        return entry(o, w);
+    }
+    std::fprintf(stderr, "facepuzzle: cannot load the window (%s); run with --headless to play without a window\n",
+                 tried.c_str());
+    return 3;
+}
+#endif
+
+}  // namespace
+#endif
+
+#if !FP_WINDOW_MODULE
+
 int main(int argc, char** argv) {
     WindowExtras w;
     std::vector<char*> rest;
@@ -180,10 +236,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.headless) return automation::RunHeadless(o);
-#if FP_WITH_SDL
-    return RunWindow(o, w);
+#ifdef FP_WINDOW_MODULE_NAME
+    return LoadAndRunWindow(o, w);
 #else
     std::fprintf(stderr, "facepuzzle: built without a window; run with --headless\n");
     return 3;
 #endif
 }
+#endif

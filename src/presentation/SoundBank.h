@@ -9,10 +9,10 @@ namespace sfx {
 inline constexpr const char* kJoin = "join";        // a line joined two pictures
 inline constexpr const char* kWrong = "wrong";      // a wrong line, a refused drop, a failed pick
 inline constexpr const char* kDrop = "drop";        // a piece accepted by its slot
-inline constexpr const char* kFlip = "flip";        // a memory card turned
+inline constexpr const char* kFlip = "flip";        // a memory card turned up or down
 inline constexpr const char* kPair = "pair";        // a pair of cards found
-inline constexpr const char* kPick = "pick";        // a piece picked up, a picture chosen
-inline constexpr const char* kPutBack = "putback";  // a piece put back, cards turned down
+inline constexpr const char* kPick = "pick";        // a piece picked up, a picture or part chosen
+inline constexpr const char* kPutBack = "putback";  // a piece let go off any slot, a choice undone
 inline constexpr const char* kReveal = "reveal";    // a stroke of a drawing revealed
 inline constexpr const char* kWin = "win";
 inline constexpr const char* kFail = "fail";

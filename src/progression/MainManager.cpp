@@ -133,6 +133,7 @@ void MainManager::WinPost() {
     if (StarCount::_instance) StarCount::_instance->AddStars(line ? 10 : 30);
     PlayFier(0);
     PlayFier(1);
+    world().sound.Play(sfx::kWin);
     Invoke("WinEffects", tdelayWin, [this] { WinEffects(); });
 }
 
@@ -254,7 +255,11 @@ void MainManager::NoThanksBonusLevel() {
 
 // ---- Fail ----
 
-void MainManager::Fail() { FailPost(); }
+void MainManager::Fail() {
+    // The wrong move that lost the level is heard at once; the fail screen has its own sound.
+    world().sound.Play(sfx::kWrong);
+    FailPost();
+}
 
 void MainManager::FailPost() {
     if (curLevelObj)
@@ -263,6 +268,7 @@ void MainManager::FailPost() {
 }
 
 void MainManager::FailEffect() {
+    world().sound.Play(sfx::kFail);
     SetActive(crossPromo, true);
     SetActive(darkPanel, true);
     SetActive(redFail, true);

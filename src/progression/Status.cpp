@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "progression/MainManager.h"
 #include "progression/StoredKeys.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -77,6 +78,7 @@ void Status::Update() {
 
 void Status::NewStatus() {
     if (MainManager::_instance) MainManager::_instance->PlayFierStatus();
+    world().sound.Play(sfx::kTitle);
     Settings& s = world().settings();
     const int32_t i = stored::Read(world(), stored::kNumStatus);
     const int32_t j = i + 1 < static_cast<int32_t>(_emojiStatus.size()) ? i + 1 : i;

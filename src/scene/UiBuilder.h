@@ -6,6 +6,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "presentation/SoundBank.h"
 #include "scene/SceneContext.h"
 
 // Small builders of the scene's UI pieces (panels, labels, pictures, controls); positions are
@@ -70,7 +71,11 @@ struct UiBuilder {
                        std::function<void()> onClick) const {
         engine::GameObject* o = RoundedPanel(name, parent, pos, size, c, std::min(size.x, size.y) * 0.35f);
         auto* b = o->AddComponent<engine::Button>();
-        b->onClick = std::move(onClick);
+        // Every control answers a press with the same soft click.
+        b->onClick = [w = &ctx.world, f = std::move(onClick)] {
+            w->sound.Play(sfx::kButton);
+            if (f) f();
+        };
         b->action = action;
         if (!text.empty()) Label("engine::Text", o, {0, 0}, size, text, fontSize, engine::Color::White(), engine::Color::Rgb255(0, 0, 0, 0.25f));
         return o;

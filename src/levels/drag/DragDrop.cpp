@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "progression/MainManager.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -23,6 +24,8 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
     if (stoped) return;
     World& w = world();
     w.services().haptics.LightImpact();
+    w.sound.Play(sfx::kPick);
+    dropHeard = false;
     if (MainManager* mm = MainManager::_instance; mm && mm->canvasFinger) mm->canvasFinger->SetActive(false);
 
     GameObject* piece = gameObject();
@@ -58,6 +61,9 @@ void DragDrop::OnDrag(PointerEventData& e) {
 }
 
 void DragDrop::OnEndDrag(PointerEventData&) {
+    // Let go where no slot took it or turned it away: it goes back to its place.
+    if (clone.Get() && !dropHeard) world().sound.Play(sfx::kPutBack);
+    dropHeard = false;
     if (GameObject* copy = clone.Get()) world().Destroy(copy);
     clone.Reset();
     rectTransform = nullptr;

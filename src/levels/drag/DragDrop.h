@@ -36,6 +36,8 @@ public:
     engine::ObjRef clone;
     // Once set, the piece starts and follows no more drags.
     bool stoped = false;
+    // A slot took the drop running now or turned it away (else letting go puts the piece back).
+    bool dropHeard = false;
 
 private:
     engine::CanvasGroup* OwnGroup();

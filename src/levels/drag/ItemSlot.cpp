@@ -11,6 +11,8 @@
 #include "levels/drag/HalfLevelManager.h"
 #include "levels/drag/ImageDOCrossfade.h"
 #include "levels/drag/ShadowLevelManager.h"
+#include "presentation/Shake.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -33,6 +35,7 @@ void ItemSlot::OnDrop(PointerEventData& e) {
     case u'5': {
         const int x = LastDigit(gameObject()->name), y = LastDigit(parentName);
         if (halfScript && halfScript->Check(x, y)) {
+            Accept(dragged);
             if (auto* img = gameObject()->GetComponent<Image>()) img->sprite = halfScript->Replacement(x);
             halfScript->Found(y);
         } else {
@@ -43,6 +46,7 @@ void ItemSlot::OnDrop(PointerEventData& e) {
     case u'4': {
         const int x = LastDigit(gameObject()->name), y = LastDigit(parentName);
         if (shadowScript && shadowScript->Check(x, y)) {
+            Accept(dragged);
             if (auto* img = gameObject()->GetComponent<Image>()) img->color = Color::White();
             shadowScript->Found(y);
         } else {
@@ -61,6 +65,7 @@ void ItemSlot::DropSecondBonus(GameObject* dragged, const std::string& pieceName
         Refuse(dragged);
         return;
     }
+    Accept(dragged);
     GameObject* copy = world().Instantiate(dragged, gameObject());
     if (auto* g = copy->GetComponent<CanvasGroup>()) {
         g->alpha = 1;
@@ -85,6 +90,7 @@ void ItemSlot::DropFirstBonus(GameObject* dragged, const std::string& pieceName,
         Refuse(dragged);
         return;
     }
+    Accept(dragged);
     // The place's own layout arranges what it receives.
     dragged->SetParent(slot, true);
     dragged->SetAsLastSibling();
@@ -92,8 +98,16 @@ void ItemSlot::DropFirstBonus(GameObject* dragged, const std::string& pieceName,
     if (bonusScript) bonusScript->UpdateItemSlot();
 }
 
+void ItemSlot::Accept(GameObject* dragged) {
+    if (auto* d = dragged->GetComponent<DragDrop>()) d->dropHeard = true;
+    world().sound.Play(sfx::kDrop);
+}
+
 void ItemSlot::Refuse(GameObject* dragged) {
     auto* d = dragged->GetComponent<DragDrop>();
+    if (d) d->dropHeard = true;
+    world().sound.Play(sfx::kWrong);
+    Shake::Start(gameObject());
     GameObject* copy = d ? d->clone.Get() : nullptr;
     FailedAni(copy ? copy->Position() : dragged->Position());
 }

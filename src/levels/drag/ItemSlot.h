@@ -37,6 +37,8 @@ public:
     static constexpr float kFailedSize = 150;
 
 private:
+    // A drop taken or turned away: heard, and the slot shakes at a refusal.
+    void Accept(engine::GameObject* dragged);
     void Refuse(engine::GameObject* dragged);
     void DropSecondBonus(engine::GameObject* dragged, const std::string& pieceName);
     void DropFirstBonus(engine::GameObject* dragged, const std::string& pieceName, const std::string& parentName);

@@ -74,8 +74,11 @@ public:
 
     // Starts the same level again on a new deal; called after a fail.
     void Restart() override;
-    // Colours every committed line green when it joins a correct pair, red otherwise.
+    // Colours every committed line green when it joins a correct pair, red otherwise, marks it
+    // with a tick or a cross, and shakes the crosses.
     void ChangeColors() override;
+    // Puts a tick (ok) or a cross on a committed line, or turns the one it has.
+    void MarkLine(engine::GameObject* line, bool ok);
     // Opens a hint on the unjoined correct pair of the lowest sprite index.
     void TakeHint() override;
 

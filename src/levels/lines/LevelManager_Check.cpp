@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
+#include "presentation/Shake.h"
 
 using namespace engine;
 
@@ -79,7 +80,51 @@ void LevelManager::ChangeColors() {
             if (x == 's' && y == 't') ok = ok && perm2[d1] == perm3[d2];
             if (x == 't' && y == 's') ok = ok && perm3[d1] == perm2[d2];
         }
-        if (GameObject* o = lines[i].Get())
+        if (GameObject* o = lines[i].Get()) {
             if (auto* lr = o->GetComponent<LineRenderer>()) lr->startColor = lr->endColor = ok ? kDrawGreen : kFailRed;
+            MarkLine(o, ok);
+        }
     }
+}
+
+namespace {
+const Sprite* ShapeSprite(World& w, const std::string& shape, float size) {
+    const std::string key = "shape:" + shape + ":" + std::to_string(static_cast<int>(size)) + "x" +
+                            std::to_string(static_cast<int>(size));
+    if (const Sprite* s = w.FindSprite(key)) return s;
+    Sprite s;
+    s.name = key;
+    s.source = Sprite::Source::Shape;
+    s.glyph = shape;
+    s.width = s.height = size;
+    return w.AddSprite(s);
+}
+}  // namespace
+
+void LevelManager::MarkLine(GameObject* line, bool ok) {
+    auto* lr = line->GetComponent<LineRenderer>();
+    if (!lr || lr->PositionCount() < 2) return;
+    // Not by colour alone: a tick or a cross on a white disc at the line's middle.
+    GameObject* mark = line->Find("Mark");
+    if (!mark) {
+        mark = world().Create("Mark", line);
+        auto* disc = mark->AddComponent<SpriteRenderer>();
+        disc->sprite = ShapeSprite(world(), "circle", 44);
+        disc->sortingLayer = "OnTop";
+        disc->sortingOrder = 4;
+        GameObject* symbol = world().Create("Symbol", mark);
+        auto* sr = symbol->AddComponent<SpriteRenderer>();
+        sr->sortingLayer = "OnTop";
+        sr->sortingOrder = 5;
+    }
+    const Vector3 a = lr->positions.front(), b = lr->positions.back();
+    mark->SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
+    GameObject* symbol = mark->GetChild(0);
+    auto* sr = symbol->GetComponent<SpriteRenderer>();
+    sr->sprite = ShapeSprite(world(), ok ? "check" : "cross", 28);
+    sr->color = ok ? kDrawGreen : kFailRed;
+    symbol->name = ok ? "Tick" : "Cross";
+    symbol->SetPosition(mark->Position());
+    // Only the mark moves: the pictures and the line stay where the rules put them.
+    if (!ok) Shake::Start(mark, 0.06f);
 }

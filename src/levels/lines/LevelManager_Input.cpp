@@ -11,6 +11,7 @@
 #include "input/InputController.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -84,6 +85,7 @@ void LevelManager::Update() {
                 currentSmile1 = x;
                 withLine = 0;
                 curType = static_cast<char16_t>(ch);
+                world().sound.Play(sfx::kPick);
                 Jump(x);
                 Free(x, '0');
                 StartLine();
@@ -109,6 +111,7 @@ void LevelManager::Update() {
         currentSmile1 = currentSmileTmp;
         curType = static_cast<char16_t>(ColumnOf(currentSmile1));
         withLine = 0;
+        world().sound.Play(sfx::kPick);
         Jump(currentSmile1);
         Free(currentSmile1, '0');
         StartLine();
@@ -204,6 +207,7 @@ void LevelManager::TryJoin(bool inLine) {
     if (IsCorrect(a, cb) && IsCorrect(b, ca)) {
         Mark(b, ca);
         Mark(a, cb);
+        world().sound.Play(sfx::kJoin);
         Jump(b);
         RemoveObject(currentLine);
         DrawLine();
@@ -231,6 +235,8 @@ void LevelManager::TryJoin(bool inLine) {
     if (inLine) {
         SetHighlight(a, true);  // the drag goes on with the same rubber band
     } else {
+        // A tapped join that cannot be made; passing over pictures in a drag stays quiet.
+        world().sound.Play(sfx::kWrong);
         currentSmile1 = nullptr;
         RemoveObject(currentLine);
     }

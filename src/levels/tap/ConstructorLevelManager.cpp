@@ -7,6 +7,8 @@
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
+#include "presentation/Shake.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -102,6 +104,7 @@ void ConstructorLevelManager::Update() {
     GameObject* piece = hit->gameObject();
 
     if (!curSmile1) {
+        world().sound.Play(sfx::kPick);
         SetChildActive(piece, 0, true);
         Jump(piece);
         curSmile1 = piece->Ref();
@@ -109,10 +112,12 @@ void ConstructorLevelManager::Update() {
         return;
     }
     if (piece->name == curSmile1->name) {
+        world().sound.Play(sfx::kPutBack);
         SetChildActive(piece, 0, false);
         curSmile1.Reset();
         return;
     }
+    world().sound.Play(sfx::kPick);
     SetChildActive(piece, 0, true);
     curSmile2 = piece->Ref();
     checking = true;
@@ -147,6 +152,7 @@ void ConstructorLevelManager::Check() {
         if (s->name == answer1 || s->name == answer2) continue;
         SetChildActive(s, 0, false);
         SetChildActive(s, 1, true);
+        Shake::Start(s, 0.07f);
     }
     if (MainManager::_instance) MainManager::_instance->Fail();
 }

@@ -12,6 +12,7 @@
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -74,6 +75,7 @@ void DrawScript::Update() {
     if (!hit || hit->gameObject()->tag != "Smile") return;
     GameObject* part = hit->gameObject();
     world().services().haptics.LightImpact();
+    world().sound.Play(sfx::kReveal);
     if (auto* r = part->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
     hit->SetEnabled(false);
     const ObjRef ref = part->Ref();

@@ -11,6 +11,7 @@
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
+#include "presentation/SoundBank.h"
 
 using namespace engine;
 
@@ -118,6 +119,7 @@ void MemoLevelManager::Update() {
 
     if (!curSmile1) {
         haptics.LightImpact();
+        world().sound.Play(sfx::kFlip);
         SetFaceUp(card, true);
         curSmile1 = card->Ref();
         if (tutor && tutorP1 && card->name == tutorP1->name) {
@@ -131,6 +133,7 @@ void MemoLevelManager::Update() {
 
     if (card->name == curSmile1->name || curSmile2) return;
     haptics.LightImpact();
+    world().sound.Play(sfx::kFlip);
     SetFaceUp(card, true);
     curSmile2 = card->Ref();
     checking = true;
@@ -162,6 +165,7 @@ void MemoLevelManager::Check() {
     };
     const int pic1 = pictureAt(place1);
     if (pic1 >= 0 && pic1 == pictureAt(place2)) {
+        world().sound.Play(sfx::kPair);
         Jump(c1);
         Jump(c2);
         curSmile1.Reset();
@@ -171,6 +175,7 @@ void MemoLevelManager::Check() {
             if (MainManager::_instance) MainManager::_instance->Win(0.1f);
         }
     } else {
+        world().sound.Play(sfx::kFlip);
         SetFaceUp(c1, false);
         SetFaceUp(c2, false);
         curSmile1.Reset();

@@ -59,9 +59,14 @@ void BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     mm->levelLabel = level->gameObject();
 
     GameObject* stars = ui.RoundedPanel("StarsPill", hud, {375, 850}, {250, 100}, kWhite, 50);
-    ui.Picture("StarIcon", stars, {-75, 0}, {76, 76}, ui.Emoji("star", "\u2B50"));
+    Image* starIcon = ui.Picture("StarIcon", stars, {-75, 0}, {76, 76}, ui.Emoji("star", "\u2B50"));
     Text* count = ui.Label("Stars", stars, {35, 0}, {150, 90}, "0", 52, kInk);
-    count->gameObject()->AddComponent<StarCount>();
+    auto* starCount = count->gameObject()->AddComponent<StarCount>();
+    starCount->flyLayer = canvas;
+    starCount->icon = starIcon->gameObject();
+    starCount->starSprite = starIcon->sprite;
+    starCount->gain = ui.Label("StarsGain", stars, {0, -85}, {220, 70}, "", 50, kYellow, Color::Rgb255(120, 70, 0, 0.6f));
+    starCount->gain->gameObject()->SetActive(false);
 
     GameObject* hint = ui.Button("hintButton", hud, {-375, 850}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
                                  [mm] { mm->TakeHint(); });

@@ -109,10 +109,38 @@ void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
     ui.CloseButton("SettingsClose", panel, {350, 300}, 110, "SettingScript.CloseSettings",
                    [settings] { settings->CloseSettings(); });
 
-    ui.Label("VibrationLabel", panel, {-140, 130}, {420, 100}, "Vibration", 58, kInk);
-    GameObject* sw = ui.Button("vibroSwitch", panel, {230, 130}, {220, 140}, kGrey, "", 0,
-                               "SettingScript.SwitchVibro", [settings] { settings->SwitchVibro(); });
-    settings->currentImageVibro = ui.Picture("Icon", sw, {0, 0}, {110, 110}, settings->spriteVibroOn);
+    settings->spriteSoundOn = ui.Emoji("speaker_high_volume", "\U0001F50A");
+    settings->spriteSoundOff = ui.Emoji("muted_speaker", "\U0001F507");
+    // Three switches in a row, each named under its picture.
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* action;
+        float x;
+        std::function<void()> flip;
+    };
+    const Row rows[] = {
+        {"soundSwitch", "Sound", "SettingScript.SwitchSound", -250, [settings] { settings->SwitchSound(); }},
+        {"musicSwitch", "Music", "SettingScript.SwitchMusic", 0, [settings] { settings->SwitchMusic(); }},
+        {"vibroSwitch", "Vibration", "SettingScript.SwitchVibro", 250, [settings] { settings->SwitchVibro(); }}};
+    for (const Row& r : rows) {
+        GameObject* sw = ui.Button(r.name, panel, {r.x, 165}, {200, 130}, kGrey, "", 0, r.action, r.flip);
+        Image* icon = ui.Picture("Icon", sw, {0, 0}, {100, 100}, nullptr);
+        ui.Label(std::string(r.label) + "Label", panel, {r.x, 68}, {240, 60}, r.label, 44, kInk);
+        if (r.x < 0) {
+            icon->sprite = settings->spriteSoundOn;
+            settings->currentImageSound = icon;
+        } else if (r.x > 0) {
+            icon->sprite = settings->spriteVibroOn;
+            settings->currentImageVibro = icon;
+        } else {
+            icon->sprite = ui.Emoji("musical_notes", "\U0001F3B6");
+            settings->currentImageMusic = icon;
+            settings->musicOffMark =
+                ui.Picture("Off", sw, {34, -30}, {56, 56}, ui.ctx.Shape("cross"), Color::Rgb255(200, 60, 60))->gameObject();
+            settings->musicOffMark->SetActive(false);
+        }
+    }
 
     ui.Button("privacyButton", panel, {0, -55}, {620, 140}, kBlue, "Privacy policy", 56,
               "SettingScript.OpenPrivacyPolicy", [settings] { settings->OpenPrivacyPolicy(); });

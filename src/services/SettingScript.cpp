@@ -16,6 +16,24 @@ void SettingScript::OnEnable() {
 void SettingScript::ShowSwitch() {
     if (currentImageVibro)
         currentImageVibro->sprite = world().services().haptics.on ? spriteVibroOn : spriteVibroOff;
+    const Sound& sound = world().sound;
+    if (currentImageSound) currentImageSound->sprite = sound.EffectsOn() ? spriteSoundOn : spriteSoundOff;
+    if (currentImageMusic) currentImageMusic->color.a = sound.MusicOn() ? 1.f : 0.35f;
+    if (musicOffMark) musicOffMark->SetActive(!sound.MusicOn());
+}
+
+void SettingScript::SwitchSound() {
+    Sound& sound = world().sound;
+    sound.SetEffectsOn(!sound.EffectsOn());
+    ShowSwitch();
+    world().settings().Set("Sound", sound.EffectsOn() ? 1 : 0);
+}
+
+void SettingScript::SwitchMusic() {
+    Sound& sound = world().sound;
+    sound.SetMusicOn(!sound.MusicOn());
+    ShowSwitch();
+    world().settings().Set("Music", sound.MusicOn() ? 1 : 0);
 }
 
 void SettingScript::SwitchVibro() {

@@ -7,7 +7,8 @@ class Image;
 struct Sprite;
 }  // namespace engine
 
-// The settings panel: the haptics switch, the privacy page and the tracking prompt.
+// The settings panel: the sound, music and haptics switches, the privacy page and the tracking
+// prompt.
 class SettingScript : public engine::ComponentT<SettingScript> {
 public:
     const char* TypeName() const override { return "SettingScript"; }
@@ -18,6 +19,9 @@ public:
 
     // Flips the haptics switch and stores "Vibro".
     void SwitchVibro();
+    // Flip the sound effects and the music loop, at once, and store "Sound" and "Music".
+    void SwitchSound();
+    void SwitchMusic();
     void OpenPrivacyPolicy();
     void DataSettingsClickHandler();
     // Hides the panel and the dimming background.
@@ -26,6 +30,12 @@ public:
     const engine::Sprite* spriteVibroOn = nullptr;
     const engine::Sprite* spriteVibroOff = nullptr;
     engine::Image* currentImageVibro = nullptr;
+    const engine::Sprite* spriteSoundOn = nullptr;
+    const engine::Sprite* spriteSoundOff = nullptr;
+    engine::Image* currentImageSound = nullptr;
+    // The music switch shows one picture, faded and crossed out while off.
+    engine::Image* currentImageMusic = nullptr;
+    engine::GameObject* musicOffMark = nullptr;
     engine::GameObject* black = nullptr;
     engine::GameObject* dataSettingsButton = nullptr;
 

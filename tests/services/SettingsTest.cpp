@@ -115,3 +115,61 @@ TEST_F(SettingsTest, TheHapticsSwitchIsStoredAndHonouredAfterARestart) {
     EXPECT_TRUE(services().haptics.on);
     EXPECT_EQ(TapsOfALevelChange(), 1);
 }
+
+// The sound and music switches: each is honoured the moment it is pressed, stored, and still
+// in force when the program starts again; the other one keeps its own state meanwhile.
+struct SoundSwitchCase {
+    const char* control;
+    const char* key;
+    bool effects;  // the effects switch; else the music one
+};
+
+class SoundSwitchTest : public SettingsTest, public ::testing::WithParamInterface<SoundSwitchCase> {
+protected:
+    bool On(bool effects) const { return effects ? world().sound.EffectsOn() : world().sound.MusicOn(); }
+    // What a player hears of the switch: a press of a control is heard, the loop sounds.
+    bool Heard(bool effects) {
+        if (!effects) return world().sound.MusicPlaying() == "music";
+        const int before = world().sound.CountSince("button", 0);
+        Click("settingsButton");
+        const bool heard = world().sound.CountSince("button", 0) > before;
+        Close();
+        return heard;
+    }
+};
+
+TEST_P(SoundSwitchTest, IsHonouredAtOnceStoredAndKeptAcrossARestart) {
+    const SoundSwitchCase c = GetParam();
+    BootServices();
+    EXPECT_FALSE(HasStored(c.key)) << "on until the player switches it off";
+    EXPECT_TRUE(On(c.effects));
+    EXPECT_TRUE(Heard(c.effects));
+
+    Open();
+    Click(c.control);
+    EXPECT_EQ(Stored(c.key), 0);
+    EXPECT_FALSE(On(c.effects));
+    EXPECT_TRUE(On(!c.effects)) << "the other switch follows its own";
+    Close();
+    EXPECT_FALSE(Heard(c.effects));
+
+    BootServices();  // the program starts again on the stored values
+    EXPECT_FALSE(On(c.effects));
+    EXPECT_FALSE(Heard(c.effects));
+    EXPECT_TRUE(On(!c.effects));
+    Open();
+    Click(c.control);
+    EXPECT_EQ(Stored(c.key), 1);
+    EXPECT_TRUE(On(c.effects));
+    Close();
+    EXPECT_TRUE(Heard(c.effects));
+
+    BootServices();
+    EXPECT_TRUE(On(c.effects));
+    EXPECT_TRUE(Heard(c.effects));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, SoundSwitchTest,
+                         ::testing::Values(SoundSwitchCase{"soundSwitch", "Sound", true},
+                                           SoundSwitchCase{"musicSwitch", "Music", false}),
+                         [](const auto& info) { return std::string(info.param.key); });

@@ -1,0 +1,124 @@
+// What the game is heard to play, read from the state dump's sound list: the sounds of each
+// level kind's moves and outcomes, and none while the switches are off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AutomationSupport.h"
+#include "automation/GameSession.h"
+#include "engine/Settings.h"
+#include "progression/MainManager.h"
+#include "scene/GameScene.h"
+
+using autotest::CountSdk;
+using autotest::Parse;
+using nlohmann::json;
+
+namespace {
+
+struct KindCase {
+    const char* kind;                // the level component
+    std::vector<std::string> heard;  // sounds a won level of the kind must have played
+    const char* wrongMove;           // the sound of a wrong move ("" when a wrong move is silent)
+};
+
+std::ostream& operator<<(std::ostream& os, const KindCase& c) { return os << c.kind; }
+
+// The stored counters that make the next level one of that kind: simple levels start at 0;
+// bonus kinds at the first bonus level number (ending in 5) whose bonus counter picks the kind.
+std::map<std::string, int> StartAt(const std::string& kind) {
+    const auto& order = BonusKindOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] != kind) continue;
+        const int bonus = static_cast<int>(i);
+        return {{"SAVEBONUSLEVEL", bonus}, {"SAVELEVEL", (bonus <= 4 ? 4 : 14) - bonus}};
+    }
+    return {};
+}
+
+// Plays one level of the kind to its win, half the moves wrong on purpose; returns the dump.
+json PlayOne(const KindCase& c, bool soundOn) {
+    auto store = std::make_unique<engine::MemorySettings>();
+    store->values = StartAt(c.kind);
+    if (!soundOn) store->values["Sound"] = store->values["Music"] = 0;
+    automation::SessionSetup setup;
+    setup.settings = std::move(store);
+    automation::GameSession s(Parse({"--headless", "--seed", "5", "--ads", "never", "--autoplay", "1", "--mistakes", "0.5"}),
+                              std::move(setup));
+    if (!s.Start()) {
+        ADD_FAILURE() << s.Error();
+        return json::object();
+    }
+    s.Frame(1.f / 60);  // start-up chooses the level
+    const engine::GameObject* level = s.mainManager()->curLevelObj;
+    EXPECT_EQ(level ? LevelKindOf(level) : "", c.kind) << "the run does not start at the kind";
+    while (!s.Done()) s.Frame(1.f / 60);
+    EXPECT_EQ(s.ExitCode(), 0) << s.Error();
+    return s.Dump();
+}
+
+std::vector<std::string> Names(const json& dump) {
+    std::vector<std::string> out;
+    for (const json& r : dump["sounds"]) out.push_back(r["name"]);
+    return out;
+}
+
+int Count(const std::vector<std::string>& names, const std::string& n) {
+    return static_cast<int>(std::count(names.begin(), names.end(), n));
+}
+
+class GameSounds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(GameSounds, EveryMoveAndOutcomeOfALevelIsHeard) {
+    const KindCase& c = GetParam();
+    const json dump = PlayOne(c, true);
+    const std::vector<std::string> names = Names(dump);
+    for (const std::string& n : c.heard) EXPECT_GT(Count(names, n), 0) << n << " never played";
+    EXPECT_EQ(Count(names, "win"), 1) << "one win, one win sound";
+    const int fails = CountSdk(dump, "LevelFailed");
+    EXPECT_EQ(Count(names, "fail"), fails) << "one fail screen, one fail sound";
+    // Every press of a next or restart control is heard.
+    EXPECT_GE(Count(names, "button"), fails + CountSdk(dump, "LevelCompleted"));
+    ASSERT_GT(dump["autoplay"]["wrong_moves"].get<int>(), 0) << "the run made no wrong move to hear";
+    if (*c.wrongMove) {
+        EXPECT_GT(Count(names, c.wrongMove), 0) << "a wrong move was silent";
+    }
+    EXPECT_EQ(dump["music"], "music");
+
+    // In time order; the stars are counted after the win, before the next control is pressed.
+    double last = -1, win = -1, firstStar = -1;
+    for (const json& r : dump["sounds"]) {
+        const double t = r["time"];
+        EXPECT_GE(t, last);
+        last = t;
+        if (r["name"] == "win") win = t;
+        if (r["name"] == "star" && firstStar < 0 && win >= 0) firstStar = t;
+    }
+    EXPECT_GT(firstStar, win) << "no star counted after the win";
+    EXPECT_EQ(names.back(), "button") << "the run ends on the press of the next control";
+}
+
+TEST_P(GameSounds, NothingIsPlayedWhileTheSwitchesAreOff) {
+    const json dump = PlayOne(GetParam(), false);
+    EXPECT_EQ(dump["sounds"].size(), 0u) << dump["sounds"].dump();
+    EXPECT_EQ(dump["music"], "");
+    EXPECT_EQ(dump["autoplay"]["wins"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kind, GameSounds,
+    ::testing::Values(KindCase{"LevelManager", {"pick", "join", "win", "star"}, "wrong"},
+                      KindCase{"ShadowLevelManager", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"HalfLevelManager", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"BonusLevelManager1", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"BonusLevelManager2", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"MemoLevelManager", {"flip", "pair", "win", "star"}, ""},
+                      KindCase{"ConstructorLevelManager", {"pick", "win", "star"}, "wrong"},
+                      KindCase{"DrawScript", {"reveal", "win", "star"}, ""}),
+    [](const auto& info) { return std::string(info.param.kind); });
+
+}  // namespace

@@ -220,6 +220,34 @@ void LoadLines(Content& c, const Checker& check, const Where& where) {
     });
 }
 
+// A pair or chain that keeps coming back makes the levels feel the same: each may be used
+// `uses` times in all the line-joining levels.
+void CheckLineRepeats(const Content& c, int uses, const Where& where) {
+    std::map<std::vector<std::string>, std::vector<size_t>> seen;  // pair or chain -> levels
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        const LinesLevel& l = c.lines[i];
+        for (size_t k = 0; k < l.f.size(); ++k) {
+            std::vector<std::string> link{l.f[k], l.s[k]};
+            if (!l.t.empty()) link.push_back(l.t[k]);
+            std::vector<size_t>& levels = seen[link];
+            levels.push_back(i + 1);
+            if (levels.size() <= static_cast<size_t>(uses)) continue;
+            std::string names, before;
+            for (const std::string& n : link) {
+                if (!names.empty()) names += ", ";
+                names += Quote(n);
+            }
+            for (size_t j = 0; j + 1 < levels.size(); ++j) {
+                if (j) before += ", ";
+                before += std::to_string(levels[j]);
+            }
+            where.At("level " + std::to_string(i + 1))
+                .Fail(std::string(link.size() == 2 ? "pair " : "chain ") + names + " is used more than " +
+                      std::to_string(uses) + " times (also in levels " + before + ")");
+        }
+    }
+}
+
 // Shadow, half and memo levels: {"pictures": [a, b, c]}.
 std::vector<std::string> ThreePictures(const Checker& check, const json& level, const Where& at) {
     OnlyFields(level, {"pictures"}, at);
@@ -229,10 +257,100 @@ std::vector<std::string> ThreePictures(const Checker& check, const json& level, 
     return p;
 }
 
+// The families that rows step through: {"name": ..., "cycle": bool, "pictures": [...]}.
+void LoadFamilies(Content& c, const Checker& check, const json& root, const Where& where) {
+    std::map<std::string, std::string> familyOf;
+    auto list = root.find("families");
+    if (list == root.end()) where.Fail("missing list \"families\"");
+    if (!list->is_array() || list->empty()) where.Fail("list \"families\" must be an array of families");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Where at = where.At("family " + std::to_string(i + 1));
+        const json& entry = Object((*list)[i], "family", at);
+        OnlyFields(entry, {"name", "cycle", "pictures"}, at);
+        const json& name = Field(entry, "name", at);
+        if (!name.is_string() || !IsSnakeCase(name.get<std::string>()))
+            at.Fail("field \"name\" must be a lower_snake_case family name");
+        const json& cycle = Field(entry, "cycle", at);
+        if (!cycle.is_boolean()) at.Fail("field \"cycle\" must be true or false");
+        RowFamily f{name.get<std::string>(), cycle.get<bool>(), check.Names(entry, "pictures", at)};
+        if (f.pictures.size() < kRowLength)
+            at.Fail("needs at least " + std::to_string(kRowLength) + " pictures, has " + std::to_string(f.pictures.size()));
+        for (const std::string& p : f.pictures)
+            if (auto [it, fresh] = familyOf.emplace(p, f.name); !fresh)
+                at.Fail("picture " + Quote(p) + " is already in family " + Quote(it->second));
+        c.families.push_back(std::move(f));
+    }
+}
+
+// Where a picture stands in its family, or none.
+struct Place {
+    const RowFamily* family = nullptr;
+    int index = -1;
+};
+
+Place PlaceOf(const Content& c, const std::string& picture) {
+    for (const RowFamily& f : c.families)
+        for (size_t i = 0; i < f.pictures.size(); ++i)
+            if (f.pictures[i] == picture) return {&f, static_cast<int>(i)};
+    return {};
+}
+
+// The step from a to b in their family: around a cycle the short way (ties forward).
+int Step(const RowFamily& f, int a, int b) {
+    const int n = static_cast<int>(f.pictures.size());
+    if (!f.cycle) return b - a;
+    int d = ((b - a) % n + n) % n;
+    return d > n / 2 ? d - n : d;
+}
+
+// Every row steps evenly through one family, every answer on show is of that family (so the
+// row must be read), and each answer continues exactly one row.
+void CheckRowSteps(const Content& c, const RowLevel& r, const Where& at) {
+    std::vector<Place> next(kRows);  // what each row's step leads to
+    for (size_t i = 0; i < kRows; ++i) {
+        const std::string label = "row " + std::to_string(i + 1);
+        const Place first = PlaceOf(c, r.rows[i][0]);
+        if (!first.family) at.Fail(label + ": " + Quote(r.rows[i][0]) + " is in no family");
+        std::vector<int> index;
+        for (const std::string& p : r.rows[i]) {
+            const Place place = PlaceOf(c, p);
+            if (place.family != first.family)
+                at.Fail(label + ": " + Quote(p) + " is not of the row's family " + Quote(first.family->name));
+            index.push_back(place.index);
+        }
+        const RowFamily& f = *first.family;
+        const int step = Step(f, index[0], index[1]);
+        if (step == 0 || Step(f, index[1], index[2]) != step)
+            at.Fail(label + " does not step evenly through family " + Quote(f.name));
+        const int n = static_cast<int>(f.pictures.size());
+        const int to = f.cycle ? ((index[2] + step) % n + n) % n : index[2] + step;
+        next[i] = {&f, to >= 0 && to < n ? to : -1};
+        for (size_t j = 0; j < kRows; ++j) {
+            const std::string& answer = r.rows[j][3];
+            if (PlaceOf(c, answer).family != &f)
+                at.Fail(label + ": the answer " + Quote(answer) + " is not of the row's family " + Quote(f.name) +
+                        ", so the row can be answered without reading it");
+        }
+    }
+    for (size_t j = 0; j < kRows; ++j) {
+        const Place answer = PlaceOf(c, r.rows[j][3]);
+        std::vector<size_t> continues;
+        for (size_t i = 0; i < kRows; ++i)
+            if (next[i].family == answer.family && next[i].index == answer.index) continues.push_back(i + 1);
+        if (continues.size() > 1)
+            at.Fail("the answer " + Quote(r.rows[j][3]) + " continues rows " + std::to_string(continues[0]) +
+                    " and " + std::to_string(continues[1]));
+        if (continues != std::vector<size_t>{j + 1})
+            at.Fail("row " + std::to_string(j + 1) + ": the answer " + Quote(r.rows[j][3]) +
+                    " does not continue the row's step");
+    }
+}
+
 void LoadDrag(Content& c, const Checker& check, const Where& where) {
     json root = ReadJson(where);
     Object(root, "the file", where);
-    OnlyFields(root, {"shadow", "half", "sort", "row"}, where);
+    OnlyFields(root, {"families", "shadow", "half", "sort", "row"}, where);
+    LoadFamilies(c, check, root, where);
     Levels(root, "shadow", "shadow ", where, [&](const json& level, const Where& at) {
         c.shadow.push_back(ShadowLevel{ThreePictures(check, level, at)});
     });
@@ -261,13 +379,14 @@ void LoadDrag(Content& c, const Checker& check, const Where& where) {
             Count(row, kRowLength, label, at);
             r.rows.push_back(std::move(row));
         }
-        // The three answers stand side by side below the row: two alike could not be told apart.
-        for (size_t i = 0; i < kRows; ++i)
-            for (size_t j = i + 1; j < kRows; ++j)
-                if (r.rows[i][3] == r.rows[j][3])
-                    at.Fail("rows " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
-                            " have the same answer " + Quote(r.rows[i][3]));
-        Distinct({&r.rows[0], &r.rows[1], &r.rows[2]}, at);
+        // What is on show at once: one row's three pictures and the three answers below it.
+        // The rows come one after another, so a picture may come back in a later row.
+        std::vector<std::string> answers{r.rows[0][3], r.rows[1][3], r.rows[2][3]};
+        for (const auto& row : r.rows) {
+            std::vector<std::string> shown(row.begin(), row.end() - 1);
+            Distinct({&shown, &answers}, at);
+        }
+        CheckRowSteps(c, r, at);
         c.row.push_back(std::move(r));
     });
 }
@@ -360,7 +479,7 @@ std::string EncodeUtf8(const std::vector<char32_t>& codepoints) {
 
 std::string HexToUtf8(std::string_view hex) { return EncodeUtf8(ParseCodepoints(hex)); }
 
-Content LoadContent(const std::string& dir) {
+Content LoadContent(const std::string& dir, const Volume& volume) {
     auto file = [&](const char* name) { return Where{(std::filesystem::path(dir) / name).string(), ""}; };
     Content c;
     // The catalog first: every other file is checked against its names.
@@ -368,8 +487,25 @@ Content LoadContent(const std::string& dir) {
     Checker check(c);
     LoadStatus(c, check, file("status.json"));
     LoadLines(c, check, file("lines.json"));
+    CheckLineRepeats(c, volume.pairUses, file("lines.json"));
     LoadDrag(c, check, file("drag.json"));
     LoadTap(c, check, file("tap.json"));
+
+    // Enough of every kind: the bonus levels take one of each kind in turn, so a kind that runs
+    // out early leaves the later rounds without it.
+    const auto enough = [](size_t has, size_t needs, const std::string& what, const Where& where) {
+        if (has < needs)
+            where.Fail("too few " + what + " levels: " + std::to_string(has) + ", the game needs at least " +
+                       std::to_string(needs));
+    };
+    enough(c.lines.size(), volume.lines, "line-joining", file("lines.json"));
+    enough(c.shadow.size(), volume.bonusEach, "shadow", file("drag.json"));
+    enough(c.half.size(), volume.bonusEach, "half", file("drag.json"));
+    enough(c.sort.size(), volume.bonusEach, "sort", file("drag.json"));
+    enough(c.row.size(), volume.bonusEach, "row", file("drag.json"));
+    enough(c.memo.size(), volume.bonusEach, "memo", file("tap.json"));
+    enough(c.constructor.size(), volume.bonusEach, "constructor", file("tap.json"));
+    enough(c.draw.size(), volume.bonusEach, "draw", file("tap.json"));
     return c;
 }
 

@@ -6,6 +6,7 @@
 // message naming the file, the level and the fault, instead of a level that cannot be played.
 // No engine dependency: the scene builder turns these names into sprites.
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -46,8 +47,17 @@ struct SortLevel {
 };
 
 // The second bonus level: three rows of four; entry 3 of a row is the picture that continues it.
+// All three rows step evenly through one family, so the three answers, shown together, are all
+// of the row's kind and only reading the row tells which one comes next.
 struct RowLevel {
     std::vector<std::vector<std::string>> rows;
+};
+
+// Pictures in order (clock faces by the hour, moon phases); a cycle wraps from last to first.
+struct RowFamily {
+    std::string name;
+    bool cycle = false;
+    std::vector<std::string> pictures;
 };
 
 // The memory level: three pictures, each dealt onto a pair of cards.
@@ -79,6 +89,7 @@ struct Content {
     std::vector<HalfLevel> half;
     std::vector<SortLevel> sort;
     std::vector<RowLevel> row;
+    std::vector<RowFamily> families;
     std::vector<MemoLevel> memo;
     std::vector<ConstructorLevel> constructor;
     std::vector<DrawLevel> draw;
@@ -94,8 +105,16 @@ std::string EncodeUtf8(const std::vector<char32_t>& codepoints);
 // ParseCodepoints followed by EncodeUtf8: "1F415" -> "\xF0\x9F\x90\x95".
 std::string HexToUtf8(std::string_view hex);
 
+// How much content the game needs: the line-joining levels and each bonus kind, and how often
+// one pair or chain of pictures may come back in all the line-joining levels.
+struct Volume {
+    size_t lines = 180;
+    size_t bonusEach = 14;  // per kind: 7 kinds, so every seven bonus levels hold one of each
+    int pairUses = 2;
+};
+
 // Loads emoji.json, status.json, lines.json, drag.json and tap.json from dir and checks them
 // all; throws ContentError on the first fault found.
-Content LoadContent(const std::string& dir);
+Content LoadContent(const std::string& dir, const Volume& volume = {});
 
 }  // namespace content

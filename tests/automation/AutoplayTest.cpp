@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 #include "AutomationSupport.h"
 #include "automation/GameSession.h"
+#include "content/Content.h"
 #include "engine/World.h"
 #include "progression/MainManager.h"
 #include "progression/Status.h"
@@ -87,6 +89,34 @@ TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
     EXPECT_EQ(wins, 40);
     EXPECT_EQ(won, kinds);
     EXPECT_EQ(kinds.size(), 8u);
+}
+
+// Every level object of the shipped content, simple and bonus, is won once in one run: without
+// videos every fifth level is a bonus level, and the bonus levels take the kinds in turn.
+TEST(Autoplay, WinsEveryLevelOfTheContent) {
+    TempDir dir;
+    const content::Content c = content::LoadContent(FP_CONTENT_DIR);
+    const size_t bonus = c.shadow.size() + c.half.size() + c.sort.size() + c.row.size() + c.memo.size() +
+                         c.constructor.size() + c.draw.size();
+    const size_t runs = std::max(5 * bonus, (c.lines.size() * 5 + 3) / 4);
+    automation::GameSession s(Parse({"--headless", "--data-dir", dir.str(), "--seed", "16", "--ads", "never",
+                                     "--autoplay", std::to_string(runs)}));
+    ASSERT_TRUE(s.Start());
+    std::set<const engine::GameObject*> all, won;
+    for (auto* container : {s.mainManager()->levels, s.mainManager()->bonusLevels})
+        for (auto* level : container->Children()) all.insert(level);
+    ASSERT_EQ(all.size(), c.lines.size() + bonus);
+    int wins = 0;
+    while (!s.Done()) {
+        s.Frame(1.f / 60);
+        if (s.autoplayer()->Wins() > wins) {
+            wins = s.autoplayer()->Wins();
+            won.insert(s.mainManager()->curLevelObj);
+        }
+    }
+    EXPECT_EQ(s.ExitCode(), 0) << s.Error();
+    EXPECT_EQ(wins, static_cast<int>(runs));
+    for (const auto* level : all) EXPECT_TRUE(won.count(level)) << level->name << " was never won";
 }
 
 TEST(Autoplay, WrongMovesFailLevelsAndTheAutoplayerRecovers) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
@@ -36,21 +37,21 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
     EXPECT_EQ(c.status.front(), "status_baby");
     EXPECT_EQ(c.status.back(), "status_smiling");
 
-    // Easy to hard: three plain pairs first, the largest three-column field last, and the whole
-    // first half on two columns.
-    ASSERT_GE(c.lines.size(), 60u);
-    EXPECT_EQ(c.lines.front().f, (std::vector<std::string>{"dog", "monkey", "rabbit"}));
-    EXPECT_EQ(c.lines.front().s, (std::vector<std::string>{"bone", "banana", "carrot"}));
-    EXPECT_EQ(c.lines.back().t.size(), 5u);
-    for (size_t i = 0; i < c.lines.size() / 2; ++i) {
+    // Easy to hard: the first sixty on two columns, growing from three pairs to five, and
+    // three columns only after that; the last level is among the largest fields.
+    ASSERT_GE(c.lines.size(), 180u);
+    EXPECT_EQ(c.lines.front().f.size(), 3u);
+    for (size_t i = 0; i < 60; ++i) {
         EXPECT_TRUE(c.lines[i].t.empty()) << "level " << i + 1;
         if (i > 0) {
             EXPECT_GE(c.lines[i].f.size(), c.lines[i - 1].f.size()) << "level " << i + 1;
         }
     }
+    const auto threeColumns = std::count_if(c.lines.end() - 60, c.lines.end(), [](const auto& l) { return !l.t.empty(); });
+    EXPECT_GE(threeColumns, 15);
     for (size_t n : {c.shadow.size(), c.half.size(), c.sort.size(), c.row.size(), c.memo.size(),
                      c.constructor.size(), c.draw.size()})
-        EXPECT_GE(n, 4u);
+        EXPECT_GE(n, 14u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,7 +109,10 @@ json BaseDrag() {
         "shadow": [{"pictures": ["dog", "cat", "cow"]}, {"pictures": ["car", "bus", "ship"]}],
         "half": [{"pictures": ["car", "bus", "ship"]}],
         "sort": [{"group1": ["apple", "pear", "plum", "lime"], "group2": ["dog", "cat", "cow", "hen"]}],
-        "row": [{"rows": [["dog", "cat", "cow", "hen"], ["apple", "pear", "plum", "lime"], ["car", "bus", "ship", "kite"]]}]
+        "families": [{"name": "days", "cycle": true,
+                      "pictures": ["apple", "pear", "plum", "lime", "car", "bus", "ship", "kite", "sun", "moon"]},
+                     {"name": "growth", "cycle": false, "pictures": ["egg", "chick", "hen", "star"]}],
+        "row": [{"rows": [["apple", "pear", "plum", "lime"], ["apple", "plum", "car", "ship"], ["plum", "pear", "apple", "moon"]]}]
     })");
 }
 
@@ -120,6 +124,9 @@ json BaseTap() {
     })");
 }
 
+// What the small set holds: two line levels, one of each bonus kind, each link at most twice.
+constexpr content::Volume kSmall{2, 1, 2};
+
 struct BrokenCase {
     const char* label;     // test name
     const char* file;      // the file that is broken
@@ -127,6 +134,7 @@ struct BrokenCase {
     const char* raw;       // ...or replaces its text (nullptr: use change; "": delete the file)
     const char* expected;  // the message after "<dir>/<file>: "
     bool prefix = false;   // expected is only the start of it (parser wording follows)
+    content::Volume volume = kSmall;
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
@@ -156,12 +164,13 @@ TEST(BrokenContentBase, TheValidSetLoads) {
                                          {"lines.json", BaseLines()}, {"drag.json", BaseDrag()},
                                          {"tap.json", BaseTap()}};
     for (auto& [name, j] : files) std::ofstream(dir / name) << j.dump(2);
-    content::Content c = content::LoadContent(dir.string());
+    content::Content c = content::LoadContent(dir.string(), kSmall);
     fs::remove_all(dir);
 
     EXPECT_EQ(c.pictures.at("dog"), "\xF0\x9F\x90\x80");
     EXPECT_EQ(c.lines[1].t, (std::vector<std::string>{"hen", "star", "plum"}));
-    EXPECT_EQ(c.row[0].rows[2][3], "kite");
+    EXPECT_EQ(c.row[0].rows[2][3], "moon");
+    EXPECT_EQ(c.families[1].pictures[2], "hen");
     EXPECT_EQ(c.constructor[0].pieces[c.constructor[0].answer2], "chick");
     EXPECT_EQ(c.draw[0].strokes, 4);
 }
@@ -180,7 +189,7 @@ TEST_P(BrokenContent, NamesFileLevelAndFault) {
     }
     std::string expected = (dir_ / bc.file).string() + ": " + bc.expected;
     try {
-        content::LoadContent(dir_.string());
+        content::LoadContent(dir_.string(), bc.volume);
         FAIL() << "loaded without error; expected: " << expected;
     } catch (const content::ContentError& e) {
         if (bc.prefix)
@@ -245,6 +254,17 @@ const BrokenCase kBroken[] = {
     {"LinesNoList", "lines.json", [](json& j) { j = json::object(); }, nullptr, "missing list \"levels\""},
     {"LinesEmptyList", "lines.json", [](json& j) { j["levels"] = json::array(); }, nullptr,
      "list \"levels\" is empty"},
+    {"PairUsedThrice", "lines.json",
+     [](json& j) {
+         j["levels"].push_back(j["levels"][0]);
+         j["levels"].push_back(json::parse(R"({"f": ["sun", "dog", "egg"], "s": ["moon", "bone", "hen"]})"));
+     },
+     nullptr, "level 4: pair \"dog\", \"bone\" is used more than 2 times (also in levels 1, 3)"},
+    {"ChainUsedThrice", "lines.json",
+     [](json& j) { for (int k = 0; k < 2; ++k) j["levels"].push_back(j["levels"][1]); }, nullptr,
+     "level 4: chain \"egg\", \"chick\", \"hen\" is used more than 2 times (also in levels 2, 3)"},
+    {"TooFewLineLevels", "lines.json", [](json& j) { j["levels"].erase(0); }, nullptr,
+     "too few line-joining levels: 1, the game needs at least 2"},
     // Drag-and-drop levels
     {"ShadowTooFew", "drag.json", [](json& j) { j["shadow"][1]["pictures"].erase(2); }, nullptr,
      "shadow level 2: needs 3 pictures, has 2"},
@@ -254,14 +274,36 @@ const BrokenCase kBroken[] = {
      "sort level 1: group2 needs 4 pictures, has 3"},
     {"SortSameInBothGroups", "drag.json", [](json& j) { j["sort"][0]["group2"][3] = "pear"; }, nullptr,
      "sort level 1: repeated picture \"pear\""},
-    {"RowAnswersAlike", "drag.json", [](json& j) { j["row"][0]["rows"][2][3] = "hen"; }, nullptr,
-     "row level 1: rows 1 and 3 have the same answer \"hen\""},
-    {"RowRepeatedPicture", "drag.json", [](json& j) { j["row"][0]["rows"][1][0] = "dog"; }, nullptr,
-     "row level 1: repeated picture \"dog\""},
+    {"RowAnswerInTheRow", "drag.json", [](json& j) { j["row"][0]["rows"][1][0] = "lime"; }, nullptr,
+     "row level 1: repeated picture \"lime\""},
+    {"RowRepeatedInRow", "drag.json", [](json& j) { j["row"][0]["rows"][0][2] = "apple"; }, nullptr,
+     "row level 1: repeated picture \"apple\""},
+    {"RowUneven", "drag.json", [](json& j) { j["row"][0]["rows"][0][1] = "bus"; }, nullptr,
+     "row level 1: row 1 does not step evenly through family \"days\""},
+    {"RowOutsideItsFamily", "drag.json", [](json& j) { j["row"][0]["rows"][1][1] = "egg"; }, nullptr,
+     "row level 1: row 2: \"egg\" is not of the row's family \"days\""},
+    {"RowInNoFamily", "drag.json", [](json& j) { j["row"][0]["rows"][2][0] = "dog"; }, nullptr,
+     "row level 1: row 3: \"dog\" is in no family"},
+    // An answer of another kind gives its row away: the player need not read the row.
+    {"RowsOfTwoFamilies", "drag.json",
+     [](json& j) { j["row"][0]["rows"][2] = json::parse(R"(["egg", "chick", "hen", "star"])"); }, nullptr,
+     "row level 1: row 1: the answer \"star\" is not of the row's family \"days\", so the row can be answered "
+     "without reading it"},
+    {"RowAnswerContinuesTwoRows", "drag.json",
+     [](json& j) { j["row"][0]["rows"][2] = json::parse(R"(["plum", "apple", "sun", "bus"])"); }, nullptr,
+     "row level 1: the answer \"ship\" continues rows 2 and 3"},
+    {"RowAnswerSkipsAStep", "drag.json", [](json& j) { j["row"][0]["rows"][0][3] = "bus"; }, nullptr,
+     "row level 1: row 1: the answer \"bus\" does not continue the row's step"},
+    {"FamilyPictureTwice", "drag.json", [](json& j) { j["families"][1]["pictures"][3] = "kite"; }, nullptr,
+     "family 2: picture \"kite\" is already in family \"days\""},
+    {"FamiliesMissing", "drag.json", [](json& j) { j.erase("families"); }, nullptr, "missing list \"families\""},
     {"RowTooShort", "drag.json", [](json& j) { j["row"][0]["rows"][1].erase(3); }, nullptr,
      "row level 1: row 2 needs 4 pictures, has 3"},
     {"RowsMissingOne", "drag.json", [](json& j) { j["row"][0]["rows"].erase(2); }, nullptr,
      "row level 1: needs 3 rows, has 2"},
+    // Every bonus kind needs as many levels: the bonus levels take one of each kind in turn.
+    {"TooFewHalfLevels", "drag.json", [](json&) {}, nullptr, "too few half levels: 1, the game needs at least 2",
+     false, {2, 2, 2}},
     {"DragListMissing", "drag.json", [](json& j) { j.erase("half"); }, nullptr, "missing list \"half\""},
     // Tap levels
     {"MemoUnknownPicture", "tap.json", [](json& j) { j["memo"][0]["pictures"][0] = "doge"; }, nullptr,

@@ -65,10 +65,11 @@ struct WindowExtras {
 void PrintStats(const engine::SdlBackend& backend) {
     const auto st = backend.GetStats();
     std::fprintf(stderr,
-                 "facepuzzle: %lld frames, %lld drawn, %lld unchanged; renderer %s; first frame shown %.1f ms after "
-                 "start-up began\n",
+                 "facepuzzle: %lld frames, %lld drawn (%lld over the still layer), %lld unchanged; renderer %s; first "
+                 "frame shown %.1f ms after start-up began\n",
                  static_cast<long long>(st.frames), static_cast<long long>(st.drawn),
-                 static_cast<long long>(st.skipped), st.renderer.c_str(), st.firstPresentMs);
+                 static_cast<long long>(st.layered), static_cast<long long>(st.skipped), st.renderer.c_str(),
+                 st.firstPresentMs);
 }
 
 void PrintSoundStats(const engine::SdlAudio* audio, const std::string& why) {

@@ -1,5 +1,6 @@
 #include "engine/sdl/Geometry.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -91,9 +92,82 @@ bool GeometryList::SameAs(const GeometryList& o) const {
            std::memcmp(indices_.data(), o.indices_.data(), indices_.size() * sizeof(int)) == 0;
 }
 
-void GeometryList::Submit(SDL_Renderer* r) const {
+GeometryList::Cut GeometryList::CommonPrefix(const GeometryList& o) const {
+    const size_t n = std::min(batches_.size(), o.batches_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Batch &a = batches_[i], &b = o.batches_[i];
+        if (a.texture != b.texture || a.opaque != b.opaque || a.clipped != b.clipped ||
+            (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)))
+            return {i, 0};
+        const int vertices = std::min(a.vertexCount, b.vertexCount);
+        int v = 0;
+        while (v < vertices && std::memcmp(&vertices_[static_cast<size_t>(a.firstVertex + v)],
+                                           &o.vertices_[static_cast<size_t>(b.firstVertex + v)], sizeof(SDL_Vertex)) == 0)
+            ++v;
+        const int indices = std::min(a.indexCount, b.indexCount);
+        int k = 0;
+        while (k < indices) {
+            const int ia = indices_[static_cast<size_t>(a.firstIndex + k)];
+            if (ia != o.indices_[static_cast<size_t>(b.firstIndex + k)] || ia >= v) break;
+            ++k;
+        }
+        k -= k % 3;  // whole triangles only
+        if (k < a.indexCount || k < b.indexCount) return {i, k};
+    }
+    return {n, 0};
+}
+
+bool GeometryList::StartsWith(const GeometryList& p, Cut& from) const {
+    if (p.batches_.empty() || p.batches_.size() > batches_.size()) return false;
+    const size_t last = p.batches_.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+        const Batch &a = batches_[i], &b = p.batches_[i];
+        if (a.texture != b.texture || a.opaque != b.opaque || a.clipped != b.clipped ||
+            (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)))
+            return false;
+        if (i < last ? a.indexCount != b.indexCount || a.vertexCount != b.vertexCount
+                     : a.indexCount < b.indexCount || a.vertexCount < b.vertexCount)
+            return false;
+        if (std::memcmp(&vertices_[static_cast<size_t>(a.firstVertex)], &p.vertices_[static_cast<size_t>(b.firstVertex)],
+                        static_cast<size_t>(b.vertexCount) * sizeof(SDL_Vertex)) != 0 ||
+            std::memcmp(&indices_[static_cast<size_t>(a.firstIndex)], &p.indices_[static_cast<size_t>(b.firstIndex)],
+                        static_cast<size_t>(b.indexCount) * sizeof(int)) != 0)
+            return false;
+    }
+    from = {last, p.batches_[last].indexCount};
+    return true;
+}
+
+void GeometryList::CopyPrefix(Cut to, GeometryList& out) const {
+    out.Clear();
+    for (size_t i = 0; i <= to.batch && i < batches_.size(); ++i) {
+        Batch b = batches_[i];
+        if (i == to.batch) {
+            if (to.index <= 0) break;
+            b.indexCount = std::min(b.indexCount, to.index);
+            int used = 0;
+            for (int k = 0; k < b.indexCount; ++k) used = std::max(used, indices_[static_cast<size_t>(b.firstIndex + k)] + 1);
+            b.vertexCount = used;
+        }
+        const Batch src = batches_[i];
+        b.firstVertex = static_cast<int>(out.vertices_.size());
+        b.firstIndex = static_cast<int>(out.indices_.size());
+        out.vertices_.insert(out.vertices_.end(), vertices_.begin() + src.firstVertex,
+                             vertices_.begin() + src.firstVertex + b.vertexCount);
+        out.indices_.insert(out.indices_.end(), indices_.begin() + src.firstIndex,
+                            indices_.begin() + src.firstIndex + b.indexCount);
+        out.batches_.push_back(b);
+    }
+}
+
+void GeometryList::Submit(SDL_Renderer* r, Cut from) const {
     bool clipOn = false;
-    for (const Batch& b : batches_) {
+    for (size_t i = from.batch; i < batches_.size(); ++i) {
+        Batch b = batches_[i];
+        if (i == from.batch && from.index > 0) {
+            b.firstIndex += std::min(from.index, b.indexCount);
+            b.indexCount -= std::min(from.index, b.indexCount);
+        }
         if (b.indexCount == 0) continue;
         if (b.clipped) {
             SDL_RenderSetClipRect(r, &b.clip);

@@ -23,7 +23,25 @@ public:
     void Triangle(const SDL_Vertex v[3]);
     // Whether the two lists would draw the same picture.
     bool SameAs(const GeometryList& o) const;
-    void Submit(SDL_Renderer* r) const;
+
+    // A place in the list: the first `batch` batches whole, then `index` indices of the next one.
+    // Drawing up to a cut and then from it draws the same picture as drawing the whole list.
+    struct Cut {
+        size_t batch = 0;
+        int index = 0;
+    };
+    // Where this list and o stop drawing the same triangles in the same order.
+    Cut CommonPrefix(const GeometryList& o) const;
+    // Whether this list begins with everything prefix draws; from is where the rest begins.
+    bool StartsWith(const GeometryList& prefix, Cut& from) const;
+    // This list up to a cut.
+    void CopyPrefix(Cut to, GeometryList& out) const;
+    // Whether the list begins by covering the whole target with one opaque colour fill, so
+    // drawing only a prefix of it leaves no pixel undefined.
+    bool StartsOpaque() const { return !batches_.empty() && batches_[0].opaque && !batches_[0].clipped; }
+    // The triangles from a cut to the end.
+    void Submit(SDL_Renderer* r, Cut from) const;
+    void Submit(SDL_Renderer* r) const { Submit(r, Cut{0, 0}); }
     size_t VertexCount() const { return vertices_.size(); }
     size_t BatchCount() const { return batches_.size(); }
 

@@ -49,6 +49,7 @@ SdlBackend::~SdlBackend() = default;
 SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error) {
     Impl& m = *impl_;
     m.targetFps = o.targetFrameRate > 0 ? o.targetFrameRate : 60;
+    m.useStillLayer = o.stillLayer;
     // Touches come as finger events only; the mouse never makes up touches either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -195,9 +196,7 @@ void SdlBackend::Draw(World& w) {
     if (same) {
         ++m.stats.skipped;
     } else {
-        SDL_SetRenderDrawColor(m.sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m.sdl.renderer);
-        m.frame.Submit(m.sdl.renderer);
+        m.Compose(m.forceRedraw);
         std::swap(m.frame, m.shown);
         m.shownArt = m.art.Generation();
         m.shownText = m.text.Generation();

@@ -20,6 +20,7 @@ struct SdlOptions {
     bool vsync = true;
     int targetFrameRate = 60;       // frame cap; also the rate when vsync is missing or ignored
     bool hidden = false;
+    bool stillLayer = true;  // draw what stayed put from a cached layer; off: every frame whole
     std::string emojiFont;  // empty: the Noto Color Emoji file
     std::string textFont;   // empty: Quicksand Bold, else DejaVu Sans Bold
 };
@@ -76,6 +77,7 @@ public:
         int64_t frames = 0;   // presented or skipped
         int64_t drawn = 0;
         int64_t skipped = 0;  // identical to the frame on screen
+        int64_t layered = 0;  // drawn as the still layer and what changed over it
         double firstPresentMs = -1;  // since the backend was made
         std::string renderer;
     };

@@ -28,6 +28,20 @@ struct SdlCore {
     bool sdlUp = false, ttfUp = false;
 };
 
+// What stayed put on screen, drawn once into a texture the size of the screen: a changed frame
+// that begins with the same triangles is this texture and then only the rest.
+struct StillLayer {
+    ~StillLayer() {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    GeometryList geometry;
+    bool valid = false;
+    uint64_t art = 0, text = 0;  // the generations of the pictures it was drawn with
+    int64_t builtAt = -100;      // the drawn frame it was built in
+};
+
 struct SdlBackend::Impl {
 
     // Drawing, in SdlBackend_Draw.cpp.
@@ -35,6 +49,8 @@ struct SdlBackend::Impl {
     void RecordBackground(const Camera* cam);
     void RecordWorld(World& w, Camera& cam);
     void RecordUi(World& w);
+    // Draws the recorded frame, over the still layer where it can.
+    void Compose(bool redrawAll);
 
     std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now();
     SdlCore sdl;
@@ -49,7 +65,9 @@ struct SdlBackend::Impl {
     bool minimized = false;
     std::vector<std::string> screenshots;
     int targetFps = 60;
+    bool useStillLayer = true;
     Stats stats;
+    StillLayer still;  // after sdl: destroyed before the renderer
 };
 
 }  // namespace engine

@@ -274,6 +274,55 @@ float RootScale(const GameObject* o) {
 
 }  // namespace
 
+void SdlBackend::Impl::Compose(bool redrawAll) {
+    SDL_Renderer* r = sdl.renderer;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    StillLayer& l = still;
+    // Pictures whose pixels changed, a new size or lost targets make the layer stale.
+    if (redrawAll || l.art != art.Generation() || l.text != text.Generation() || l.w != w || l.h != h) l.valid = false;
+    GeometryList::Cut from;
+    bool over = l.valid && frame.StartsWith(l.geometry, from);
+    if (!over && useStillLayer) {
+        l.valid = false;
+        // What this frame shares with the last one drawn is likely to stay; a layer built the frame
+        // before and stale already means the screen changes low down, so it is drawn plainly.
+        from = frame.CommonPrefix(shown);
+        const bool worth = frame.StartsOpaque() && (from.batch >= 2 || (from.batch == 1 && from.index > 0)) &&
+                           stats.drawn - l.builtAt > 2;
+        if (worth && (l.texture == nullptr || l.w != w || l.h != h)) {
+            if (l.texture) SDL_DestroyTexture(l.texture);
+            l.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            l.w = w;
+            l.h = h;
+            if (l.texture) {
+                SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeNearest);
+            }
+        }
+        if (worth && l.texture && SDL_SetRenderTarget(r, l.texture) == 0) {
+            frame.CopyPrefix(from, l.geometry);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            l.geometry.Submit(r);
+            SDL_SetRenderTarget(r, nullptr);
+            l.valid = over = true;
+            l.art = art.Generation();
+            l.text = text.Generation();
+            l.builtAt = stats.drawn;
+        }
+    }
+    if (over) {
+        SDL_RenderCopy(r, l.texture, nullptr, nullptr);
+        frame.Submit(r, from);
+        ++stats.layered;
+        return;
+    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    frame.Submit(r);
+}
+
 void SdlBackend::Impl::Record(World& w) {
     Camera* cam = w.MainCamera();
     RecordBackground(cam);

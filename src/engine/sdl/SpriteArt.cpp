@@ -95,7 +95,6 @@ SDL_Texture* SpriteArt::Upload(const std::vector<uint32_t>& argb, int w, int h) 
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    ++generation_;
     return t;
 }
 
@@ -166,6 +165,8 @@ int SpriteArt::TakeSlot(bool mayEvict) {
         return used;
     }
     emoji_.erase(slotOwner_[static_cast<size_t>(best)]);
+    // The cell's pixels change under geometry that may look the same.
+    ++generation_;
     return best;
 }
 
@@ -238,7 +239,6 @@ SpriteArt::Cell* SpriteArt::Emoji(const std::string& glyph, bool mayEvict) {
         cell.page = page;
         cell.rect = {dst.x + kPad, dst.y + kPad, kContent, kContent};
     }
-    ++generation_;
     return &emoji_.emplace(glyph, cell).first->second;
 }
 

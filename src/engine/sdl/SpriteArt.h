@@ -46,7 +46,9 @@ public:
     SDL_FRect DiscUV(float radiusPx) const;
     SDL_FPoint SolidUV() const { return solid_; }
 
-    // Changes whenever a texture is made, so a frame with new pictures is never skipped.
+    // Changes whenever pixels that a frame drawn before may have shown are replaced (a cell of
+    // the atlas given to another picture), so such a frame is never skipped. New pictures and
+    // textures change nothing drawn before: a frame that shows them differs anyway.
     uint64_t Generation() const { return generation_; }
     size_t EmojiCount() const { return emoji_.size(); }
     size_t PageCount() const { return pages_.size(); }

@@ -1,0 +1,131 @@
+// Drawing what stayed put from a cached layer must look exactly like drawing every frame whole,
+// through moves, changed resting pictures, new pictures and text; and pictures built behind a
+// still screen must not make it draw again.
+
+#include <SDL_image.h>
+#include <stdlib.h>
+
+#include "engine/Render.h"
+#include "engine/UI.h"
+#include "engine/sdl/SdlBackend.h"
+#include "sdl/RunSupport.h"
+
+using namespace sdltest;
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDt = 1.f / 60;
+
+// The demo scene in a hidden window of SDL's dummy video driver, drawn by software.
+struct Window {
+    SdlBackend backend;
+    World world;
+    DemoScene scene;
+    explicit Window(bool stillLayer) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SdlOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        o.stillLayer = stillLayer;
+        std::string error;
+        ok = backend.Init(o, error) == SdlBackend::InitResult::Ok;
+        EXPECT_TRUE(ok) << error;
+        if (!ok) return;
+        backend.UpdateScreenSize(world);
+        scene = BuildDemoScene(world, DemoOptions{true});
+    }
+    void Frame(const std::string& screenshot = "") {
+        if (!screenshot.empty()) backend.SaveScreenshot(screenshot);
+        world.Step(kDt);
+        backend.Draw(world);
+        backend.Present();
+    }
+    bool ok = false;
+};
+
+// One scripted run; the screenshots it took, in order.
+std::vector<fs::path> Play(bool stillLayer, const fs::path& dir, SdlBackend::Stats& stats) {
+    Window win(stillLayer);
+    std::vector<fs::path> shots;
+    if (!win.ok) return shots;
+    DemoScene& d = win.scene;
+    const Sprite* fox = win.world.AddSprite(Sprite{"fox-again", Sprite::Source::Emoji, "\U0001F98A"});
+    for (int f = 0; f < 40; ++f) {
+        // The dragged piece moves on every frame but the last few; what lies under it stays put.
+        if (f < 34) d.piece->SetLocalPosition(d.piece->LocalPosition() + Vector3{6, 3, 0});
+        if (f == 12) d.cat->GetComponent<SpriteRenderer>()->color = Color{1, 0.2f, 0.2f, 1};
+        if (f == 18) d.smile->GetComponent<SpriteRenderer>()->sprite = fox;
+        if (f == 24) d.title->GetComponent<Text>()->text = "LEVEL 2";
+        if (f == 30) d.cat->SetActive(false);
+        std::string shot;
+        if (f % 6 == 5 || f == 39) {
+            shots.push_back(dir / ((stillLayer ? "layer-" : "whole-") + std::to_string(f) + ".png"));
+            shot = shots.back().string();
+        }
+        win.Frame(shot);
+    }
+    stats = win.backend.GetStats();
+    return shots;
+}
+
+class StillLayer : public ::testing::Test {
+protected:
+    void SetUp() override { dir = TempDir("still"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+TEST_F(StillLayer, LooksExactlyLikeDrawingEveryFrameWhole) {
+    SdlBackend::Stats layered, whole;
+    const std::vector<fs::path> a = Play(true, dir, layered);
+    const std::vector<fs::path> b = Play(false, dir, whole);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    EXPECT_GT(layered.layered, 20) << "the layer was hardly used, so this compares little";
+    EXPECT_EQ(whole.layered, 0);
+    Picture first;
+    ASSERT_TRUE(first.Load(a.front())) << IMG_GetError();
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(a[i].filename().string());
+        Picture pa, pb;
+        ASSERT_TRUE(pa.Load(a[i])) << IMG_GetError();
+        ASSERT_TRUE(pb.Load(b[i])) << IMG_GetError();
+        ASSERT_EQ(pa.w, pb.w);
+        ASSERT_EQ(pa.h, pb.h);
+        size_t differ = 0;
+        for (size_t k = 0; k < pa.px.size(); ++k) differ += Distance(pa.px[k], pb.px[k]) > 6;
+        EXPECT_EQ(differ, 0u) << "pixels unlike the frame drawn whole";
+        // The run changes things between shots, so a stale layer would show up as a repeat.
+        if (i > 0) {
+            size_t changed = 0;
+            for (size_t k = 0; k < pa.px.size(); ++k) changed += Distance(pa.px[k], first.px[k]) > 6;
+            EXPECT_GT(changed, 100u) << "the screen did not change";
+        }
+    }
+}
+
+TEST_F(StillLayer, PicturesBuiltBehindAStillScreenDoNotRedrawIt) {
+    Window win(true);
+    ASSERT_TRUE(win.ok);
+    // Pictures the scene may show later, built a few at a time after each frame is shown.
+    const char* later[] = {"\U0001F34E", "\U0001F34C", "\U0001F955", "\U0001F9B4", "\U0001F412", "\U0001F407",
+                           "\U0001F41F", "\U0001F41D", "\U0001F338", "\U0001F31E", "\U0001F680", "\U0001F3B8"};
+    for (const char* glyph : later) win.world.AddSprite(Sprite{std::string("later ") + glyph, Sprite::Source::Emoji, glyph});
+    for (int f = 0; f < 90; ++f) win.Frame();
+    SdlBackend::Stats st = win.backend.GetStats();
+    EXPECT_EQ(st.frames, 90);
+    EXPECT_EQ(st.drawn, 1) << "a still screen was drawn again while pictures were built";
+
+    // One of them put on screen is drawn at once.
+    win.scene.smile->GetComponent<SpriteRenderer>()->sprite = win.world.FindSprite("later \U0001F34E");
+    win.Frame();
+    EXPECT_EQ(win.backend.GetStats().drawn, 2);
+}
+
+}  // namespace

@@ -49,6 +49,8 @@ const GameObject* FindActive(const GameObject* root, const std::function<bool(co
 
 Autoplayer::Autoplayer(World& world, Config config) : world_(world), config_(config), rng_(config.seed) {
     startStored_ = StoredLevels();
+    completedAtStart_ = SdkCalls("LevelCompleted");
+    failedAtStart_ = SdkCalls("LevelFailed");
     lastProgress_ = world_.timeExact();
 }
 
@@ -61,10 +63,10 @@ int Autoplayer::StoredLevels() const {
     return sum;
 }
 
-int Autoplayer::LevelCompletedCalls(int level) const {
+int Autoplayer::SdkCalls(const char* name) const {
     int n = 0;
     for (const ServiceRecord& r : world_.services().publishing.calls)
-        if (r.name == "LevelCompleted" && r.data.is_object() && r.data.value("level", -1) == level) ++n;
+        if (r.name == name) ++n;
     return n;
 }
 
@@ -88,32 +90,32 @@ bool Autoplayer::Decide(AutoMove& move) {
     if (!mm) return false;
     move = AutoMove{};
 
-    // The outcome controls: next (or "no, thanks" instead of a video), restart after a fail.
-    if (TapControl(mm->nextButton, move) || TapControl(mm->noThanksAd, move)) return true;
-    if (Shown(mm->adNextButton) || Shown(mm->adNextButton2)) return false;  // "no, thanks" comes soon
-    if (TapControl(mm->restartButton, move)) return true;
-
-    // Panels: the bonus offer is declined; the rating prompt and anything else with a close
-    // control (settings, thank-you, a video overlay) is closed.
-    if (Shown(mm->bonusLevelPanel))
-        return TapControl(mm->bonusLevelPanel->Find("NoThanks"), move);
+    // Anything with a close control (settings, the rating prompt, thank-you, a video overlay) is
+    // closed first: it may cover the controls below.
     auto closes = [&](const GameObject* o) {
         const Button* b = o->GetComponent<Button>();
         if (!b || !Clickable(o)) return false;
         const std::string name = Lower(o->name), action = Lower(b->action);
         return name.find("close") != std::string::npos || action.find("close") != std::string::npos;
     };
-    if (Shown(mm->ratingPanel)) {
-        if (const GameObject* c = FindActive(mm->ratingPanel, closes)) return TapControl(c, move);
-        return false;
-    }
     for (const Canvas* canvas : world_.RootCanvases())  // controls live on the canvases only
         if (const GameObject* c = FindActive(canvas->gameObject(), closes)) return TapControl(c, move);
+    if (Shown(mm->ratingPanel)) return false;  // its close control comes with its pop-in
+
+    // The outcome controls: next (or "no, thanks" instead of a video), restart after a fail.
+    if (TapControl(mm->nextButton, move) || TapControl(mm->noThanksAd, move)) return true;
+    if (Shown(mm->adNextButton) || Shown(mm->adNextButton2)) return false;  // "no, thanks" comes soon
+    if (TapControl(mm->restartButton, move)) return true;
+
+    // The bonus offer is declined.
+    if (Shown(mm->bonusLevelPanel))
+        return TapControl(mm->bonusLevelPanel->Find("NoThanks"), move);
 
     GameObject* level = mm->curLevelObj;
     if (!Shown(level) || Shown(mm->darkPanel)) return false;
     // Its win is stored already (the counters stored equal the ones in play): nothing to add.
-    if (StoredLevels() == mm->GetFullNumer()) return false;
+    // Counters at their ceiling stay equal; until something is stored there, play on.
+    if (StoredLevels() == mm->GetFullNumer() && StoredLevels() != startStored_) return false;
     const bool wrong = config_.mistakes > 0 && rng_.Value() < config_.mistakes;
     switch (SolveLevel(world_, level, wrong, rng_, move)) {
         case SolveResult::Move:
@@ -178,30 +180,36 @@ void Autoplayer::Think(ScriptPlayer& player) {
 void Autoplayer::Observe() {
     if (done_ || Failed()) return;
     const double now = world_.timeExact();
-    const int won = StoredLevels() - startStored_;
+    // A win counts when its next control is pressed: the level is reported completed then, which
+    // also holds when the stored counters are at their ceiling and cannot grow.
+    const int won = SdkCalls("LevelCompleted") - completedAtStart_;
     if (won > wins_) {
         wins_ = won;
         lastProgress_ = now;
-        if (wins_ >= config_.wins && finalLevel_ < 0 && MainManager::_instance) {
-            finalLevel_ = MainManager::_instance->GetFullNumer();
-            completedBefore_ = LevelCompletedCalls(finalLevel_);
+        failedSinceWin_ = SdkCalls("LevelFailed");
+        if (wins_ >= config_.wins) {
+            done_ = true;
+            return;
         }
     }
-    if (finalLevel_ >= 0) {
-        if (LevelCompletedCalls(finalLevel_) > completedBefore_) done_ = true;
+    MainManager* mm = MainManager::_instance;
+    GameObject* level = mm ? mm->curLevelObj : nullptr;
+    auto stuckOn = [&] {
+        return "level " + std::to_string(mm ? mm->GetFullNumer() : -1) + " (" +
+               (level ? LevelKindOf(level) : std::string("no level")) + ")";
+    };
+    // Every move wrong: a level with a wrong move to make fails again on every try.
+    if (config_.mistakes >= 1 && SdkCalls("LevelFailed") - std::max(failedSinceWin_, failedAtStart_) >= 2) {
+        failure_ = "autoplay: with every move wrong (--mistakes 1) no level can be won; failed twice on " + stuckOn();
         return;
     }
     if (!enabled) {
         lastProgress_ = now;
         return;
     }
-    if (config_.stuckSeconds > 0 && now - lastProgress_ > config_.stuckSeconds) {
-        MainManager* mm = MainManager::_instance;
-        GameObject* level = mm ? mm->curLevelObj : nullptr;
+    if (config_.stuckSeconds > 0 && now - lastProgress_ > config_.stuckSeconds)
         failure_ = "autoplay: no level won in " + std::to_string(static_cast<int>(config_.stuckSeconds)) +
-                   " s of game time; stuck on level " + std::to_string(mm ? mm->GetFullNumer() : -1) + " (" +
-                   (level ? LevelKindOf(level) : std::string("no level")) + ")";
-    }
+                   " s of game time; stuck on " + stuckOn();
 }
 
 }  // namespace automation

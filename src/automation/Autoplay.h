@@ -55,7 +55,8 @@ public:
 
     // Before a frame: when the player is idle and the pause is over, queues the next move.
     void Think(ScriptPlayer& player);
-    // After a frame: counts the wins stored and notices the end of the last one.
+    // After a frame: counts the wins (a win counts when its next control is pressed) and notices
+    // when the run cannot go on.
     void Observe();
 
     // The last win is stored and paid and its next control pressed.
@@ -75,7 +76,7 @@ private:
     bool Clickable(const engine::GameObject* control) const;
     bool TapControl(const engine::GameObject* control, AutoMove& move) const;
     int StoredLevels() const;
-    int LevelCompletedCalls(int level) const;
+    int SdkCalls(const char* name) const;
 
     engine::World& world_;
     Config config_;
@@ -87,8 +88,9 @@ private:
     bool busy_ = false;
     double readyAt_ = 0;
     double lastProgress_ = 0;
-    int finalLevel_ = -1;       // full number of the last level to win, once won
-    int completedBefore_ = 0;   // its LevelCompleted calls before the win
+    int completedAtStart_ = 0;  // publishing-SDK calls made before the autoplayer began
+    int failedAtStart_ = 0;
+    int failedSinceWin_ = 0;    // LevelFailed calls up to the last win
     bool done_ = false;
     std::string failure_;
 };

@@ -24,6 +24,8 @@ namespace automation {
 
 namespace {
 
+constexpr double kMaxAutoplayStuckSeconds = 1200;
+
 std::string ContentDir(const Options& o) {
     if (!o.contentDir.empty()) return o.contentDir;
     if (const char* env = std::getenv("FACEPUZZLE_CONTENT_DIR"); env && *env) return env;
@@ -127,9 +129,11 @@ bool GameSession::Start() {
         Autoplayer::Config c;
         c.wins = options_.autoplay;
         c.mistakes = options_.mistakes;
-        // Wrong moves fail levels: a ten-move level then takes 1 / (1 - P)^10 tries on average.
+        // Wrong moves fail levels: a ten-move level then takes 1 / (1 - P)^10 tries on average;
+        // past 20 minutes of game time without a win the run is taken as stuck.
         c.stuckSeconds = setup_.autoplayStuckSeconds > 0
-                             ? std::min(7200.0, setup_.autoplayStuckSeconds / std::pow(1 - std::min(0.99, c.mistakes), 10))
+                             ? std::min(kMaxAutoplayStuckSeconds,
+                                        setup_.autoplayStuckSeconds / std::pow(1 - std::min(0.99, c.mistakes), 10))
                              : 0;
         c.seed = seed_ ^ 0x5DEECE66Dull;  // its own stream, so the game's deals do not depend on it
         autoplayer_ = std::make_unique<Autoplayer>(w, c);

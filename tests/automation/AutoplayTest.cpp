@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -171,6 +172,67 @@ TEST(Autoplay, ALevelKindItCannotPlayEndsTheRunWithAClearMessage) {
     EXPECT_LT(frames, 60) << "it says so at once rather than waiting";
     EXPECT_EQ(s.ExitCode(), 3);
     EXPECT_EQ(reported, "autoplay: cannot play Riddle levels yet (level 1, levels/Riddle1)\n");
+}
+
+// Whatever the store holds and whatever covers the screen, the autoplay ends in bounded time:
+// with its wins, or with status 3 and one line saying what is stuck.
+TEST(Autoplay, AlwaysEndsInBoundedTime) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int> stored;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;  // in the one line reported; empty: nothing reported
+        bool coverTheNextControl = false;  // open the settings panel over the "no, thanks" to come
+    };
+    const std::vector<Case> cases = {
+        {"counters far beyond any player",
+         {{"SAVELEVEL", INT_MAX}, {"SAVEBONUSLEVEL", INT_MAX}, {"SAVEVALENTINE", INT_MAX}},
+         {"--autoplay", "2"}, 0, ""},
+        {"negative counters", {{"SAVELEVEL", -50}, {"SAVEBONUSLEVEL", -7}, {"SAVEVALENTINE", INT_MIN}},
+         {"--autoplay", "2"}, 0, ""},
+        {"every move wrong", {}, {"--autoplay", "3", "--mistakes", "1"}, 3, "--mistakes 1"},
+        // Level 3 offers its next control with a video, and "no, thanks" a little later.
+        {"the settings panel over \"no, thanks\"", {}, {"--autoplay", "3"}, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        automation::SessionSetup setup;
+        auto store = std::make_unique<engine::MemorySettings>();
+        store->values = c.stored;
+        setup.settings = std::move(store);
+        std::vector<std::string> lines;
+        setup.report = [&](const std::string& line) { lines.push_back(line); };
+        std::vector<std::string> args = {"--headless", "--seed", "4"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        automation::GameSession s(Parse(args), std::move(setup));
+        ASSERT_TRUE(s.Start());
+        bool covered = false;
+        // Twenty minutes of game time at most; the cases above need far less.
+        for (int frame = 0; frame < 72000 && !s.Done(); ++frame) {
+            s.Frame(1.f / 60);
+            MainManager* mm = s.mainManager();
+            if (c.coverTheNextControl && !covered &&
+                (mm->adNextButton->ActiveInHierarchy() || mm->adNextButton2->ActiveInHierarchy())) {
+                engine::GameObject* panel = nullptr;
+                for (auto* root : s.world().Roots())
+                    if (!panel) panel = root->Find("settingsPanel");
+                ASSERT_NE(panel, nullptr);
+                panel->SetActive(true);
+                covered = true;
+            }
+        }
+        ASSERT_TRUE(s.Done()) << "still running after 20 minutes of game time";
+        EXPECT_EQ(s.ExitCode(), c.exitCode) << s.Error();
+        EXPECT_EQ(covered, c.coverTheNextControl);
+        if (c.says.empty()) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            EXPECT_EQ(s.autoplayer()->Wins(), std::stoi(c.args[1]));
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        }
+    }
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ constexpr int kPieces = 5;
 
 // Stroke look: width in world units; grey outline, revealed strokes in the drawing's colour.
 constexpr float kStrokeWidth = 0.17f;
-constexpr float kHitHalfWidth = 0.26f;  // about a fingertip either side of the stroke
 constexpr Color kOutlineGrey = Color::Rgb255(150, 156, 168);
 
 SpriteRenderer* AddRenderer(GameObject* o, const Sprite* sprite, Color color, int order) {
@@ -174,20 +173,19 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
 
     const Sprite* dot = ctx.Shape("circle", kStrokeWidth * 100, kStrokeWidth * 100);
     for (int rank = 1; rank <= hidden; ++rank) {
-        for (const drawings::Stroke& s : d.strokes) {
-            if (s.rank != rank) continue;
-            // The part sits on its stroke, halfway along; its own renderer is a dot there, and
-            // the line and caps below it follow that renderer.
-            const Vector2 mid = drawings::Midpoint(s.points);
-            GameObject* part = w.Create("Part" + std::to_string(rank), level);
-            part->tag = "Smile";
-            part->SetLocalPosition({mid.x, mid.y, 0});
-            AddRenderer(part, dot, d.color, 2);
-            auto* poly = part->AddComponent<PolygonCollider2D>();
-            for (const Vector2& p : drawings::HitPolygon(s.points, kHitHalfWidth)) poly->points.push_back(p - mid);
-            part->AddComponent<RendererLink>()->source = part->Ref();
-            AddStrokeLine(ctx, part, origin, s.points, d.color, 2);
-        }
+        // The part sits on its first stroke, halfway along; its own renderer is a dot there, and
+        // the lines and caps below it follow that renderer. A tap anywhere on the place the part
+        // takes reveals it, give or take a fingertip.
+        const Vector2 anchor = d.Anchor(rank);
+        GameObject* part = w.Create("Part" + std::to_string(rank), level);
+        part->tag = "Smile";
+        part->SetLocalPosition({anchor.x, anchor.y, 0});
+        AddRenderer(part, dot, d.color, 2);
+        auto* poly = part->AddComponent<PolygonCollider2D>();
+        for (const Vector2& p : d.TapArea(rank)) poly->points.push_back(p - anchor);
+        part->AddComponent<RendererLink>()->source = part->Ref();
+        for (const drawings::Stroke& s : d.strokes)
+            if (s.rank == rank) AddStrokeLine(ctx, part, origin, s.points, d.color, 2);
     }
     level->SetActive(false);
     return level;

@@ -71,32 +71,41 @@ Vector2 Miter(Vector2 nPrev, Vector2 nNext) {
     return m / d;
 }
 
+Points Shifted(Points p, Vector2 by) {
+    for (auto& v : p) v = v + by;
+    return p;
+}
+
+// Parts are what a child misses at a glance: the door of a house, the mouth of a face, a wheel
+// of a bicycle. A part may take several strokes (a window and its bars share a rank).
 std::vector<Drawing> Build() {
     const Color red = Color::Rgb255(232, 72, 60), orange = Color::Rgb255(245, 145, 20),
                 purple = Color::Rgb255(150, 80, 220), pink = Color::Rgb255(232, 62, 150),
-                green = Color::Rgb255(40, 168, 72), blue = Color::Rgb255(30, 128, 232);
+                green = Color::Rgb255(40, 168, 72), blue = Color::Rgb255(30, 128, 232),
+                teal = Color::Rgb255(0, 150, 150), sky = Color::Rgb255(40, 150, 225);
     std::vector<Drawing> all;
 
-    // The house: the left window is where the tutorial pointer glides to, at (-1, 0).
     all.push_back({"house", red, {
         {{{-1.6f, 0.3f}, {-1.6f, -2.1f}, {1.6f, -2.1f}, {1.6f, 0.3f}}, 0},
         {{{-2.f, 0.3f}, {2.f, 0.3f}}, 0},
-        {Closed({{-1.35f, -0.7f}, {-0.55f, -0.7f}, {-0.55f, 0.1f}, {-1.35f, 0.1f}}), 1},
-        {{{-2.f, 0.3f}, {0, 2.2f}}, 2},
-        {{{0.3f, -2.1f}, {0.3f, -0.8f}, {1.05f, -0.8f}, {1.05f, -2.1f}}, 3},
-        {{{1.3f, 0.965f}, {1.3f, 1.75f}, {1.7f, 1.75f}, {1.7f, 0.585f}}, 4},
-        {{{0, 2.2f}, {2.f, 0.3f}}, 5},
-        {Circle({0, 1.f}, 0.32f), 6},
+        {{{0.3f, -2.1f}, {0.3f, -0.8f}, {1.05f, -0.8f}, {1.05f, -2.1f}}, 1},
+        {Circle({0.88f, -1.45f}, 0.06f), 1},
+        {Closed({{-1.35f, -1.f}, {-0.55f, -1.f}, {-0.55f, -0.25f}, {-1.35f, -0.25f}}), 2},
+        {{{-0.95f, -1.f}, {-0.95f, -0.25f}}, 2},
+        {{{-1.35f, -0.625f}, {-0.55f, -0.625f}}, 2},
+        {{{1.f, 1.25f}, {1.f, 1.95f}, {1.4f, 1.95f}, {1.4f, 0.87f}}, 3},
+        {{{-2.f, 0.3f}, {0, 2.2f}, {2.f, 0.3f}}, 4},
+        {Circle({-1.9f, 2.f}, 0.3f), 5},  // the sun in the sky
     }});
 
     all.push_back({"face", orange, {
         {Circle({0, 0.1f}, 2.1f), 0},
-        {Circle({-0.75f, 0.65f}, 0.28f), 1},
-        {Arc({0, 0}, 1.15f, 1.f, 200, 340), 2},
-        {Circle({0.75f, 0.65f}, 0.28f), 3},
-        {{{0.05f, 0.45f}, {-0.2f, -0.15f}, {0.15f, -0.15f}}, 4},
-        {Arc({-0.75f, 0.75f}, 0.6f, 0.6f, 60, 120), 5},
-        {Arc({0.75f, 0.75f}, 0.6f, 0.6f, 60, 120), 6},
+        {Arc({0, -0.2f}, 1.f, 0.75f, 200, 340), 1},
+        {Circle({-0.75f, 0.65f}, 0.28f), 2},
+        {{{0.05f, 0.45f}, {-0.2f, -0.15f}, {0.15f, -0.15f}}, 3},
+        {Circle({0.75f, 0.65f}, 0.28f), 4},
+        {Arc({-2.1f, 0.1f}, 0.32f, 0.55f, 90, 270), 5},
+        {Arc({2.1f, 0.1f}, 0.32f, 0.55f, -90, 90), 6},
     }});
 
     const Points leftEar{{-1.39f, 0.675f}, {-1.35f, 2.05f}, {-0.58f, 1.3f}};
@@ -104,16 +113,16 @@ std::vector<Drawing> Build() {
     const Points leftWhiskerLow{{-0.55f, -0.72f}, {-2.f, -0.95f}};
     all.push_back({"cat", purple, {
         {Circle({0, -0.3f}, 1.7f), 0},
-        {leftEar, 1},
-        {Circle({0.6f, 0.05f}, 0.25f), 2},
-        {Mirror(leftWhiskerTop), 3},
-        {{{-0.45f, -0.95f}, {-0.22f, -1.12f}, {0, -0.92f}, {0.22f, -1.12f}, {0.45f, -0.95f}}, 4},
-        {Circle({-0.6f, 0.05f}, 0.25f), 5},
-        {Mirror(leftEar), 6},
+        {Mirror(leftEar), 1},
+        {Circle({-0.6f, 0.05f}, 0.25f), 2},
+        {{{-0.45f, -0.95f}, {-0.22f, -1.12f}, {0, -0.92f}, {0.22f, -1.12f}, {0.45f, -0.95f}}, 3},
+        {Closed({{-0.18f, -0.45f}, {0.18f, -0.45f}, {0, -0.68f}}), 3},
+        {Mirror(leftWhiskerTop), 4},
+        {Mirror(leftWhiskerLow), 4},
+        {leftEar, 5},
+        {Circle({0.6f, 0.05f}, 0.25f), 6},
         {leftWhiskerTop, 7},
-        {Closed({{-0.18f, -0.45f}, {0.18f, -0.45f}, {0, -0.68f}}), 8},
-        {leftWhiskerLow, 9},
-        {Mirror(leftWhiskerLow), 10},
+        {leftWhiskerLow, 7},
     }});
 
     const Vector2 bloom{0, 0.9f};
@@ -137,16 +146,13 @@ std::vector<Drawing> Build() {
 
     const Vector2 crown{0, 0.75f};
     all.push_back({"tree", green, {
-        {{{-0.35f, -0.86f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.86f}}, 0},
+        {Circle(crown, 1.65f), 0},
         {{{-1.9f, -2.5f}, {1.9f, -2.5f}}, 0},
-        {Arc(crown, 1.65f, 1.65f, 90, 180), 1},
-        {Circle({-0.7f, 1.1f}, 0.2f), 2},
-        {Arc(crown, 1.65f, 1.65f, 270, 360), 3},
-        {Circle({0.6f, 0.3f}, 0.2f), 4},
-        {Arc(crown, 1.65f, 1.65f, 0, 90), 5},
-        {Circle({0.15f, 1.6f}, 0.2f), 6},
-        {Arc(crown, 1.65f, 1.65f, 180, 270), 7},
-        {Circle({-0.45f, 0.1f}, 0.2f), 8},
+        {{{-0.35f, -0.86f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.86f}}, 1},
+        {Circle({-0.7f, 1.15f}, 0.22f), 2},
+        {Circle({0.65f, 0.3f}, 0.22f), 3},
+        {Circle({0.2f, 1.65f}, 0.22f), 4},
+        {Circle({-0.5f, 0.f}, 0.22f), 5},
     }});
 
     all.push_back({"fish", blue, {
@@ -154,18 +160,110 @@ std::vector<Drawing> Build() {
         {Closed({{1.35f, -0.1f}, {2.35f, 0.7f}, {2.35f, -0.9f}}), 1},
         {Circle({-1.25f, 0.15f}, 0.17f), 2},
         {{{-0.7f, 0.85f}, {-0.1f, 1.45f}, {0.5f, 0.8f}}, 3},
-        {Arc({-1.3f, -0.1f}, 0.7f, 0.7f, -55, 55), 4},
-        {{{-0.2f, -1.08f}, {0.2f, -1.6f}, {0.55f, -1.f}}, 5},
-        {Circle({-1.9f, 1.3f}, 0.2f), 6},
-        {Circle({-1.55f, 1.85f}, 0.13f), 7},
+        {{{-0.2f, -1.08f}, {0.2f, -1.6f}, {0.55f, -1.f}}, 4},
+        {Circle({-1.9f, 1.3f}, 0.2f), 5},
+        {Circle({-1.55f, 1.85f}, 0.13f), 5},
+        {Arc({-1.3f, -0.1f}, 0.7f, 0.7f, -55, 55), 6},
+    }});
+
+    // The bicycle stands on its wheels; the frame joins the hubs, the saddle post and the fork.
+    const Vector2 up{0, 0.55f};
+    const Vector2 back = Vector2{-1.45f, -1.1f} + up, front = Vector2{1.45f, -1.1f} + up;
+    const Vector2 pedal = Vector2{-0.1f, -1.1f} + up, saddle = Vector2{-0.55f, 0.35f} + up, head = Vector2{1.f, 0.35f} + up;
+    all.push_back({"bicycle", teal, {
+        {{back, pedal, saddle, back}, 0},
+        {{saddle, head, pedal}, 0},
+        {{head, front}, 0},
+        {Circle(front, 0.95f), 1},
+        {Circle(front, 0.08f), 1},
+        {Shifted({{-0.9f, 0.58f}, {-0.2f, 0.58f}}, up), 2},
+        {{saddle, saddle + Vector2{0, 0.23f}}, 2},
+        {Circle(back, 0.95f), 3},
+        {Circle(back, 0.08f), 3},
+        {{head, head + Vector2{-0.05f, 0.45f}, head + Vector2{-0.45f, 0.55f}}, 4},
+        {{pedal, pedal + Vector2{0.3f, -0.35f}}, 5},
+        {{pedal + Vector2{0.1f, -0.35f}, pedal + Vector2{0.5f, -0.35f}}, 5},
+    }});
+
+    all.push_back({"snowman", sky, {
+        {Circle({0, -1.45f}, 1.05f), 0},
+        {Circle({0, 0.4f}, 0.8f), 0},
+        {{{-2.1f, -2.5f}, {2.1f, -2.5f}}, 0},
+        {Closed({{0.05f, 0.3f}, {0.8f, 0.18f}, {0.05f, 0.08f}}), 1},
+        {{{-0.85f, -0.95f}, {-1.85f, -0.25f}}, 2},
+        {{{-1.5f, -0.5f}, {-1.65f, -0.85f}}, 2},
+        {{{-0.75f, 1.1f}, {0.75f, 1.1f}}, 3},
+        {Closed({{-0.45f, 1.1f}, {-0.45f, 1.95f}, {0.45f, 1.95f}, {0.45f, 1.1f}}), 3},
+        {Mirror({{-0.85f, -0.95f}, {-1.85f, -0.25f}}), 4},
+        {Mirror({{-1.5f, -0.5f}, {-1.65f, -0.85f}}), 4},
+        {Circle({-0.28f, 0.7f}, 0.09f), 5},
+        {Circle({0.28f, 0.7f}, 0.09f), 5},
+        {Circle({0, -0.95f}, 0.1f), 6},
+        {Circle({0, -1.4f}, 0.1f), 6},
+        {Circle({0, -1.85f}, 0.1f), 6},
+    }});
+
+    all.push_back({"car", red, {
+        {Closed({{-2.3f, -0.9f}, {-2.3f, -0.1f}, {-1.2f, -0.1f}, {-0.7f, 0.8f}, {0.9f, 0.8f}, {1.5f, -0.1f},
+                 {2.3f, -0.1f}, {2.3f, -0.9f}}), 0},
+        {Circle({1.3f, -0.95f}, 0.55f), 1},
+        {Closed({{-0.95f, -0.05f}, {-0.6f, 0.62f}, {0.f, 0.62f}, {0.f, -0.05f}}), 2},
+        {Circle({-1.3f, -0.95f}, 0.55f), 3},
+        {Closed({{0.4f, -0.05f}, {0.4f, 0.62f}, {0.8f, 0.62f}, {1.2f, -0.05f}}), 4},
+        {Circle({2.05f, -0.35f}, 0.13f), 5},
     }});
     return all;
+}
+
+// Convex hull (counter-clockwise) of the points, by the monotone chain.
+Points Hull(Points p) {
+    std::sort(p.begin(), p.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    p.erase(std::unique(p.begin(), p.end(), [](Vector2 a, Vector2 b) { return (a - b).Length() < 1e-5f; }), p.end());
+    if (p.size() < 3) return p;
+    const auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    Points h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
 }
 
 }  // namespace
 
 int Drawing::Hideable() const {
-    return static_cast<int>(std::count_if(strokes.begin(), strokes.end(), [](const Stroke& s) { return s.rank > 0; }));
+    int most = 0;
+    for (const Stroke& s : strokes) most = std::max(most, s.rank);
+    return most;
+}
+
+std::vector<Vector2> Drawing::TapArea(int rank, float tolerance) const {
+    // The hull of the part's points each widened to a small disc: the place it takes, grown by
+    // the tolerance on every side (the disc's polygon reaches at least the tolerance).
+    constexpr int kSides = 16;
+    const float r = tolerance / std::cos(std::numbers::pi_v<float> / kSides);
+    Points all;
+    for (const Stroke& s : strokes) {
+        if (s.rank != rank) continue;
+        for (const Vector2& p : s.points)
+            for (int k = 0; k < kSides; ++k) {
+                const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kSides;
+                all.push_back({p.x + r * std::cos(a), p.y + r * std::sin(a)});
+            }
+    }
+    return Hull(all);
+}
+
+Vector2 Drawing::Anchor(int rank) const {
+    for (const Stroke& s : strokes)
+        if (s.rank == rank) return Midpoint(s.points);
+    return {};
 }
 
 const std::vector<Drawing>& All() {

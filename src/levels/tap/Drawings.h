@@ -11,20 +11,30 @@ namespace drawings {
 
 struct Stroke {
     std::vector<engine::Vector2> points;
-    // 0: always part of the visible outline. 1, 2, ...: the order in which strokes are hidden, so
-    // a level that hides k strokes hides those ranked 1 to k and shows the others in grey.
+    // 0: always part of the visible outline. 1, 2, ...: the part the stroke belongs to, in the
+    // order parts are hidden, so a level that hides k parts hides those ranked 1 to k and shows
+    // the others in grey. Strokes of one rank are one part (a window and its bars).
     int rank = 0;
 };
+
+// About half a fingertip in world units: a tap this far outside a part still finds it.
+inline constexpr float kFingertip = 0.3f;
 
 struct Drawing {
     std::string name;
     engine::Color color;  // of the strokes the player reveals
     std::vector<Stroke> strokes;
-    // How many strokes can be hidden (those with a rank).
+    // How many parts can be hidden (the highest rank).
     int Hideable() const;
+    // Where a tap reveals the part of that rank: the whole place it takes (the convex hull of
+    // its strokes, so the middle of a door or a wheel counts) grown by tolerance on every side.
+    std::vector<engine::Vector2> TapArea(int rank, float tolerance = kFingertip) const;
+    // A point on the part's first stroke, where the part object stands.
+    engine::Vector2 Anchor(int rank) const;
 };
 
-// Every drawing, by name: "house", "face", "cat", "flower", "tree", "fish".
+// Every drawing, by name: "house", "face", "cat", "flower", "tree", "fish", "bicycle",
+// "snowman", "car".
 const std::vector<Drawing>& All();
 // The drawing of that name, or nullptr.
 const Drawing* Find(const std::string& name);

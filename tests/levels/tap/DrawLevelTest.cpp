@@ -198,53 +198,84 @@ float Distance(Vector2 q, const std::vector<Vector2>& pts) {
     }
     return best;
 }
+
+// Every point of a part's strokes and the middle of every segment.
+std::vector<Vector2> PartPoints(const drawings::Drawing& d, int rank) {
+    std::vector<Vector2> out;
+    for (const drawings::Stroke& s : d.strokes) {
+        if (s.rank != rank) continue;
+        for (size_t i = 0; i < s.points.size(); ++i) {
+            out.push_back(s.points[i]);
+            if (i > 0) out.push_back((s.points[i] + s.points[i - 1]) * 0.5f);
+        }
+    }
+    return out;
+}
 }  // namespace
 
-TEST(Drawings, StrokesFitTheSheetAndEachCanBeTappedOnItsOwn) {
-    World w;
-    w.MakeCurrent();
-    auto* poly = w.Create("probe")->AddComponent<PolygonCollider2D>();
-    auto* outline = w.Create("outline")->AddComponent<PolygonCollider2D>();
+TEST(Drawings, StrokesFitTheSheet) {
     for (const drawings::Drawing& d : drawings::All()) {
         SCOPED_TRACE(d.name);
-        EXPECT_GE(d.Hideable(), 6) << "any stroke count of 3 to 6 can be asked for";
-        EXPECT_LT(d.Hideable(), static_cast<int>(d.strokes.size())) << "something stays as the outline";
+        EXPECT_GE(d.Hideable(), 5) << "levels hide 3 to 5 parts of most drawings";
         for (size_t s = 0; s < d.strokes.size(); ++s) {
-            const drawings::Stroke& st = d.strokes[s];
-            for (const Vector2& p : st.points) {
+            for (const Vector2& p : d.strokes[s].points) {
                 EXPECT_LE(std::fabs(p.x), 2.5f) << "stroke " << s;
                 EXPECT_GE(p.y, -2.75f) << "stroke " << s;
                 EXPECT_LE(p.y, 2.45f) << "stroke " << s;
             }
-            if (st.rank == 0 || st.rank > 6) continue;
-            poly->points = drawings::HitPolygon(st.points, 0.26f);
-            // Every point of the stroke and the middle of every segment can be tapped.
-            for (size_t i = 0; i < st.points.size(); ++i) {
-                EXPECT_TRUE(poly->Contains(st.points[i])) << "stroke " << s << " point " << i;
-                if (i > 0) {
-                    EXPECT_TRUE(poly->Contains((st.points[i] + st.points[i - 1]) * 0.5f)) << "stroke " << s << " seg " << i;
-                }
+        }
+        for (int rank = 0; rank <= d.Hideable(); ++rank)
+            EXPECT_FALSE(PartPoints(d, rank).empty()) << "rank " << rank << " has no stroke";
+    }
+}
+
+// A part answers a tap anywhere on its place (the middle of a door, not only its outline) and
+// a fingertip around it, and never on the strokes of another part.
+TEST(Drawings, APartIsTappedAnywhereOnItsPlaceAndOnlyThere) {
+    World w;
+    w.MakeCurrent();
+    auto* area = w.Create("area")->AddComponent<PolygonCollider2D>();
+    for (const drawings::Drawing& d : drawings::All()) {
+        SCOPED_TRACE(d.name);
+        for (int rank = 1; rank <= d.Hideable(); ++rank) {
+            area->points = d.TapArea(rank);
+            const std::vector<Vector2> own = PartPoints(d, rank);
+            // The place: the part's points and what lies between any two of them.
+            for (size_t i = 0; i < own.size(); ++i) {
+                EXPECT_TRUE(area->Contains(own[i])) << "part " << rank << " point " << i;
+                for (size_t j = i + 1; j < own.size(); j += 3)
+                    EXPECT_TRUE(area->Contains((own[i] + own[j]) * 0.5f)) << "part " << rank << " between " << i << " and " << j;
             }
-            // Around the stroke: what lies near it is tappable, what lies well away from it (and
-            // outside a closed loop) is not, so the area follows the stroke.
-            outline->points = st.points;
+            // A fingertip off its strokes still counts.
             for (float x = -3; x <= 3; x += 0.1f) {
                 for (float y = -3.2f; y <= 2.8f; y += 0.1f) {
                     const Vector2 q{x, y};
-                    const float dist = Distance(q, st.points);
-                    if (dist < 0.12f) {
-                        EXPECT_TRUE(poly->Contains(q)) << "stroke " << s << " at " << x << "," << y;
-                    }
-                    if (dist > 0.8f && !(drawings::IsClosed(st.points) && outline->Contains(q))) {
-                        EXPECT_FALSE(poly->Contains(q)) << "stroke " << s << " at " << x << "," << y;
+                    float dist = 1e9f;
+                    for (const drawings::Stroke& s : d.strokes)
+                        if (s.rank == rank) dist = std::min(dist, Distance(q, s.points));
+                    if (dist < 0.9f * drawings::kFingertip) {
+                        EXPECT_TRUE(area->Contains(q)) << "part " << rank << " at " << x << "," << y;
                     }
                 }
             }
-            // Where a part sits (halfway along its stroke) no other hideable stroke claims the tap.
-            for (size_t o = 0; o < d.strokes.size(); ++o) {
-                if (o == s || d.strokes[o].rank == 0 || d.strokes[o].rank > 6) continue;
-                EXPECT_FALSE(poly->Contains(drawings::Midpoint(d.strokes[o].points))) << "stroke " << s << " covers " << o;
+            // The area grows the part's place by a fingertip, no more: each corner lies a
+            // fingertip from a point of the part.
+            for (const Vector2& v : area->points) {
+                float nearest = 1e9f;
+                for (const Vector2& p : own) nearest = std::min(nearest, (v - p).Length());
+                EXPECT_LE(nearest, 1.05f * drawings::kFingertip) << "part " << rank << " corner " << v.x << "," << v.y;
             }
+            // Parts may touch (a chimney on its roof), but a tap on the middle of one part's
+            // place or on the point where it stands never finds another.
+            for (int other = 1; other <= d.Hideable(); ++other) {
+                if (other == rank) continue;
+                const std::vector<Vector2> theirs = PartPoints(d, other);
+                Vector2 middle;
+                for (const Vector2& p : theirs) middle = middle + p * (1.f / static_cast<float>(theirs.size()));
+                EXPECT_FALSE(area->Contains(middle)) << "part " << rank << " claims the middle of part " << other;
+                EXPECT_FALSE(area->Contains(d.Anchor(other))) << "part " << rank << " claims where part " << other << " stands";
+            }
+            EXPECT_TRUE(area->Contains(d.Anchor(rank))) << "part " << rank;
         }
     }
 }

@@ -377,7 +377,17 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
             const Vector2 px{std::abs(size.x * scale.x) * ppu, std::abs(size.y * scale.y) * ppu};
             if (px.x < 0.5f || px.y < 0.5f) continue;
             const SDL_FRect d = space.RectToRender(cam.WorldToScreenPoint(o->Position()), px);
-            paint.Picture(art.Get(*sr->sprite), d, ToSdl(sr->color, sr->color.a), scale.x < 0, scale.y < 0);
+            const Sprite& sp = *sr->sprite;
+            if (sp.source == Sprite::Source::Shape && sp.glyph == "rounded" && sp.part == Sprite::Part::Whole &&
+                sp.width > 4 && sp.height > 4) {
+                // The painted rounded box (corners 0.45 of the shorter half, a pixel of margin) in
+                // nine pieces of the disc strip: nothing to paint at start-up, crisp at any size.
+                const float kx = d.w / sp.width, ky = d.h / sp.height;
+                const float r = 0.45f * (std::min(sp.width, sp.height) / 2 - 1) * std::min(kx, ky);
+                paint.Rounded({d.x + kx, d.y + ky, d.w - 2 * kx, d.h - 2 * ky}, r, ToSdl(sr->color, sr->color.a));
+                continue;
+            }
+            paint.Picture(art.Get(sp), d, ToSdl(sr->color, sr->color.a), scale.x < 0, scale.y < 0);
         } else if (auto* lr = dynamic_cast<LineRenderer*>(it.c)) {
             RecordLine(paint, *lr, cam, space, ppu);
         }

@@ -121,11 +121,36 @@ TEST_F(StillLayer, PicturesBuiltBehindAStillScreenDoNotRedrawIt) {
     SdlBackend::Stats st = win.backend.GetStats();
     EXPECT_EQ(st.frames, 90);
     EXPECT_EQ(st.drawn, 1) << "a still screen was drawn again while pictures were built";
+    EXPECT_EQ(st.unbuilt, 0) << "pictures were left unbuilt behind the still screen";
 
     // One of them put on screen is drawn at once.
     win.scene.smile->GetComponent<SpriteRenderer>()->sprite = win.world.FindSprite("later \U0001F34E");
     win.Frame();
     EXPECT_EQ(win.backend.GetStats().drawn, 2);
+}
+
+class Timed : public ComponentT<Timed> {
+public:
+    const char* TypeName() const override { return "Timed"; }
+};
+
+// The loop waits for events once the screen has stayed the same for a second, yet the game's own
+// time goes on: what it has timed happens and is drawn.
+TEST_F(StillLayer, AStillScreenWaitsButGameTimeGoesOn) {
+    Window win(true);
+    ASSERT_TRUE(win.ok);
+    GameObject* cat = win.scene.cat;
+    win.scene.camera->AddComponent<Timed>()->Invoke("hide", 1.3f, [cat] { cat->SetActive(false); });
+    LoopOptions loop;
+    loop.seconds = 3.4;
+    ASSERT_EQ(win.backend.RunLoop(win.world, loop), 0);
+    const SdlBackend::Stats st = win.backend.GetStats();
+    EXPECT_FALSE(cat->ActiveSelf()) << "what the game timed did not happen";
+    EXPECT_GE(win.world.time(), 3.1f) << "game time fell behind while waiting";
+    EXPECT_EQ(st.drawn, 2) << "the first frame and the one after the change";
+    // A second of frames after the start and after the change, a few turns while waiting: about
+    // 130 loop turns, where running at 60 frames a second would take 204.
+    EXPECT_LT(st.frames, 170) << "the loop kept running frames on a still screen";
 }
 
 }  // namespace

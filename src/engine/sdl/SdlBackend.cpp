@@ -209,7 +209,14 @@ void SdlBackend::Draw(World& w) {
 
 void SdlBackend::Present() {
     Impl& m = *impl_;
-    if (!m.presentPending) return;
+    if (m.presentPending) Show();
+    // Pictures registered but not drawn yet are made a few at a time after each frame, so the first
+    // frame comes quickly.
+    if (world_ && m.stats.firstPresentMs >= 0) m.stats.unbuilt = static_cast<int64_t>(m.art.Prebuild(*world_, 4.0));
+}
+
+void SdlBackend::Show() {
+    Impl& m = *impl_;
     m.presentPending = false;
     for (const std::string& file : m.screenshots) {
         int w = 0, h = 0;
@@ -224,9 +231,6 @@ void SdlBackend::Present() {
     SDL_RenderPresent(m.sdl.renderer);
     if (m.stats.firstPresentMs < 0)
         m.stats.firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m.made).count();
-    // Pictures registered but not drawn yet are made a few at a time after the frame is shown,
-    // so the first frame comes quickly.
-    if (world_) m.art.Prebuild(*world_, 4.0);
 }
 
 int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
@@ -238,7 +242,14 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
     const bool limited = o.frames > 0 || o.seconds > 0 || o.done;
     int64_t frames = 0;
     bool shot = false;
+    // A screen unchanged for a second waits for input instead of running frames; on waking (at an
+    // event, or after kIdleWakeMs for what the game times itself) the time slept is run as frames.
+    constexpr Uint32 kIdleWakeMs = 250;
+    int64_t drawnBefore = -1;
+    Uint64 changedAt = start;
+    bool idle = false;
     for (;;) {
+        if (idle) SDL_WaitEventTimeout(nullptr, static_cast<int>(kIdleWakeMs));
         if (!PumpInput(w)) break;
         if (m.minimized) {
             // Paused: no game time passes and nothing is drawn until the window comes back.
@@ -249,26 +260,42 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = frames == 0 ? 1.f / static_cast<float>(m.targetFps)
                                : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
-        dt = std::clamp(dt, 0.f, 0.1f);
+        dt = std::max(dt, 0.f);
+        int steps = 1;
+        if (idle) {
+            const float frame = 1.f / static_cast<float>(m.targetFps);
+            steps = std::clamp(static_cast<int>(std::lround(dt / frame)), 1, m.targetFps);
+            dt = frame;
+            deadline = now;
+        }
+        dt = std::min(dt, 0.1f);
         last = now;
-        if (o.beforeStep) o.beforeStep(w);
-        if (o.step) o.step(w, dt);
-        else w.Step(dt);
-        ++frames;
+        for (int i = 0; i < steps; ++i) {
+            if (o.beforeStep) o.beforeStep(w);
+            if (o.step) o.step(w, dt);
+            else w.Step(dt);
+        }
+        frames += steps;
         const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
         const bool end = (o.frames > 0 && frames >= o.frames) || (o.seconds > 0 && elapsed >= o.seconds) ||
                          (o.done && o.done());
-        if (!o.screenshot.empty() && !shot && (limited ? end : frames == o.screenshotFrame)) {
+        if (!o.screenshot.empty() && !shot && (limited ? end : frames >= o.screenshotFrame)) {
             SaveScreenshot(o.screenshot);
             shot = true;
         }
         Draw(w);
         Present();
         if (end) break;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (m.stats.drawn != drawnBefore || m.stats.unbuilt > 0 || !m.screenshots.empty()) {
+            drawnBefore = m.stats.drawn;
+            changedAt = after;
+        }
+        idle = after - changedAt >= freq;
+        if (idle) continue;
         // Pacing: vsync already waited when it works; otherwise sleep to the next frame's slot.
         const Uint64 period = freq / static_cast<Uint64>(m.targetFps);
         deadline += period;
-        const Uint64 after = SDL_GetPerformanceCounter();
         if (after >= deadline) {
             if (after - deadline > period) deadline = after;  // fell behind: do not rush to catch up
         } else {

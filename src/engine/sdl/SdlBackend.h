@@ -69,8 +69,9 @@ public:
     bool Minimized() const;
 
     // PumpInput, Step with the real frame time (clamped to 0.1 s), Draw, Present, paced to the
-    // target frame rate; until the window closes or a limit in options is reached. Returns the
-    // process exit status.
+    // target frame rate; until the window closes or a limit in options is reached. A screen that
+    // stayed the same for a second waits for events (waking four times a second) and runs the time
+    // it slept as whole frames. Returns the process exit status.
     int RunLoop(World& world, const LoopOptions& options);
 
     struct Stats {
@@ -78,12 +79,14 @@ public:
         int64_t drawn = 0;
         int64_t skipped = 0;  // identical to the frame on screen
         int64_t layered = 0;  // drawn as the still layer and what changed over it
+        int64_t unbuilt = 0;  // pictures registered but not built yet after the last frame
         double firstPresentMs = -1;  // since the backend was made
         std::string renderer;
     };
     Stats GetStats() const;
 
 private:
+    void Show();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     World* world_ = nullptr;  // the world last drawn

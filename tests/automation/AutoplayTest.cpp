@@ -109,7 +109,7 @@ TEST(Autoplay, WinsEveryLevelOfTheContent) {
     ASSERT_EQ(all.size(), c.lines.size() + bonus);
     int wins = 0;
     while (!s.Done()) {
-        s.Frame(1.f / 60);
+        s.Frame(1.f / 20);
         if (s.autoplayer()->Wins() > wins) {
             wins = s.autoplayer()->Wins();
             won.insert(s.mainManager()->curLevelObj);

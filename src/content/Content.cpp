@@ -506,6 +506,7 @@ Content LoadContent(const std::string& dir, const Volume& volume) {
     enough(c.memo.size(), volume.bonusEach, "memo", file("tap.json"));
     enough(c.constructor.size(), volume.bonusEach, "constructor", file("tap.json"));
     enough(c.draw.size(), volume.bonusEach, "draw", file("tap.json"));
+    c.strings = LoadStrings(file("strings.json").file);
     return c;
 }
 

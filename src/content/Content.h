@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Strings.h"
+
 namespace content {
 
 // A content file that cannot be used. The message reads "<file>: <where>: <fault>", e.g.
@@ -93,6 +95,7 @@ struct Content {
     std::vector<MemoLevel> memo;
     std::vector<ConstructorLevel> constructor;
     std::vector<DrawLevel> draw;
+    Strings strings;  // strings.json
 };
 
 // Parses a catalog code string: hex codepoints joined by '-' ("1F415", "1F468-200D-1F373").
@@ -113,8 +116,8 @@ struct Volume {
     int pairUses = 2;
 };
 
-// Loads emoji.json, status.json, lines.json, drag.json and tap.json from dir and checks them
-// all; throws ContentError on the first fault found.
+// Loads emoji.json, status.json, lines.json, drag.json, tap.json and strings.json from dir and
+// checks them all; throws ContentError on the first fault found.
 Content LoadContent(const std::string& dir, const Volume& volume = {});
 
 }  // namespace content

@@ -11,6 +11,7 @@
 #include "input/FingerGo.h"
 #include "input/InputController.h"
 #include "presentation/CameraSize.h"
+#include "presentation/Guide.h"
 #include "presentation/ScaleAtStart.h"
 #include "presentation/ScalePingPong.h"
 #include "presentation/ScreenShotMaker.h"
@@ -57,6 +58,9 @@ void BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     GameObject* pill = ui.RoundedPanel("LevelPill", hud, {0, 850}, {460, 120}, kWhite, 60);
     Text* level = ui.Label("levelLabel", pill, {0, 0}, {440, 110}, "LEVEL 1", 64, kInk);
     mm->levelLabel = level->gameObject();
+    // What the level asks, in one line under the label.
+    Text* guide = ui.Label("guideText", hud, {0, 740}, {760, 70}, "", 48, kInk);
+    guide->gameObject()->AddComponent<Guide>();
 
     GameObject* stars = ui.RoundedPanel("StarsPill", hud, {375, 850}, {250, 100}, kWhite, 50);
     Image* starIcon = ui.Picture("StarIcon", stars, {-75, 0}, {76, 76}, ui.Emoji("star", "\u2B50"));
@@ -203,6 +207,27 @@ void BuildChristmasLevels(World& world, MainManager* mm) {
     }
 }
 
+// The strings file's name of each level kind.
+const char* GuideKey(const std::string& kind) {
+    static const std::map<std::string, const char*> keys{
+        {"LevelManager", "lines"},       {"ShadowLevelManager", "shadow"},     {"HalfLevelManager", "half"},
+        {"BonusLevelManager1", "sort"},  {"BonusLevelManager2", "row"},        {"MemoLevelManager", "memo"},
+        {"ConstructorLevelManager", "constructor"}, {"DrawScript", "draw"}};
+    const auto it = keys.find(kind);
+    return it == keys.end() ? "" : it->second;
+}
+
+void FillGuide(World& world, const content::Content& content, MainManager* mm) {
+    GameObject* label = world.FindPath("Canvas/HUD/guideText");
+    Guide* guide = label ? label->GetComponent<Guide>() : nullptr;
+    if (!guide) return;
+    for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
+        for (GameObject* level : container->Children()) {
+            const auto it = content.strings.guide.find(GuideKey(LevelKindOf(level)));
+            if (it != content.strings.guide.end()) guide->lines[level] = it->second;
+        }
+}
+
 bool IsEngineComponent(const std::string& n) {
     static const char* names[] = {"RectTransform", "Canvas",       "CanvasGroup",       "Image",
                                   "Text",          "Button",       "SpriteRenderer",    "LineRenderer",
@@ -311,6 +336,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
         for (GameObject* level : container->Children()) level->SetActive(false);
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);
     OrderBonusLevels(mm->bonusLevels);
+    FillGuide(world, content, mm);
 
     world.EndBuild();
     // The pointers claim their instances while shown once, then wait hidden for a tutorial.

@@ -1,5 +1,5 @@
-// What the game is heard to play, read from the state dump's sound list: the sounds of each
-// level kind's moves and outcomes, and none while the switches are off.
+// Each level kind as a player meets it, read from state dumps: the sounds of its moves and
+// outcomes (none while the switches are off) and the line of guidance over its field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@ namespace {
 
 struct KindCase {
     const char* kind;                // the level component
+    const char* guide;               // the line over the field
     std::vector<std::string> heard;  // sounds a won level of the kind must have played
     const char* wrongMove;           // the sound of a wrong move ("" when a wrong move is silent)
 };
@@ -40,8 +41,16 @@ std::map<std::string, int> StartAt(const std::string& kind) {
     return {};
 }
 
-// Plays one level of the kind to its win, half the moves wrong on purpose; returns the dump.
-json PlayOne(const KindCase& c, bool soundOn) {
+// The text of the label of that name in a dump.
+std::string LabelOf(const json& dump, const std::string& name) {
+    for (const json& o : dump["objects"])
+        if (o["name"] == name) return o.value("text", "");
+    return "(not shown)";
+}
+
+// Plays one level of the kind to its win, half the moves wrong on purpose; returns the dump at
+// the end. `started` gets the dump of the first frame.
+json PlayOne(const KindCase& c, bool soundOn, json* started = nullptr) {
     auto store = std::make_unique<engine::MemorySettings>();
     store->values = StartAt(c.kind);
     if (!soundOn) store->values["Sound"] = store->values["Music"] = 0;
@@ -54,6 +63,8 @@ json PlayOne(const KindCase& c, bool soundOn) {
         return json::object();
     }
     s.Frame(1.f / 60);  // start-up chooses the level
+    s.Frame(1.f / 60);
+    if (started) *started = s.Dump();
     const engine::GameObject* level = s.mainManager()->curLevelObj;
     EXPECT_EQ(level ? LevelKindOf(level) : "", c.kind) << "the run does not start at the kind";
     while (!s.Done()) s.Frame(1.f / 60);
@@ -102,6 +113,13 @@ TEST_P(GameSounds, EveryMoveAndOutcomeOfALevelIsHeard) {
     EXPECT_EQ(names.back(), "button") << "the run ends on the press of the next control";
 }
 
+TEST_P(GameSounds, TheFieldIsHeadedByTheKindsLineOfGuidance) {
+    json started;
+    const json end = PlayOne(GetParam(), true, &started);
+    EXPECT_EQ(LabelOf(started, "guideText"), GetParam().guide);
+    EXPECT_EQ(LabelOf(end, "guideText"), GetParam().guide) << "the line stays while the level is on screen";
+}
+
 TEST_P(GameSounds, NothingIsPlayedWhileTheSwitchesAreOff) {
     const json dump = PlayOne(GetParam(), false);
     EXPECT_EQ(dump["sounds"].size(), 0u) << dump["sounds"].dump();
@@ -111,14 +129,14 @@ TEST_P(GameSounds, NothingIsPlayedWhileTheSwitchesAreOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kind, GameSounds,
-    ::testing::Values(KindCase{"LevelManager", {"pick", "join", "win", "star"}, "wrong"},
-                      KindCase{"ShadowLevelManager", {"pick", "drop", "win", "star"}, "wrong"},
-                      KindCase{"HalfLevelManager", {"pick", "drop", "win", "star"}, "wrong"},
-                      KindCase{"BonusLevelManager1", {"pick", "drop", "win", "star"}, "wrong"},
-                      KindCase{"BonusLevelManager2", {"pick", "drop", "win", "star"}, "wrong"},
-                      KindCase{"MemoLevelManager", {"flip", "pair", "win", "star"}, ""},
-                      KindCase{"ConstructorLevelManager", {"pick", "win", "star"}, "wrong"},
-                      KindCase{"DrawScript", {"reveal", "win", "star"}, ""}),
+    ::testing::Values(KindCase{"LevelManager", "Join the pairs", {"pick", "join", "win", "star"}, "wrong"},
+                      KindCase{"ShadowLevelManager", "Find each shadow", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"HalfLevelManager", "Complete the halves", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"BonusLevelManager1", "Sort into the two groups", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"BonusLevelManager2", "What comes next?", {"pick", "drop", "win", "star"}, "wrong"},
+                      KindCase{"MemoLevelManager", "Find the pairs", {"flip", "pair", "win", "star"}, ""},
+                      KindCase{"ConstructorLevelManager", "Which two make it?", {"pick", "win", "star"}, "wrong"},
+                      KindCase{"DrawScript", "What is missing?", {"reveal", "win", "star"}, ""}),
     [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+}
+
+// The one line of guidance over the field: says what the level being played asks, and pops in
+// whenever a new level comes. Sits on a text label.
+class Guide : public engine::ComponentT<Guide> {
+public:
+    const char* TypeName() const override { return "Guide"; }
+    void Update() override;
+
+    // The line of each level object (set when the scene is built); none: the label stays empty.
+    std::unordered_map<const engine::GameObject*, std::string> lines;
+
+private:
+    const engine::GameObject* shownFor_ = nullptr;
+    bool shown_ = false;
+};

@@ -1,12 +1,16 @@
 #include "content/Content.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <set>
 #include <utility>
 
@@ -28,6 +32,13 @@ constexpr size_t kPieces = 5;
 constexpr int kMinStrokes = 3;
 constexpr int kMaxStrokes = 6;
 constexpr size_t kStatusTitles = 30;
+// Bounds on what a content file can make the game hold: each picture is drawn as one glyph run,
+// and names travel into scene-object names and messages.
+constexpr size_t kMaxFileBytes = 4 << 20;
+constexpr size_t kMaxPictures = 4000;
+constexpr size_t kMaxCodepoints = 16;  // the longest emoji sequences have 10
+constexpr size_t kMaxNameBytes = 64;
+constexpr size_t kMaxLevels = 10000;
 
 // Where a fault is: the file and, inside it, the level or entry ("level 7", "shadow level 2").
 struct Where {
@@ -40,7 +51,20 @@ struct Where {
     Where At(const std::string& inner) const { return Where{file, inner}; }
 };
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+// Quoted for a one-line message: control characters are shown escaped.
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c < 0x20 || c == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
 
 // lower_snake_case: lowercase words of letters and digits joined by single underscores.
 bool IsSnakeCase(const std::string& s) {
@@ -59,10 +83,43 @@ struct DuplicateKey {
     std::string key;
 };
 
+// The file's bytes; only a regular file of bounded size is read, and opening never blocks.
+std::string ReadText(const Where& where) {
+    const int fd = ::open(where.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) where.Fail(std::string("cannot open file (") + std::strerror(errno) + ")");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0) where.Fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+    if (S_ISDIR(st.st_mode)) where.Fail("is a directory, not a file");
+    if (!S_ISREG(st.st_mode)) where.Fail("is not a regular file");
+    if (static_cast<size_t>(st.st_size) > kMaxFileBytes)
+        where.Fail("is " + std::to_string(st.st_size) + " bytes, more than a content file may hold (" +
+                   std::to_string(kMaxFileBytes) + ")");
+    std::string text;
+    char buf[1 << 15];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) where.Fail(std::string("cannot read it (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes) where.Fail("grew beyond what a content file may hold while it was read");
+    }
+    return text;
+}
+
+// The library's message without its "[json.exception.parse_error.101] " tag.
+std::string Untagged(const std::string& what) {
+    if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+        return what.substr(close + 2);
+    return what;
+}
+
 json ReadJson(const Where& where) {
-    std::ifstream in(where.file, std::ios::binary);
-    if (!in) where.Fail("cannot open file");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = ReadText(where);
 
     std::vector<std::set<std::string>> keys;  // keys seen in each open object
     json::parser_callback_t callback = [&keys](int, json::parse_event_t event, json& parsed) {
@@ -79,11 +136,10 @@ json ReadJson(const Where& where) {
     try {
         return json::parse(text, callback);
     } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag; keep its line and column.
-        if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        where.Fail("JSON syntax error at byte " + std::to_string(e.byte) + ": " + what);
+        where.Fail("JSON syntax error at byte " + std::to_string(e.byte) + ": " + Untagged(e.what()));
+    } catch (const json::exception& e) {
+        // A number too large for any type (1e400) and the like.
+        where.Fail("JSON error: " + Untagged(e.what()));
     } catch (const DuplicateKey& d) {
         where.Fail("duplicate key " + Quote(d.key));
     }
@@ -161,6 +217,9 @@ void Levels(const json& root, const char* key, const std::string& label, const W
     if (it == root.end()) where.Fail("missing list " + Quote(key));
     if (!it->is_array()) where.Fail("list " + Quote(key) + " must be an array of levels");
     if (it->empty()) where.Fail("list " + Quote(key) + " is empty");
+    if (it->size() > kMaxLevels)
+        where.Fail("list " + Quote(key) + " holds " + std::to_string(it->size()) + " levels, more than " +
+                   std::to_string(kMaxLevels));
     for (size_t i = 0; i < it->size(); ++i) {
         Where at = where.At(label + "level " + std::to_string(i + 1));
         each(Object((*it)[i], "level", at), at);
@@ -171,15 +230,21 @@ void LoadCatalog(Content& c, const Where& where) {
     json root = ReadJson(where);
     if (!root.is_object()) where.Fail("expected an object of picture name -> codepoints");
     if (root.empty()) where.Fail("no pictures");
+    if (root.size() > kMaxPictures)
+        where.Fail(std::to_string(root.size()) + " pictures, more than " + std::to_string(kMaxPictures));
     for (auto it = root.begin(); it != root.end(); ++it) {
-        Where at = where.At("picture " + Quote(it.key()));
+        const bool longName = it.key().size() > kMaxNameBytes;
+        Where at = where.At("picture " + Quote(longName ? it.key().substr(0, kMaxNameBytes) + "..." : it.key()));
+        if (longName) at.Fail("name is longer than " + std::to_string(kMaxNameBytes) + " bytes");
         if (!IsSnakeCase(it.key())) at.Fail("name is not lower_snake_case");
         if (!it->is_string()) at.Fail("codepoints must be a string such as \"1F415\"");
         std::string hex = it->get<std::string>();
+        if (std::count(hex.begin(), hex.end(), '-') >= static_cast<long>(kMaxCodepoints))
+            at.Fail("more than " + std::to_string(kMaxCodepoints) + " codepoints in one picture");
         try {
             c.codepoints[it.key()] = ParseCodepoints(hex);
         } catch (const std::invalid_argument& e) {
-            at.Fail("bad codepoints " + Quote(hex) + " (" + e.what() + ")");
+            at.Fail("bad codepoints " + Quote(hex.size() > 80 ? hex.substr(0, 80) + "..." : hex) + " (" + e.what() + ")");
         }
         c.pictures[it.key()] = EncodeUtf8(c.codepoints[it.key()]);
     }
@@ -479,9 +544,15 @@ std::string EncodeUtf8(const std::vector<char32_t>& codepoints) {
 
 std::string HexToUtf8(std::string_view hex) { return EncodeUtf8(ParseCodepoints(hex)); }
 
+std::string Content::File(const char* name) const {
+    // Content made in code names the file of the game's own content.
+    return (std::filesystem::path(dir.empty() ? "content" : dir) / name).string();
+}
+
 Content LoadContent(const std::string& dir, const Volume& volume) {
     auto file = [&](const char* name) { return Where{(std::filesystem::path(dir) / name).string(), ""}; };
     Content c;
+    c.dir = dir;
     // The catalog first: every other file is checked against its names.
     LoadCatalog(c, file("emoji.json"));
     Checker check(c);

@@ -96,6 +96,10 @@ struct Content {
     std::vector<ConstructorLevel> constructor;
     std::vector<DrawLevel> draw;
     Strings strings;  // strings.json
+    std::string dir;  // where the files were read from
+
+    // The path of one of the content files, for messages about it.
+    std::string File(const char* name) const;
 };
 
 // Parses a catalog code string: hex codepoints joined by '-' ("1F415", "1F468-200D-1F373").

@@ -16,8 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFile = "content/tap.json";
-
 // Cards and pieces rest at scale 1.7: their pick and vanish animations end there and dealing does
 // not reset the scale, so the fields are scaled down to give them their size on screen.
 constexpr float kRestScale = 1.7f;
@@ -41,8 +39,8 @@ SpriteRenderer* AddRenderer(GameObject* o, const Sprite* sprite, Color color, in
 // Sprite pixel size that shows `worldSize` units on an object whose world scale is `scale`.
 float Px(float worldSize, float scale) { return worldSize / scale * 100.f; }
 
-[[noreturn]] void Fault(const std::string& list, size_t index, const std::string& what) {
-    throw content::ContentError(std::string(kFile) + ": " + list + " level " + std::to_string(index + 1) + ": " + what);
+[[noreturn]] void Fault(const content::Content& c, const std::string& list, size_t index, const std::string& what) {
+    throw content::ContentError(c.File("tap.json") + ": " + list + " level " + std::to_string(index + 1) + ": " + what);
 }
 
 // "Memo3_3": six cards in two columns and three rows. A card is its picture (off while face
@@ -201,7 +199,7 @@ void BuildTapLevels(SceneContext& ctx) {
     for (size_t i = 0; i < ctx.content.memo.size(); ++i) {
         const content::MemoLevel& m = ctx.content.memo[i];
         if (m.pictures.size() * 2 != kCards)
-            Fault("memo", i, "needs " + std::to_string(kCards / 2) + " pictures, has " + std::to_string(m.pictures.size()));
+            Fault(ctx.content, "memo", i, "needs " + std::to_string(kCards / 2) + " pictures, has " + std::to_string(m.pictures.size()));
         GameObject* level = w.Create("Memo" + std::to_string(i + 1), ctx.main->bonusLevels);
         auto* memo = level->AddComponent<MemoLevelManager>();
         for (const std::string& name : m.pictures) memo->emojies.push_back(ctx.Picture(name));
@@ -211,10 +209,10 @@ void BuildTapLevels(SceneContext& ctx) {
     for (size_t i = 0; i < ctx.content.constructor.size(); ++i) {
         const content::ConstructorLevel& c = ctx.content.constructor[i];
         if (c.pieces.size() != kPieces)
-            Fault("constructor", i, "needs " + std::to_string(kPieces) + " pieces, has " + std::to_string(c.pieces.size()));
+            Fault(ctx.content, "constructor", i, "needs " + std::to_string(kPieces) + " pieces, has " + std::to_string(c.pieces.size()));
         const auto inRange = [](int a) { return a >= 0 && a < kPieces; };
         if (!inRange(c.answer1) || !inRange(c.answer2) || c.answer1 == c.answer2)
-            Fault("constructor", i, "answers must be two different pieces");
+            Fault(ctx.content, "constructor", i, "answers must be two different pieces");
         GameObject* level = w.Create("Constructor" + std::to_string(i + 1), ctx.main->bonusLevels);
         auto* con = level->AddComponent<ConstructorLevelManager>();
         con->mainEmoji = ctx.Picture(c.main);
@@ -227,9 +225,9 @@ void BuildTapLevels(SceneContext& ctx) {
     for (size_t i = 0; i < ctx.content.draw.size(); ++i) {
         const content::DrawLevel& dl = ctx.content.draw[i];
         const drawings::Drawing* d = drawings::Find(dl.name);
-        if (!d) Fault("draw", i, "unknown drawing \"" + dl.name + "\"");
+        if (!d) Fault(ctx.content, "draw", i, "unknown drawing \"" + dl.name + "\"");
         if (dl.strokes < 1 || dl.strokes > d->Hideable())
-            Fault("draw", i, "\"" + dl.name + "\" can hide 1 to " + std::to_string(d->Hideable()) + " strokes, not " +
+            Fault(ctx.content, "draw", i, "\"" + dl.name + "\" can hide 1 to " + std::to_string(d->Hideable()) + " strokes, not " +
                                  std::to_string(dl.strokes));
         BuildDrawLevel(ctx, *d, dl.strokes, static_cast<int>(i) + 1);
     }

@@ -201,7 +201,7 @@ TEST_P(BrokenContent, NamesFileLevelAndFault) {
 
 const BrokenCase kBroken[] = {
     // Files and syntax
-    {"MissingFile", "drag.json", nullptr, "", "cannot open file"},
+    {"MissingFile", "drag.json", nullptr, "", "cannot open file (No such file or directory)"},
     {"SyntaxError", "lines.json", nullptr, "{\"levels\": [\n  {\"f\": [\"dog\" \"cat\"]}\n]}",
      "JSON syntax error at byte 33: parse error at line 2, column 20:", true},
     {"Truncated", "tap.json", nullptr, "{\"memo\": [", "JSON syntax error at byte 11:", true},

@@ -86,10 +86,18 @@ TEST_F(WindowRun, RefusedStartsPrintOneLineAndFail) {
     const RefusedStart cases[] = {
         {"no display", "--demo", false, {"display", "--headless"}},
         {"missing emoji font", "--demo --frames 1 --emoji-font /nonexistent/NotoColorEmoji.ttf", true,
-         {"/nonexistent/NotoColorEmoji.ttf", "fonts-noto-color-emoji"}},
+         {"/nonexistent/NotoColorEmoji.ttf", "does not exist"}},
         {"missing text font", "--demo --frames 1 --text-font /nonexistent/Quicksand-Bold.ttf", true,
-         {"/nonexistent/Quicksand-Bold.ttf", "fonts-quicksand"}},
+         {"/nonexistent/Quicksand-Bold.ttf", "does not exist"}},
+        {"a directory as the emoji font", "--demo --frames 1 --emoji-font adir", true, {"adir", "is a directory"}},
+        {"a text file as the text font", "--demo --frames 1 --text-font notafont.ttf", true,
+         {"notafont.ttf", "cannot be read as a font"}},
+        {"a screenshot into a directory", "--frames 2 --mute --screenshot adir", true, {"adir", "Is a directory"}},
+        {"a screenshot onto a full device", "--frames 2 --mute --screenshot /dev/full", true,
+         {"/dev/full", "No space left on device"}},
     };
+    std::filesystem::create_directories(dir / "adir");
+    std::ofstream(dir / "notafont.ttf") << "plain text, no font\n";
     for (const RefusedStart& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string game = Game() + " " + c.command + " >out.txt 2>err.txt";

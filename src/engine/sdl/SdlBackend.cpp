@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
+#include "engine/Files.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -29,8 +31,41 @@ bool Exists(const std::string& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
-std::string MissingFont(const std::string& file, const char* package) {
+// A font chosen on the command line is the user's own file: say what is wrong with it. Only
+// the game's own default fonts come from a package worth naming.
+std::string MissingFont(const std::string& file, const char* package, bool given) {
+    if (given) {
+        std::error_code ec;
+        const auto type = std::filesystem::status(file, ec).type();
+        if (type == std::filesystem::file_type::directory) return "the font " + file + " is a directory, not a font file";
+        if (type == std::filesystem::file_type::not_found) return "the font " + file + " does not exist";
+        return "the font " + file + " is not a regular file";
+    }
     return "missing font file " + file + " (install the Debian package " + package + ")";
+}
+
+// The PNG bytes of a surface, made in memory.
+bool EncodePng(SDL_Surface* s, std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        const auto* bytes = static_cast<std::string*>(c->hidden.unknown.data1);
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return static_cast<Sint64>(bytes->size());
+        return -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return IMG_SavePNG_RW(s, rw, 1) == 0 && !out.empty();
 }
 
 }  // namespace
@@ -81,11 +116,11 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
         if (textPath == kTextFont && Exists(kTextFontRegular)) regularPath = kTextFontRegular;
     }
     if (!Exists(emojiPath)) {
-        error = MissingFont(emojiPath, kEmojiPackage);
+        error = MissingFont(emojiPath, kEmojiPackage, !o.emojiFont.empty());
         return InitResult::Failed;
     }
     if (!Exists(textPath)) {
-        error = MissingFont(textPath, textPath == kFallbackFont ? "fonts-dejavu-core" : kTextPackage);
+        error = MissingFont(textPath, textPath == kFallbackFont ? "fonts-dejavu-core" : kTextPackage, !o.textFont.empty());
         return InitResult::Failed;
     }
     if (TTF_Init() != 0) {
@@ -112,7 +147,7 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
 
     m.sdl.emojiFont = TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize);
     if (!m.sdl.emojiFont) {
-        error = "cannot open the emoji font " + emojiPath + ": " + TTF_GetError();
+        error = "the emoji font " + emojiPath + " cannot be read as a font (" + TTF_GetError() + ")";
         return InitResult::Failed;
     }
     if (!m.text.Init(m.sdl.renderer, textPath, regularPath, error)) return InitResult::Failed;
@@ -222,9 +257,16 @@ void SdlBackend::Show() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m.sdl.renderer, &w, &h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        std::string png, error;
         bool ok = s && SDL_RenderReadPixels(m.sdl.renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, file.c_str()) == 0;
-        if (!ok) std::fprintf(stderr, "facepuzzle: could not save the screenshot %s: %s\n", file.c_str(), SDL_GetError());
+                  EncodePng(s, png);
+        if (!ok) error = file + ": " + SDL_GetError();
+        // Written by the game's own file writer, which sees a full disk or device and never blocks.
+        if (ok) ok = WriteWholeFile(file, png, error);
+        if (!ok) {
+            std::fprintf(stderr, "facepuzzle: could not save the screenshot %s\n", error.c_str());
+            m.failedScreenshots.push_back(file);
+        }
         if (s) SDL_FreeSurface(s);
     }
     m.screenshots.clear();
@@ -303,6 +345,9 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
             if (ms > 0) SDL_Delay(ms);
         }
     }
+    // The screenshot asked for on the command line is the run's result: without it the run failed.
+    for (const std::string& f : m.failedScreenshots)
+        if (f == o.screenshot) return 1;
     return 0;
 }
 

@@ -64,6 +64,7 @@ struct SdlBackend::Impl {
     bool presentPending = false;
     bool minimized = false;
     std::vector<std::string> screenshots;
+    std::vector<std::string> failedScreenshots;
     int targetFps = 60;
     bool useStillLayer = true;
     Stats stats;

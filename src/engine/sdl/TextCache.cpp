@@ -22,7 +22,7 @@ bool TextCache::Init(SDL_Renderer* r, const std::string& boldPath, const std::st
     boldPath_ = boldPath;
     regularPath_ = regularPath;
     if (!Font(true, 48)) {
-        error = "cannot open the text font " + boldPath + ": " + TTF_GetError();
+        error = "the text font " + boldPath + " cannot be read as a font (" + TTF_GetError() + ")";
         return false;
     }
     return true;

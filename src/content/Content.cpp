@@ -544,6 +544,8 @@ std::string EncodeUtf8(const std::vector<char32_t>& codepoints) {
 
 std::string HexToUtf8(std::string_view hex) { return EncodeUtf8(ParseCodepoints(hex)); }
 
+std::string ReadContentFile(const std::string& file) { return ReadText(Where{file, ""}); }
+
 std::string Content::File(const char* name) const {
     // Content made in code names the file of the game's own content.
     return (std::filesystem::path(dir.empty() ? "content" : dir) / name).string();

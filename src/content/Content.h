@@ -102,6 +102,10 @@ struct Content {
     std::string File(const char* name) const;
 };
 
+// The bytes of a content file: a regular file of bounded size, opened without blocking; throws
+// ContentError "<file>: <why>" for anything else.
+std::string ReadContentFile(const std::string& file);
+
 // Parses a catalog code string: hex codepoints joined by '-' ("1F415", "1F468-200D-1F373").
 // Throws std::invalid_argument for anything else, surrogates and values above U+10FFFF included.
 std::vector<char32_t> ParseCodepoints(std::string_view hex);

@@ -1,7 +1,6 @@
 #include "content/Strings.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,11 +17,10 @@ Strings LoadStrings(const std::string& file) {
     auto fault = [&](const std::string& what) { return ContentError(file + ": " + what); };
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};  // content without words of its own
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw fault("cannot be read");
+    const std::string text = ReadContentFile(file);
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw fault(std::string("not JSON: ") + e.what());
     }

@@ -33,8 +33,8 @@ protected:
     std::string Copy() {
         const fs::path to = dir_ / ("c" + std::to_string(copies_++));
         fs::create_directories(to);
-        for (const char* f : {"emoji.json", "status.json", "lines.json", "drag.json", "tap.json"})
-            fs::copy_file(fs::path(FP_CONTENT_DIR) / f, to / f);
+        for (const auto& entry : fs::directory_iterator(FP_CONTENT_DIR))
+            if (entry.path().extension() == ".json") fs::copy_file(entry.path(), to / entry.path().filename());
         return to.string();
     }
     static json Read(const std::string& file) {
@@ -78,6 +78,12 @@ TEST_F(ContentBounds, EachFaultIsOneMessageNamingTheFileAndTheCause) {
          },
          "is a directory, not a file"},
         {"a FIFO in place of the file", "drag.json",
+         [](const std::string& p) {
+             fs::remove(p);
+             ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+         },
+         "is not a regular file"},
+        {"a FIFO in place of the words", "strings.json",
          [](const std::string& p) {
              fs::remove(p);
              ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);

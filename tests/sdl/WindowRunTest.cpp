@@ -92,8 +92,8 @@ TEST_F(WindowRun, RefusedStartsPrintOneLineAndFail) {
         {"a directory as the emoji font", "--demo --frames 1 --emoji-font adir", true, {"adir", "is a directory"}},
         {"a text file as the text font", "--demo --frames 1 --text-font notafont.ttf", true,
          {"notafont.ttf", "cannot be read as a font"}},
-        {"a screenshot into a directory", "--frames 2 --mute --screenshot adir", true, {"adir", "Is a directory"}},
-        {"a screenshot onto a full device", "--frames 2 --mute --screenshot /dev/full", true,
+        {"a screenshot into a directory", "--frames 2 --mute --data-dir data --screenshot adir", true, {"adir", "Is a directory"}},
+        {"a screenshot onto a full device", "--frames 2 --mute --data-dir data --screenshot /dev/full", true,
          {"/dev/full", "No space left on device"}},
     };
     std::filesystem::create_directories(dir / "adir");

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Speed and memory of the headless game: the Google Benchmark figures (frames by level kind,
-# start-up to the first frame, ten times the content) and whole-process timings of the built
-# executable (start-up to the first frame, an autoplay of 30 levels, peak memory).
-# Arguments go to cmake; BUILD_DIR picks the build directory (default build-bench, optimised).
+# Speed and memory of the game: the Google Benchmark figures (frames by level kind, start-up to
+# the first frame, ten times the content, a frame's commit to the store), whole-process timings of
+# the headless executable (start-up, an autoplay of 30 levels, peak memory, the store on a disk
+# against a memory file system) and of the window against tools/bare_sdl.
+# Arguments go to cmake; BUILD_DIR picks the build directory (default build-bench, optimised);
+# REPS the runs of each window figure (default 3); DISK_DIR a directory on a disk (/var/tmp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target benchmarks facepuzzle
+cmake --build "$build" -j"$(nproc)" --target benchmarks facepuzzle bare_sdl
 
-"$build/benchmarks" --benchmark_filter='Kind|Startup|Content' --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true
+# QUICK=1 leaves out the Google Benchmark figures of frames by kind, start-up and content size.
+if [ -z "${QUICK:-}" ]; then
+  "$build/benchmarks" --benchmark_filter='Kind|Startup|Content' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true
+fi
 
 game="$build/facepuzzle"
 data=$(mktemp -d)
@@ -32,3 +37,116 @@ import json, sys
 d = json.load(open(sys.argv[1]))
 print(f"  {d['frame']} frames, {d['time']:.0f} s of game time, {d['autoplay']['wins']} wins")
 PY
+
+# Saves: the same 30-level headless autoplay with its data directory on a disk and on a memory
+# file system (medians of 5), and the syncs it asks for.
+disk=${DISK_DIR:-/var/tmp}
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+wall_ms() {
+  local s e
+  s=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  e=$(date +%s%N)
+  echo $(( (e - s) / 1000000 ))
+}
+autoplay_on() {
+  local d
+  d=$(mktemp -d "$1/fp-bench-XXXXXX")
+  wall_ms "$game" --headless --data-dir "$d" --seed 1 --autoplay 30
+  rm -rf "$d"
+}
+if [ -d /dev/shm ]; then
+  on_disk=$(for i in 1 2 3 4 5; do autoplay_on "$disk"; done | median)
+  in_memory=$(for i in 1 2 3 4 5; do autoplay_on /dev/shm; done | median)
+  echo "autoplay of 30 levels, store on $(df -T "$disk" | awk 'NR == 2 {print $2}') $on_disk ms, on tmpfs $in_memory ms:" \
+    "$(awk -v a="$on_disk" -v b="$in_memory" 'BEGIN {printf "%.2f", a / b}') x"
+fi
+if command -v strace >/dev/null; then
+  d=$(mktemp -d "$disk/fp-bench-XXXXXX")
+  strace -f -c -e trace=fsync,fdatasync,sync_file_range -o "$data/syncs.txt" \
+    "$game" --headless --data-dir "$d" --seed 1 --autoplay 30 >/dev/null 2>&1
+  rm -rf "$d"
+  echo "syncs in that autoplay: $(awk '$NF ~ /sync/ {n += $4} END {print n + 0}' "$data/syncs.txt")"
+fi
+"$build/benchmarks" --benchmark_filter='StoreCommit' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true |
+  grep median
+
+# The window, under a virtual X server when there is no display, against tools/bare_sdl (the same
+# window, fonts, one emoji and one label): start-up to the first frame, CPU of an animated level
+# and of a still screen, peak memory. Medians; each figure beside its baseline from the same run.
+window_bench() {
+  local bare="$build/bare_sdl" reps=${REPS:-3}
+  # The process's own CPU seconds (user and system) and its peak resident memory in KiB, finer
+  # than /usr/bin/time prints them.
+  usage() {
+    python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.3f" % (r.ru_utime + r.ru_stime) if sys.argv[1] == "cpu" else r.ru_maxrss)' "$@"
+  }
+  cpu() { usage cpu "$@"; }
+  peak() { usage peak "$@"; }
+  fresh() { mktemp -d "$data/win-XXXXXX"; }
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+  local g b
+  g=$(for i in $(seq 9); do wall_ms "$game" --frames 1 --mute --data-dir "$(fresh)"; done | median)
+  b=$(for i in $(seq 9); do wall_ms "$bare"; done | median)
+  echo "window start-up to the first frame: game $g ms, bare $b ms: $(ratio "$g" "$b") x"
+  local b0=$b
+  g=$(for i in $(seq "$reps"); do cpu "$game" --seconds 10 --seed 1 --mute --data-dir "$(fresh)"; done | median)
+  b=$(for i in $(seq "$reps"); do cpu "$bare" --loop 10; done | median)
+  echo "CPU for 10 s of level 1 (animated): game $g s, bare 60 fps loop $b s: $(ratio "$g" "$b") x"
+  # A still screen after its first second: 11 s less 1 s.
+  still() {
+    local long short
+    long=$(cpu "$@" 11)
+    short=$(cpu "$@" 1)
+    awk -v a="$long" -v b="$short" 'BEGIN {printf "%.3f\n", a - b}'
+  }
+  g=$(for i in $(seq "$reps"); do still "$game" --demo --still --mute --data-dir "$(fresh)" --seconds; done | median)
+  b=$(for i in $(seq "$reps"); do still "$bare" --wait; done | median)
+  echo "CPU for 10 s of a still screen after its first second: game $g s, bare event-wait loop $b s: $(ratio "$g" "$b") x"
+  g=$(for i in $(seq 9); do wall_ms "$game" --frames 1 --mute --content "$data/content10" --data-dir "$(fresh)"; done |
+    median)
+  echo "window start-up with ten times the memo and constructor levels, each copy with its own pictures:" \
+    "game $g ms, bare $b0 ms: $(ratio "$g" "$b0") x"
+  g=$(peak "$game" --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")
+  b=$(for i in $(seq "$reps"); do peak "$bare"; done | median)
+  echo "peak memory over 30 levels in the window: game $g KiB, bare $b KiB: $(ratio "$g" "$b") x"
+}
+# Ten times the memo and constructor levels, every copy with its own pictures, so the atlas's cap
+# and reuse are exercised (the other kinds tie their pictures to families and drawings).
+python3 - content "$data/content10" <<'PY'
+import json, os, shutil, sys
+src, dst = sys.argv[1], sys.argv[2]
+shutil.copytree(src, dst)
+names = list(json.load(open(os.path.join(src, "emoji.json"))).keys())
+import random
+rng = random.Random(17)
+# Each copy k has its own shuffle of every picture, so pictures and pairs stay distinct.
+perm = [dict(zip(names, rng.sample(names, len(names)))) for k in range(10)]
+def shift(v, k):
+    if isinstance(v, str) and v in perm[k]:
+        return perm[k][v]
+    if isinstance(v, list):
+        return [shift(x, k) for x in v]
+    if isinstance(v, dict):
+        return {key: shift(x, k) for key, x in v.items()}
+    return v
+for f in ("tap.json",):
+    p = os.path.join(dst, f)
+    root = json.load(open(p))
+    for key, levels in root.items():
+        if key not in ("families", "draw") and isinstance(levels, list) and levels and isinstance(levels[0], dict):
+            root[key] = levels + [shift(l, k) for k in range(1, 10) for l in levels]
+    json.dump(root, open(p, "w"), ensure_ascii=False, indent=1)
+PY
+if [ -n "${DISPLAY:-}" ]; then
+  window_bench
+elif command -v xvfb-run >/dev/null; then
+  # The functions go in the command itself: xvfb-run's shell drops exported ones.
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f median wall_ms window_bench)
+    build='$build' game='$game' data='$data' REPS='${REPS:-3}' window_bench"
+else
+  echo "no display and no xvfb-run: window figures skipped"
+fi

@@ -11,12 +11,9 @@
 // pictures; constructor levels the main picture and the pieces, the two answers framed;
 // drawing levels the outline in grey, the hidden parts in colour over their tap areas.
 //
-// Build by hand (not part of the CMake project), from the repository root:
-//   g++ -std=c++20 -O2 -Isrc tools/review_sheet.cpp src/content/Content.cpp
-//       src/levels/tap/Drawings.cpp -o /tmp/review_sheet
-//       $(pkg-config --cflags --libs sdl2 SDL2_ttf SDL2_image)
-// (one command line)
-//   /tmp/review_sheet content /tmp/review     # writes /tmp/review/lines-01.png, ...
+// Built with the game (target review_sheet); from the repository root:
+//   cmake --build build --target review_sheet && ./build/review_sheet content /tmp/review
+// writes /tmp/review/lines-01.png, ..., draw-02.png.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

@@ -222,10 +222,10 @@ where present size, sprite, color, alpha, text, fill, renderer_enabled, componen
 sdk, ads, haptics, sounds (each effect played: name and time; none while the Sound switch is
 off), music (the loop sounding, "" when none) and log.
 
-Exit status: 0 done; 1 the dump could not be written; 2 a bad command line, script or content;
-3 the autoplay could not go on (a level it cannot play, or no win for too long); 4 another copy
-of the game is running on the same data directory (the second copy stops at once and touches
-nothing there).
+Exit status: 0 done; 1 the dump (or the --screenshot) could not be written; 2 a bad command
+line, script or content; 3 the autoplay could not go on (a level it cannot play, or no win for
+too long); 4 another copy of the game is running on the same data directory (the second copy
+stops at once and touches nothing there).
 )";
 }
 

@@ -161,7 +161,10 @@ void EventSystem::Process() {
         pressPos = lastPos = pos;
         GameObject* hit = Hit(pos);
         GameObject* button = FindHandler<Button>(hit);
-        SetSelected(button);
+        // The control under the pointer is selected; a press on any other graphic that catches
+        // hits (a panel, a card, an overlay) selects that graphic, so the UI owns the press and
+        // the game under it never sees it.
+        SetSelected(button ? button : hit);
         PointerEventData ev{pos, pos, {}, nullptr, nullptr, false};
         IPointerDownHandler* down = nullptr;
         GameObject* downObj = FindHandler<IPointerDownHandler>(hit, &down);

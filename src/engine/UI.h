@@ -149,6 +149,8 @@ public:
     // The topmost graphic under a screen point that catches pointer hits, or nullptr.
     GameObject* Hit(Vector2 screen) const;
 
+    // What the last press landed on: the control under it, else the topmost graphic that catches
+    // hits; nothing when it landed on the game field.
     GameObject* Selected() const { return selected.Get(); }
     void SetSelected(GameObject* o) { selected = o ? o->Ref() : ObjRef{}; }
     bool exists = true;

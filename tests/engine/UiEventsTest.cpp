@@ -92,6 +92,28 @@ TEST_F(UiEventsTest, ButtonsClickOnReleaseOverThemAndBecomeTheSelection) {
     EXPECT_EQ(world.events().Selected(), nullptr);
 }
 
+// A press belongs to the UI wherever a graphic catches it, so the game under a plain panel or
+// card never sees it; only a press on nothing (or on graphics that let hits through) is the field's.
+TEST_F(UiEventsTest, APressSelectsTheControlElseTheGraphicUnderItElseNothing) {
+    GameObject* card = MakeUiImage("card", {540, 1200}, {600, 400});
+    GameObject* button = MakeUiImage("button", {540, 1200}, {200, 100}, card);
+    button->AddComponent<Button>();
+    GameObject* label = MakeUiImage("label", {540, 1350}, {200, 60}, card);
+    label->GetComponent<Image>()->raycastTarget = false;
+    GameObject* glass = MakeUiImage("glass", {540, 300}, {300, 200});
+    glass->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    struct Case {
+        Vector2 at;
+        GameObject* selected;
+    };
+    for (const Case& c : {Case{{540, 1200}, button}, Case{{350, 1100}, card}, Case{{540, 1350}, card},
+                          Case{{540, 300}, nullptr}, Case{{50, 1800}, nullptr}, Case{{200, 200}, piece}}) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+        Tap(c.at);
+        EXPECT_EQ(world.events().Selected(), c.selected);
+    }
+}
+
 TEST_F(UiEventsTest, OverrideSortingCanvasDrawsAndHitsAbove) {
     GameObject* top = MakeUiImage("top", {200, 200}, {100, 100});
     top->SetAsFirstSibling();  // first in the hierarchy, yet on top through its own canvas

@@ -185,9 +185,14 @@ void MainManager::nextButtonNoAd() {
 }
 
 void MainManager::NextLevel() {
+    // A second click before the SDK answers would complete the level twice and skip the next.
+    if (nextPending) return;
+    nextPending = true;
     MainManager* self = this;
     world().services().publishing.LevelCompleted(GetFullNumer(), [self] {
-        if (_instance == self) self->NextLevelAction();
+        if (_instance != self) return;
+        self->nextPending = false;
+        self->NextLevelAction();
     });
 }
 
@@ -236,8 +241,9 @@ void MainManager::NoThanksActivate() {
 }
 
 void MainManager::TakeBonusLevel() {
-    SetActive(bonusLevelPanel, false);
     VideoScript* video = VideoScript::_instance;
+    if (video && video->VideoPending()) return;
+    SetActive(bonusLevelPanel, false);
     // The offer is made only while a video is available; should it have gone since, the player
     // still gets the bonus level rather than an empty screen.
     if (!video || !video->isRevardedAvailable) {
@@ -283,9 +289,13 @@ void MainManager::FailEffect() {
 }
 
 void MainManager::Restart() {
+    if (restartPending) return;
+    restartPending = true;
     MainManager* self = this;
     world().services().publishing.LevelFailed(GetFullNumer(), [self] {
-        if (_instance == self) self->RestartAction();
+        if (_instance != self) return;
+        self->restartPending = false;
+        self->RestartAction();
     });
 }
 
@@ -308,21 +318,21 @@ void MainManager::RestartAction() {
 void MainManager::DoHapticLight() { world().services().haptics.LightImpact(); }
 
 void MainManager::GetIQ30() {
-    if (!VideoScript::_instance) return;
+    if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
     VideoScript::_instance->revardType = 3;
     VideoScript::_instance->cntProcents = 30;
     VideoScript::_instance->ShowRewarded();
 }
 
 void MainManager::GetIQ50() {
-    if (!VideoScript::_instance) return;
+    if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
     VideoScript::_instance->revardType = 3;
     VideoScript::_instance->cntProcents = 50;
     VideoScript::_instance->ShowRewarded();
 }
 
 void MainManager::TakeHint() {
-    if (!VideoScript::_instance) return;
+    if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
     VideoScript::_instance->currentLevelObj = curLevelObj;
     VideoScript::_instance->revardType = 1;
     VideoScript::_instance->ShowRewarded();

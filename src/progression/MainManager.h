@@ -104,6 +104,10 @@ public:
 
     // Whether a rewarded video can be offered now.
     bool VideoAvailable() const;
+    // NextLevel or Restart has told the SDK and waits for its continuation; another press of a
+    // next or restart control until then does nothing (one press, one operation).
+    bool nextPending = false;
+    bool restartPending = false;
 
 private:
     // Activates child counter mod child count of container and counts it; false when it is empty.

@@ -76,6 +76,8 @@ void VideoScript::ShowRewarded() {
     const std::string placement = PlacementName();
     if (!isRevardedAvailable) return;
     if (revardType == 2) bonusOwed = true;
+    videoPending = true;
+    CancelInvoke("SettleUnpaid");
     world().services().ads->Show(placement);
 }
 
@@ -89,7 +91,11 @@ void VideoScript::Update() {
     }
     wasRevarded = false;
     closeRevarded = false;
+    videoPending = false;
+    CancelInvoke("SettleUnpaid");
 }
+
+void VideoScript::SettleUnpaid() { videoPending = false; }
 
 // Flags are written as the mediation service's own log does: True / False.
 void VideoScript::OnAvailabilityChanged(bool available) {
@@ -117,6 +123,7 @@ void VideoScript::OnClosed() {
     // event may still follow the closed one, so it gets a moment first.
     if (revardType == 2 && bonusOwed && !wasRevarded)
         Invoke("BonusLevelUnpaid", kLatePayWait, [this] { BonusLevelUnpaid(); });
+    if (!wasRevarded) Invoke("SettleUnpaid", kLatePayWait, [this] { SettleUnpaid(); });
 }
 
 void VideoScript::BonusLevelUnpaid() {
@@ -127,6 +134,7 @@ void VideoScript::BonusLevelUnpaid() {
 
 void VideoScript::OnShowFailed(int code) {
     world().log.Write("RewardedVideoAdShowFailedEvent " + std::to_string(code));
+    videoPending = false;
     if (revardType == 2 && bonusOwed) {
         bonusOwed = false;
         if (MainManager::_instance) MainManager::_instance->GetBonusLevel(false);

@@ -21,6 +21,10 @@ public:
     void ShowRewarded();
     // The placement name passed with a show, from revardType and cntProcents.
     std::string PlacementName() const;
+    // A video was asked for and its outcome is not settled yet (paid and closed, closed without
+    // pay, or failed to show). The video controls take no press meanwhile: a second show would
+    // reset the reward flags of the first and change what it pays.
+    bool VideoPending() const { return videoPending; }
 
     bool isRevardedAvailable = false;
     int32_t revardType = 0;  // 1 hint, 2 bonus level, 3 IQ raise
@@ -50,7 +54,10 @@ private:
     void Unsubscribe();
     // Gives the bonus level without the video, once, when its video closed without paying.
     void BonusLevelUnpaid();
+    // The outcome of a video closed without its paid event is settled after kLatePayWait.
+    void SettleUnpaid();
     bool subscribed = false;
+    bool videoPending = false;
     // A bonus-level video was asked for and has not yet led to a level: one offer, one level.
     bool bonusOwed = false;
 };

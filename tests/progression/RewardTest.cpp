@@ -17,11 +17,21 @@ protected:
 
 TEST_F(RewardTest, PlacementNamesOfEachAsk) {
     BootWithVideo();
+    // Each video is watched to its end before the next is asked for.
+    const auto watched = [&] {
+        ads->Pay();
+        ads->Close();
+        Step();
+    };
     mm->GetIQ30();
+    watched();
     mm->GetIQ50();
+    watched();
     mm->TakeHint();
+    watched();
     Video()->revardType = 7;  // unknown types show under the hint placement
     Video()->ShowRewarded();
+    watched();
     mm->status->SetActive(false);
     mm->bonusLevelPanel->SetActive(true);
     mm->TakeBonusLevel();

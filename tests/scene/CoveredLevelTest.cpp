@@ -106,6 +106,14 @@ TEST_P(CoveredLevelTest, APanelOverTheLevelTakesTheMoveAndTheLevelSeesNothing) {
         return false;
     };
     ASSERT_TRUE(covered()) << "the panel does not cover where the move starts";
+    // A control of the panel right there would take the press for itself; the card under it is
+    // what is tested, so such controls step aside.
+    while (GameObject* control = FindHandler<engine::Button>(world().events().Hit(move.points.front()))) {
+        const bool blocker = control->GetComponent<engine::Button>()->action == "blocks input";
+        if (blocker || std::find(parts.begin(), parts.end(), control) != parts.end()) break;
+        control->SetActive(false);
+    }
+    ASSERT_TRUE(covered());
     const int haptics = Haptics();
     const GameObject* level = mm->curLevelObj;
     Play(move);

@@ -191,6 +191,12 @@ void BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     overlay->closeButton->SetActive(false);
     panel->SetActive(false);
 
+    GameObject* noVideo = ui.RoundedPanel("NoVideoNote", holder, {0, -640}, {900, 120}, Color::Rgb255(20, 24, 48, 0.88f), 60);
+    noVideo->GetComponent<Image>()->raycastTarget = false;
+    ui.Label("Label", noVideo, {0, 0}, {880, 110}, "No video right now. Try again later.", 46, kWhite);
+    noVideo->SetActive(false);
+    overlay->noVideoBox = noVideo;
+
     auto* key = holder->AddComponent<AdsModeKey>();
     GameObject* box = ui.RoundedPanel("AdsModeNote", holder, {0, -820}, {760, 110}, Color::Rgb255(20, 24, 48, 0.85f), 55);
     box->GetComponent<Image>()->raycastTarget = false;

@@ -77,7 +77,7 @@ struct UiBuilder {
             if (f) f();
         };
         b->action = action;
-        if (!text.empty()) Label("engine::Text", o, {0, 0}, size, text, fontSize, engine::Color::White(), engine::Color::Rgb255(0, 0, 0, 0.25f));
+        if (!text.empty()) Label("Label", o, {0, 0}, size, text, fontSize, engine::Color::White(), engine::Color::Rgb255(0, 0, 0, 0.25f));
         return o;
     }
     // A round control showing a cross.

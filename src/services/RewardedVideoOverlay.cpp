@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/platform/SimulatedAds.h"
+#include "services/VideoScript.h"
 
 using namespace engine;
 
@@ -19,6 +20,14 @@ std::string RewardedVideoOverlay::TitleFor(const std::string& placement) {
 }
 
 void RewardedVideoOverlay::Update() {
+    if (VideoScript* video = VideoScript::_instance; video && video->noVideoCount != noVideoSeen) {
+        noVideoSeen = video->noVideoCount;
+        if (noVideoBox) {
+            noVideoBox->SetActive(true);
+            CancelInvoke("HideNoVideo");
+            Invoke("HideNoVideo", noVideoSeconds, [this] { noVideoBox->SetActive(false); });
+        }
+    }
     SimulatedAds* ads = Ads();
     const bool showing = ads && ads->Showing();
     if (panel && panel->ActiveSelf() != showing) panel->SetActive(showing);

@@ -34,9 +34,14 @@ public:
     const engine::Sprite* hintSprite = nullptr;
     const engine::Sprite* iqSprite = nullptr;
     const engine::Sprite* bonusSprite = nullptr;
+    // "No video right now. Try again later.", shown for noVideoSeconds when a video asked for
+    // could not be shown.
+    engine::GameObject* noVideoBox = nullptr;
+    float noVideoSeconds = 1.8f;
 
 private:
     engine::SimulatedAds* Ads() const;
+    int noVideoSeen = 0;
 };
 
 // The desktop key that steps the simulated video service through its modes ("a"), with a short

@@ -74,7 +74,12 @@ void VideoScript::ShowRewarded() {
     wasRevarded = false;
     closeRevarded = false;
     const std::string placement = PlacementName();
-    if (!isRevardedAvailable) return;
+    if (!isRevardedAvailable) {
+        // A bonus level is given without its video; anything else gets nothing, so the player
+        // is told rather than left wondering.
+        if (revardType != 2) ++noVideoCount;
+        return;
+    }
     if (revardType == 2) bonusOwed = true;
     videoPending = true;
     CancelInvoke("SettleUnpaid");
@@ -135,6 +140,7 @@ void VideoScript::BonusLevelUnpaid() {
 void VideoScript::OnShowFailed(int code) {
     world().log.Write("RewardedVideoAdShowFailedEvent " + std::to_string(code));
     videoPending = false;
+    if (revardType != 2) ++noVideoCount;
     if (revardType == 2 && bonusOwed) {
         bonusOwed = false;
         if (MainManager::_instance) MainManager::_instance->GetBonusLevel(false);

@@ -25,6 +25,9 @@ public:
     // pay, or failed to show). The video controls take no press meanwhile: a second show would
     // reset the reward flags of the first and change what it pays.
     bool VideoPending() const { return videoPending; }
+    // Hint and IQ videos asked for that could not be shown (none ready, or the show failed);
+    // the video overlay says so on screen each time this grows.
+    int noVideoCount = 0;
 
     bool isRevardedAvailable = false;
     int32_t revardType = 0;  // 1 hint, 2 bonus level, 3 IQ raise

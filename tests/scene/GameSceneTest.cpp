@@ -1,5 +1,10 @@
 // The game scene as built: what MainManager is wired to, the controls, the bonus-level order
 // and the fallbacks that keep the flow going.
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string_view>
+
 #include "engine/Camera.h"
 #include "input/CanvasFingerGo.h"
 #include "input/FingerGo.h"
@@ -94,6 +99,22 @@ TEST_F(GameSceneTest, TheScreenshotKeySavesNumberedFilesDuringPlay) {
     EXPECT_EQ(world().platform().screenshotsRequested, 2);
     EXPECT_EQ(world().platform().lastScreenshot, "Screenshot2.png");
     EXPECT_EQ(world().log.Count("ScreenShotDone"), 2);
+}
+
+// Dumps and tests find objects by path, so every object of the scene has a plain name: words,
+// digits and a few joining marks, never a C++ type name such as engine::Text.
+TEST_F(GameSceneTest, EveryObjectHasAPlainName) {
+    Boot();
+    std::vector<std::string> bad;
+    std::function<void(const GameObject*)> walk = [&](const GameObject* o) {
+        const bool plain = !o->name.empty() && std::all_of(o->name.begin(), o->name.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || std::string_view(" _-()").find(ch) != std::string_view::npos;
+        });
+        if (!plain) bad.push_back(o->Path());
+        for (const GameObject* c : o->Children()) walk(c);
+    };
+    for (const GameObject* r : world().Roots()) walk(r);
+    EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
 
 // Each control, pressed where the player sees it, runs its operation.

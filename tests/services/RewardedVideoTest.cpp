@@ -361,3 +361,34 @@ TEST_F(RewardedVideoTest, TheModeKeyStepsThroughTheModes) {
     Step(2);
     EXPECT_FALSE(VideoReady());
 }
+
+// A video that cannot be shown says so for a moment instead of doing nothing at all; a bonus
+// level is given without its video, so it needs no message.
+TEST_F(RewardedVideoTest, AVideoThatCannotBeShownSaysSoForAMoment) {
+    struct Case {
+        AdsMode mode;
+        const char* ask;
+        bool message;
+    };
+    const Case cases[] = {{AdsMode::Fail, "TakeHint", true},        {AdsMode::Fail, "GetIQ30", true},
+                          {AdsMode::Never, "TakeHint", true},       {AdsMode::Never, "GetIQ50", true},
+                          {AdsMode::Fail, "TakeBonusLevel", false}, {AdsMode::Available, "TakeHint", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::AdsModeName(c.mode)) + " " + c.ask);
+        mode = c.mode;
+        BootServices();
+        StepSeconds(1.f);  // the service reports what it has
+        engine::GameObject* note = Find("NoVideoNote");
+        ASSERT_NE(note, nullptr);
+        const std::string ask = c.ask;
+        if (ask == "TakeHint") mm->TakeHint();
+        else if (ask == "GetIQ30") mm->GetIQ30();
+        else if (ask == "GetIQ50") mm->GetIQ50();
+        else mm->TakeBonusLevel();
+        StepSeconds(0.2f);
+        EXPECT_EQ(Shown(note), c.message);
+        if (c.message) EXPECT_EQ(TextOf(note), "No video right now. Try again later.");
+        StepSeconds(2.f);
+        EXPECT_FALSE(Shown(note)) << "gone after a moment";
+    }
+}

@@ -28,6 +28,14 @@ void BonusLevelManager2::OnEnable() {
     Init();
 }
 
+void BonusLevelManager2::Update() {
+    if (!itemSlot || itemSlot->ChildCount() < 3) return;
+    if (GameObject* ask = itemSlot->GetChild(2)->Find("Ask")) {
+        const bool covered = itemSlot->ChildCount() > 3;
+        if (ask->ActiveSelf() == covered) ask->SetActive(!covered);
+    }
+}
+
 void BonusLevelManager2::OnDisable() {
     Clear();
     tutor = false;

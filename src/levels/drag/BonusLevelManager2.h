@@ -15,8 +15,9 @@ struct Sprite;
 class BonusLevelManager2 : public engine::ComponentT<BonusLevelManager2> {
 public:
     const char* TypeName() const override { return "BonusLevelManager2"; }
-    bool UsesUpdate() const override { return false; }
     void OnEnable() override;
+    // The row's "?" hides while an answer copy covers it (it would show through the fading copy).
+    void Update() override;
     void OnDisable() override;
 
     // Empties the item slot (row invisible, answer copy gone) and hides it.

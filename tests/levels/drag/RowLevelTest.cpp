@@ -74,15 +74,18 @@ TEST_F(RowLevelTest, ARightAnswerJoinsTheRowThenTheRowBlendsIntoTheNextWhileTheC
         const std::vector<std::string>* row;
         bool blending;     // row pictures between their old and new sprite
         bool copyFading;   // copy alpha below 1
-        bool copyPresent;
+        bool copyPresent;  // and the row's "?" hidden under it
     };
     const Checkpoint table[] = {
+        {0.05f, &kRow1, false, false, true},
         {0.25f, &kRow1, false, false, true},  // the crossfade waits 0.4 s, the copy's fade 0.3 s
         {0.8f, &kRow1, true, true, true},
         {1.05f, &kRow1, true, true, true},
         {1.15f, &kRow1, true, false, false},  // the copy is gone 1.1 s after the answer
         {1.3f, &kRow2, false, false, false},  // the blend ended at 1.2 s on the next row
     };
+    GameObject* ask = Row()->GetChild(2)->Find("Ask");
+    ASSERT_NE(ask, nullptr);
     for (const Checkpoint& c : table) {
         StepSeconds(c.at - (world.time() - t0));
         SCOPED_TRACE(testing::Message() << "at " << c.at << " s");
@@ -98,6 +101,7 @@ TEST_F(RowLevelTest, ARightAnswerJoinsTheRowThenTheRowBlendsIntoTheNextWhileTheC
         }
         EXPECT_EQ(TempChildren(), c.row == &kRow1 ? 3 : 0) << "one temporary image per picture until the blend ends";
         EXPECT_EQ(Answered() == 1, c.copyPresent);
+        EXPECT_EQ(ask->ActiveInHierarchy(), !c.copyPresent) << "the \"?\" shows only where no copy covers it";
         if (c.copyPresent) {
             EXPECT_EQ(Img(Row()->GetChild(3))->color.a < 1.f, c.copyFading);
         }

@@ -1,5 +1,6 @@
 #include "input/FingerGo.h"
 
+#include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 
@@ -70,4 +71,11 @@ void FingerGo::DoTap1() {
 
 void FingerGo::DoTap2() {
     TweenLocalScale(gameObject(), scS, 0.5f).OnComplete([this] { DoTap1(); });
+}
+
+Vector3 FingerGo::TipAt(Vector3 at, float scale) const {
+    const auto* r = gameObject()->GetComponent<SpriteRenderer>();
+    if (!r || !r->sprite) return at;
+    const Vector2 size = r->sprite->WorldSize();
+    return {at.x + tipAt.x * size.x * scale, at.y + tipAt.y * size.y * scale, at.z};
 }

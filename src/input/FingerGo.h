@@ -15,6 +15,11 @@ public:
     int32_t f = 0;
     engine::Vector3 scB{0.7f, 0.7f, 0.7f};
     engine::Vector3 scS{0.4f, 0.4f, 0.4f};
+    // Where the fingertip is on the pointer's picture: a share of the picture's size from its
+    // centre (the scene's pointer picture points up, its tip a little left of the middle).
+    engine::Vector2 tipAt{-0.1f, 0.43f};
+    // Where the fingertip is when the pointer stands at `at` with the uniform scale `scale`.
+    engine::Vector3 TipAt(engine::Vector3 at, float scale) const;
 
     const char* TypeName() const override { return "FingerGo"; }
     bool UsesUpdate() const override { return false; }

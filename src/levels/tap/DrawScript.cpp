@@ -1,6 +1,8 @@
 #include "levels/tap/DrawScript.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -18,7 +20,63 @@ using namespace engine;
 
 namespace {
 GameObject* Finger() { return MainManager::_instance ? MainManager::_instance->finger : nullptr; }
+// The pointer's rest scale in the drawing tutorial's pulse.
+constexpr float kTutorScale = 0.4f;
+
+// The parts of a drawing level that are still hidden, in child order.
+std::vector<GameObject*> HiddenParts(GameObject* level) {
+    std::vector<GameObject*> out;
+    for (GameObject* c : level->Children())
+        if (auto* poly = c->GetComponent<PolygonCollider2D>(); poly && poly->IsEnabled()) out.push_back(c);
+    return out;
+}
 }  // namespace
+
+Vector3 DrawScript::TapPoint(const GameObject* part) {
+    const auto* poly = part->GetComponent<PolygonCollider2D>();
+    const Vector3 pos = part->Position();
+    if (!poly || poly->points.size() < 3) return pos;
+    const Vector3 s = part->LossyScale();
+    std::vector<Vector2> pts;
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector2& p : poly->points) {
+        const Vector2 w{pos.x + p.x * s.x, pos.y + p.y * s.y};
+        pts.push_back(w);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+    }
+    const auto edgeDistance = [&](Vector2 q) {
+        float best = 1e9f;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const Vector2 a = pts[j], ab = pts[i] - pts[j], aq = q - a;
+            const float len2 = ab.x * ab.x + ab.y * ab.y;
+            const float t = len2 > 0 ? std::clamp((aq.x * ab.x + aq.y * ab.y) / len2, 0.f, 1.f) : 0.f;
+            best = std::min(best, (aq - ab * t).Length());
+        }
+        return best;
+    };
+    Vector3 out = pos;
+    float bestDepth = -1;
+    constexpr int kGrid = 24;
+    for (int iy = 0; iy <= kGrid; ++iy)
+        for (int ix = 0; ix <= kGrid; ++ix) {
+            const Vector2 q{lo.x + (hi.x - lo.x) * static_cast<float>(ix) / kGrid,
+                            lo.y + (hi.y - lo.y) * static_cast<float>(iy) / kGrid};
+            if (!poly->Contains(q)) continue;
+            if (const float d = edgeDistance(q); d > bestDepth) {
+                bestDepth = d;
+                out = {q.x, q.y, pos.z};
+            }
+        }
+    return out;
+}
+
+Vector3 DrawScript::PointerFor(const GameObject* part) {
+    const Vector3 target = TapPoint(part);
+    if (!FingerGo::_instance) return target;
+    const Vector3 tipOffset = FingerGo::_instance->TipAt({0, 0, 0}, kTutorScale);
+    return {target.x - tipOffset.x, target.y - tipOffset.y, target.z};
+}
 
 void DrawScript::OnEnable() {
     cnt = 0;
@@ -45,7 +103,11 @@ void DrawScript::DoTutor() {
     finger->SetActive(true);
     KillTweens(finger);
     if (FingerGo::_instance) FingerGo::_instance->f = 2;
-    finger->SetPosition(posT + Vector3{1.4f, 0, 0});
+    // The fingertip rests on the tutorial part's tap area, so a tap where it points reveals it:
+    // the third hidden part, or the last one of a drawing with fewer.
+    const auto hidden = HiddenParts(gameObject());
+    if (hidden.empty()) finger->SetPosition(posT);
+    else finger->SetPosition(PointerFor(hidden[std::min<size_t>(2, hidden.size() - 1)]));
     DoScaleUp();
 }
 
@@ -86,7 +148,9 @@ void DrawScript::Update() {
     if (tutor) {
         GameObject* finger = Finger();
         if (tutorSteps == 0) {
-            if (finger) TweenPosition(finger, {-1, 0, 0}, 0.7f);
+            // On to a part still hidden, the fingertip again on its tap area.
+            const auto hidden = HiddenParts(gameObject());
+            if (finger && !hidden.empty()) TweenPosition(finger, PointerFor(hidden.front()), 0.7f);
             tutorSteps = 1;
         } else if (tutorSteps == 1 && finger) {
             KillTweens(finger);

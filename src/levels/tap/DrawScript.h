@@ -19,6 +19,11 @@ public:
     int32_t tutorSteps = 0;  // 0 before the tutorial's first reveal, 1 after it
 
     void DoTutor();
+    // A point well inside a part's tap area (the inside point farthest from its edge), where a
+    // tap reveals it.
+    static engine::Vector3 TapPoint(const engine::GameObject* part);
+    // Puts the pointer so that its fingertip rests on a part's tap point (at the pulse's scale).
+    static engine::Vector3 PointerFor(const engine::GameObject* part);
     // The tutorial's own pulse on the world-space pointer: 0.35 in 0.45 s, then 0.4 in 0.85 s.
     void DoScaleUp();
     void DoScaleDown();

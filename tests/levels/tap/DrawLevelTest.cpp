@@ -163,7 +163,10 @@ TEST_F(DrawLevelTest, TutorialPulsesBesideTheThirdPartThenGlidesAndHides) {
     EXPECT_TRUE(draw->tutor);
     EXPECT_EQ(FingerGo::_instance->f, 2);
     ExpectNear(draw->posT, parts[2]->Position());
-    ExpectNear(Finger()->Position(), parts[2]->Position() + Vector3{1.4f, 0, 0});
+    // The fingertip (not the pointer's centre) rests on the third part's tap area.
+    const auto tip = [&] { return FingerGo::_instance->TipAt(Finger()->Position(), 0.4f); };
+    const auto on = [&](GameObject* part) { return part->GetComponent<PolygonCollider2D>()->Contains(tip().xy()); };
+    EXPECT_TRUE(on(parts[2]));
     StepSeconds(0.45f);
     EXPECT_NEAR(Finger()->LocalScale().x, 0.35f, 2e-3);
     StepSeconds(0.85f);
@@ -174,7 +177,7 @@ TEST_F(DrawLevelTest, TutorialPulsesBesideTheThirdPartThenGlidesAndHides) {
     StepSeconds(0.35f);
     const float midScale = Finger()->LocalScale().x;
     StepSeconds(0.35f);
-    ExpectNear(Finger()->Position(), {-1, 0, 0});
+    EXPECT_TRUE(on(parts[1])) << "on to the first part still hidden";
     EXPECT_NE(Finger()->LocalScale().x, midScale) << "the pulse goes on during the glide";
     EXPECT_TRUE(Finger()->ActiveSelf());
 

@@ -158,17 +158,23 @@ TEST_F(TapGameTest, DrawingLevelAtCounter4WithItsTutorialAndWin) {
         if (c->GetComponent<PolygonCollider2D>()) parts.push_back(c);
     ASSERT_GE(parts.size(), 3u);
     ASSERT_TRUE(Shown(Finger()));
-    ExpectNear(Finger()->Position(), parts[2]->Position() + Vector3{1.4f, 0, 0});
     EXPECT_EQ(FingerGo::_instance->f, 2);
-
-    TapObject(parts.back());
+    // A tap where the fingertip points reveals the part it points at.
+    const auto tapTip = [&] {
+        const Vector3 tip = FingerGo::_instance->TipAt(Finger()->Position(), 0.4f);
+        Tap(world().MainCamera()->WorldToScreenPoint(tip));
+    };
+    const auto shown = [](GameObject* part) { return !part->GetComponent<PolygonCollider2D>()->IsEnabled(); };
+    tapTip();
+    EXPECT_TRUE(shown(parts[2])) << "the tutorial points at the third part";
     StepSeconds(0.7f);
-    ExpectNear(Finger()->Position(), {-1, 0, 0});
-    TapObject(parts.back());  // revealed already: ignored
-    EXPECT_EQ(draw->cnt, static_cast<int>(parts.size()) - 1);
-    EXPECT_TRUE(Shown(Finger()));
-    for (size_t i = 0; i + 1 < parts.size(); ++i) TapObject(parts[i]);
-    EXPECT_FALSE(Shown(Finger()));
+    tapTip();
+    EXPECT_TRUE(shown(parts[0])) << "then at the first part still hidden";
+    TapObject(parts[2]);  // revealed already: ignored
+    EXPECT_EQ(draw->cnt, static_cast<int>(parts.size()) - 2);
+    EXPECT_FALSE(Shown(Finger())) << "the tutorial ends after its second reveal";
+    for (size_t i = 1; i < parts.size(); ++i)
+        if (i != 2) TapObject(parts[i]);
     EXPECT_EQ(Finger()->LocalScale(), (Vector3{0.4f, 0.4f, 1}));
     EXPECT_EQ(draw->cnt, 0);
     EXPECT_EQ(Stars(), 30);

@@ -95,8 +95,19 @@ TEST(Reliability, KilledAtRandomMomentsItRestartsOnTheCountersOfAWonLevel) {
     for (int k = 1; k <= kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         {
+            const std::string record = data + "/" + automation::GameSession::kSdkRecordFile;
+            std::error_code ec;
+            const auto recorded = fs::exists(record, ec) ? fs::file_size(record, ec) : 0;
             GameProcess p({"--headless", "--data-dir", data, "--seed", std::to_string(k), "--autoplay", "100000"},
                           dir / "run.txt");
+            // Every other run is first let through its start-up (its level started is recorded), so
+            // that some play happens between kills however slow the machine or the build is.
+            if (k % 2 == 0) {
+                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (std::chrono::steady_clock::now() < give_up &&
+                       !(fs::exists(record, ec) && fs::file_size(record, ec) > recorded))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             std::this_thread::sleep_for(std::chrono::duration<double>(std::uniform_real_distribution<double>(0, 0.2)(rng)));
             if (p.Kill()) ++interrupted;
         }

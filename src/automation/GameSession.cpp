@@ -9,7 +9,12 @@
 
 #include "automation/Dump.h"
 #include "content/Content.h"
+#ifndef FP_WITH_SQLITE
+#define FP_WITH_SQLITE 1
+#endif
+#if FP_WITH_SQLITE
 #include "engine/SqliteSettings.h"
+#endif
 #include "engine/platform/Services.h"
 #include "input/InputController.h"
 #include "engine/platform/SimulatedAds.h"
@@ -76,6 +81,7 @@ bool GameSession::Start() {
         return false;
     }
     if (setup_.adjustContent) setup_.adjustContent(*content_);
+#if FP_WITH_SQLITE
     if (!setup_.settings) {
         dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
         if (!DumpsAreSafe(commands)) return false;
@@ -86,6 +92,7 @@ bool GameSession::Start() {
             return false;
         }
     }
+#endif
 
     world_ = std::make_unique<World>();
     World& w = *world_;
@@ -104,12 +111,17 @@ bool GameSession::Start() {
     if (setup_.settings) {
         w.SetSettings(std::move(setup_.settings));
     } else {
+#if FP_WITH_SQLITE
         w.SetSettings(SqliteSettings::Open(dataDir_, [this](const std::string& m) { Report(m); }));
         const std::string record = dataDir_ + "/" + kSdkRecordFile;
         if (std::string why = NotARegularFile(record); !why.empty())
             Report("the event record " + record + " cannot be used (" + why + "); publishing-SDK calls are not recorded");
         else
             w.services().publishing.recordFile = record;
+#else
+        // A build without the file store brings its own (the browser's storage).
+        w.SetSettings(std::make_unique<MemorySettings>());
+#endif
     }
     // The simulated video service, before the scene's VideoScript subscribes to it.
     w.services().ads = std::make_unique<SimulatedAds>(ads_);

@@ -1,0 +1,36 @@
+# The web build, configured with emcmake: the game compiled to WebAssembly with the browser
+# backend (src/engine/web), written with its page into the build directory's site/ folder.
+# tools/web.sh drives it; the pictures come from the desktop build's bake_atlas tool.
+set(FP_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build writes the page and its files")
+
+# nlohmann-json is header only: use Debian's headers without the rest of /usr/include.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/include)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/include/nlohmann SYMBOLIC)
+
+# The content loader and the option parser report bad input by exceptions.
+add_compile_options(-Wall -Wextra -fexceptions)
+add_link_options(-fexceptions)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/sdl/|src/engine/SqliteSettings")
+add_library(engine STATIC ${ENGINE_SOURCES})
+target_include_directories(engine PUBLIC src ${CMAKE_BINARY_DIR}/include)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+  src/progression/*.cpp src/levels/*.cpp src/input/*.cpp src/services/*.cpp
+  src/presentation/*.cpp src/scene/*.cpp src/content/*.cpp src/automation/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_link_libraries(game PUBLIC engine)
+target_compile_definitions(game PUBLIC FP_CONTENT_DIR="/content" FP_WITH_SQLITE=0)
+
+add_executable(facepuzzle app/web/WebMain.cpp)
+target_link_libraries(facepuzzle PRIVATE game)
+set_target_properties(facepuzzle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FP_SITE_DIR} SUFFIX ".js")
+target_link_options(facepuzzle PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fp_pointer,_fp_key,_fp_visibility,_fp_frames,_fp_dump,_fp_script"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency"
+  --preload-file ${CMAKE_SOURCE_DIR}/content@/content
+  --exclude-file "*.md")

@@ -1,0 +1,282 @@
+// Bakes the pictures of the web build: every emoji the content and the scene use, drawn with the
+// colour emoji font as the desktop draws them, and every painted shape the scene registers, packed
+// into PNG atlas pages with an index (atlas.json) that maps each picture to its page and square.
+// The pictures of the first screen go on the first pages, so the page can show the first frame
+// before the rest has loaded. Also writes the app icons.
+//
+//   bake_atlas --out DIR [--content DIR] [--emoji-font FILE]
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "automation/GameSession.h"
+#include "content/Content.h"
+#include "engine/Render.h"
+#include "engine/sdl/ShapePaint.h"
+#include "engine/sdl/SpriteArt.h"
+#include "engine/web/FrameRecord.h"
+
+namespace {
+
+constexpr const char* kDefaultEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr int kContent = 136;  // the font's bitmaps are 136 x 128 at size 109
+constexpr int kPad = 2;        // transparent border, so filtering never reaches a neighbour
+constexpr int kPage = 1024;
+
+struct Picture {
+    std::string key;
+    std::vector<uint32_t> argb;  // straight alpha
+    int w = 0, h = 0;
+    bool first = false;
+    int page = -1, x = 0, y = 0;
+};
+
+std::vector<uint32_t> FromSurface(SDL_Surface* s, int& w, int& h) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::vector<uint32_t> out(static_cast<size_t>(kContent * kContent), 0);
+    w = h = kContent;
+    if (!argb) return out;
+    // Fit into the square keeping the shape, centred, as the desktop atlas does.
+    const float k = std::min(1.f, static_cast<float>(kContent) / static_cast<float>(std::max(argb->w, argb->h)));
+    const int fw = std::max(1, static_cast<int>(argb->w * k)), fh = std::max(1, static_cast<int>(argb->h * k));
+    SDL_Surface* fit = argb;
+    if (fw != argb->w || fh != argb->h) {
+        fit = SDL_CreateRGBSurfaceWithFormat(0, fw, fh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (fit) SDL_SoftStretchLinear(argb, nullptr, fit, nullptr);
+    }
+    if (fit) {
+        const int ox = (kContent - fw) / 2, oy = (kContent - fh) / 2;
+        SDL_LockSurface(fit);
+        for (int y = 0; y < fh; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(fit->pixels) + y * fit->pitch);
+            std::copy(row, row + fw, out.begin() + (oy + y) * kContent + ox);
+        }
+        SDL_UnlockSurface(fit);
+        if (fit != argb) SDL_FreeSurface(fit);
+    }
+    SDL_FreeSurface(argb);
+    // The colour font's bitmaps come premultiplied; PNG keeps straight alpha.
+    for (uint32_t& p : out) {
+        const uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
+    }
+    return out;
+}
+
+bool Emoji(TTF_Font* font, const std::string& glyph, Picture& pic) {
+    SDL_Surface* s = engine::RenderEmoji(font, glyph);
+    if (!s) return false;
+    pic.argb = FromSurface(s, pic.w, pic.h);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+void Shape(const std::string& key, Picture& pic) {
+    // "shape:<name>:<w>x<h>"; small shapes at twice their size, as the desktop paints them.
+    const size_t a = key.find(':', 6);
+    const std::string name = key.substr(6, a - 6);
+    int w = 0, h = 0;
+    std::sscanf(key.c_str() + a + 1, "%dx%d", &w, &h);
+    const int k = std::max(w, h) < 96 ? 2 : 1;
+    pic.w = std::clamp(w * k, 4, 1000);
+    pic.h = std::clamp(h * k, 4, 1000);
+    const std::vector<uint8_t> mask = engine::shapes::Paint(engine::shapes::Known(name) ? name : "rounded", pic.w, pic.h);
+    pic.argb.resize(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i) pic.argb[i] = (static_cast<uint32_t>(mask[i]) << 24) | 0xffffffu;
+}
+
+// Shelf packing, first-screen pictures first; a page holds only first or only later pictures.
+int Pack(std::vector<Picture>& pics) {
+    std::stable_sort(pics.begin(), pics.end(), [](const Picture& a, const Picture& b) {
+        if (a.first != b.first) return a.first;
+        return a.h > b.h;
+    });
+    int page = -1, x = 0, y = 0, shelf = 0;
+    bool pageFirst = false;
+    for (Picture& p : pics) {
+        const int w = p.w + 2 * kPad, h = p.h + 2 * kPad;
+        if (page < 0 || p.first != pageFirst) {
+            ++page, x = y = shelf = 0;
+            pageFirst = p.first;
+        }
+        if (x + w > kPage) x = 0, y += shelf, shelf = 0;
+        if (y + h > kPage) ++page, x = y = shelf = 0;
+        p.page = page, p.x = x + kPad, p.y = y + kPad;
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    return page + 1;
+}
+
+bool SavePage(const std::vector<Picture>& pics, int page, const std::string& file) {
+    int used = 0;
+    for (const Picture& p : pics)
+        if (p.page == page) used = std::max(used, p.y + p.h + kPad);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kPage, std::max(used, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    SDL_FillRect(s, nullptr, 0);
+    SDL_LockSurface(s);
+    for (const Picture& p : pics) {
+        if (p.page != page) continue;
+        for (int y = 0; y < p.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + (p.y + y) * s->pitch) + p.x;
+            std::copy(p.argb.begin() + y * p.w, p.argb.begin() + (y + 1) * p.w, row);
+        }
+    }
+    SDL_UnlockSurface(s);
+    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// The home-screen icon: the game's face on a round-cornered sky, with room for masks.
+bool SaveIcon(TTF_Font* font, const std::string& glyph, int size, const std::string& file) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* e = engine::RenderEmoji(font, glyph);
+    if (!icon || !e) return false;
+    SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 120, 200, 255, 255));
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(e, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(e);
+    if (!argb) return false;
+    // Premultiplied font bitmap over an opaque background: add, scaled by what shows through.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, size * 6 / 10, size * 6 / 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_SoftStretchLinear(argb, nullptr, scaled, nullptr);
+    const int o = size * 2 / 10;
+    for (int y = 0; y < scaled->h; ++y)
+        for (int x = 0; x < scaled->w; ++x) {
+            const uint32_t s = static_cast<uint32_t*>(scaled->pixels)[y * scaled->pitch / 4 + x];
+            uint32_t& d = static_cast<uint32_t*>(icon->pixels)[(y + o) * icon->pitch / 4 + x + o];
+            const uint32_t a = s >> 24;
+            auto ch = [&](int sh) {
+                return std::min<uint32_t>(255, ((s >> sh) & 0xff) + ((d >> sh) & 0xff) * (255 - a) / 255) << sh;
+            };
+            d = 0xff000000u | ch(16) | ch(8) | ch(0);
+        }
+    const bool ok = IMG_SavePNG(icon, file.c_str()) == 0;
+    SDL_FreeSurface(scaled);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(icon);
+    return ok;
+}
+
+void AddContentPictures(const content::Content& c, std::set<std::string>& glyphs) {
+    auto add = [&](const std::string& name) {
+        if (auto it = c.pictures.find(name); it != c.pictures.end()) glyphs.insert(it->second);
+    };
+    auto addAll = [&](const std::vector<std::string>& names) {
+        for (const auto& n : names) add(n);
+    };
+    addAll(c.status);
+    for (const auto& l : c.lines) addAll(l.f), addAll(l.s), addAll(l.t);
+    for (const auto& l : c.shadow) addAll(l.pictures);
+    for (const auto& l : c.half) addAll(l.pictures);
+    for (const auto& l : c.sort) addAll(l.group1), addAll(l.group2);
+    for (const auto& l : c.row)
+        for (const auto& r : l.rows) addAll(r);
+    for (const auto& l : c.memo) addAll(l.pictures);
+    for (const auto& l : c.constructor) add(l.main), addAll(l.pieces);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out, contentDir = FP_CONTENT_DIR, fontFile = kDefaultEmojiFont;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--out") out = argv[i + 1];
+        else if (a == "--content") contentDir = argv[i + 1];
+        else if (a == "--emoji-font") fontFile = argv[i + 1];
+        else {
+            std::fprintf(stderr, "bake_atlas: unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: bake_atlas --out DIR [--content DIR] [--emoji-font FILE]\n");
+        return 2;
+    }
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "bake_atlas: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), 109);
+    if (!font) {
+        std::fprintf(stderr, "bake_atlas: cannot open %s: %s\n", fontFile.c_str(), TTF_GetError());
+        return 1;
+    }
+
+    // The scene as the game builds it, run to its first screen on a phone-shaped screen.
+    automation::Options o;
+    o.headless = true;
+    o.seed = 1;
+    o.contentDir = contentDir;
+    automation::SessionSetup setup;
+    setup.screenWidth = 1170;
+    setup.screenHeight = 2532;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    automation::GameSession session(o, std::move(setup));
+    if (!session.Start()) return 1;
+    std::set<std::string> firstKeys;
+    for (int f = 0; f < 3; ++f) {
+        session.Frame(1.f / 60);
+        engine::FrameRecord rec;
+        engine::RecordFrame(session.world(), rec);
+        for (const auto& c : rec.Commands())
+            if (!c.text.empty() && c.op != engine::FrameRecord::Label) firstKeys.insert(c.text);
+    }
+    std::set<std::string> keys = firstKeys;
+    for (const auto& [name, sprite] : session.world().Sprites()) keys.insert(engine::ArtKey(*sprite));
+    AddContentPictures(content::LoadContent(contentDir), keys);
+
+    std::vector<Picture> pics;
+    for (const std::string& key : keys) {
+        Picture p;
+        p.key = key;
+        p.first = firstKeys.count(key) != 0;
+        if (key.rfind("shape:", 0) == 0) {
+            Shape(key, p);
+        } else if (!Emoji(font, key, p)) {
+            std::fprintf(stderr, "bake_atlas: the emoji font has no picture for \"%s\"\n", key.c_str());
+            return 1;
+        }
+        pics.push_back(std::move(p));
+    }
+    const int pages = Pack(pics);
+    std::filesystem::create_directories(out);
+    nlohmann::json index;
+    index["pages"] = nlohmann::json::array();
+    for (int page = 0; page < pages; ++page) {
+        const std::string file = "atlas-" + std::to_string(page) + ".png";
+        if (!SavePage(pics, page, out + "/" + file)) {
+            std::fprintf(stderr, "bake_atlas: cannot write %s/%s: %s\n", out.c_str(), file.c_str(), SDL_GetError());
+            return 1;
+        }
+        const bool first = std::any_of(pics.begin(), pics.end(), [&](const Picture& p) { return p.page == page && p.first; });
+        index["pages"].push_back({{"file", file}, {"first", first}});
+    }
+    for (const Picture& p : pics) index["pictures"][p.key] = {p.page, p.x, p.y, p.w, p.h};
+    std::ofstream(out + "/atlas.json") << index.dump();
+    for (int size : {192, 512})
+        if (!SaveIcon(font, "\U0001F9E0", size, out + "/icon-" + std::to_string(size) + ".png")) {
+            std::fprintf(stderr, "bake_atlas: cannot write the icons\n");
+            return 1;
+        }
+    std::printf("bake_atlas: %zu pictures (%zu on the first screen) on %d pages in %s\n", pics.size(), firstKeys.size(),
+                pages, out.c_str());
+    TTF_CloseFont(font);
+    TTF_Quit();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game in a browser: installs what is missing (through tools/setup.sh), builds the web
+# version into build-web/site/ and serves it at http://127.0.0.1:8080/.
+#
+#   tools/web.sh                  build and serve on this machine
+#   tools/web.sh --host 0.0.0.0   serve to the local network too (a phone on the same Wi-Fi)
+#   tools/web.sh --port N         another port
+#   tools/web.sh --build-only     build, do not serve
+#   tools/web.sh --baker FILE     use this bake_atlas instead of building one
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+host=127.0.0.1 port=8080 serve=1 baker=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --host) host=$2; shift 2 ;;
+    --port) port=$2; shift 2 ;;
+    --build-only) serve=0; shift ;;
+    --baker) baker=$2; shift 2 ;;
+    *) echo "web.sh: unknown option $1 (see the top of tools/web.sh)" >&2; exit 2 ;;
+  esac
+done
+out=${WEB_BUILD_DIR:-$root/build-web}
+site=$out/site
+jobs=$(nproc)
+
+./tools/setup.sh
+
+# The atlas baker runs on this machine, so it comes from a desktop build.
+if [ -z "$baker" ]; then
+  cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DFP_BENCH=OFF >/dev/null
+  cmake --build "$out/host" --target bake_atlas -j"$jobs" >/dev/null
+  baker=$out/host/bake_atlas
+fi
+
+# Emscripten's JS optimiser finds its parser among Debian's shared Node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DFP_SITE_DIR="$site" >/dev/null
+cmake --build "$out/wasm" -j"$jobs"
+
+"$baker" --out "$site"
+cp web/index.html web/host.js web/manifest.webmanifest "$site/"
+cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"
+
+# The service worker keeps exactly this build's files; its version changes with any of them.
+(
+  cd "$site"
+  files=$(ls -1 | grep -v '^sw\.js$' | sort)
+  version=$(cat $files | sha256sum | cut -c1-16)
+  list=$(printf '"./",'; for f in $files; do printf '"%s",' "$f"; done)
+  sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" "$root/web/sw.js" > sw.js
+  echo "web.sh: built $(echo "$files" | wc -l) files into $site (version $version)"
+)
+
+[ "$serve" -eq 1 ] || exit 0
+echo "web.sh: serving http://$host:$port/ (Ctrl+C stops)"
+[ "$host" = 127.0.0.1 ] || echo "web.sh: on a phone on the same network, open http://<this machine's address>:$port/"
+exec python3 "$root/tools/web_serve.py" --host "$host" --port "$port" --dir "$site"

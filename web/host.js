@@ -1,0 +1,391 @@
+// The page's side of the browser backend (src/engine/web/WebBackend.cpp): paints the frames the
+// game records on a 2D canvas, forwards pointer, key and visibility events, keeps one tab the
+// owner of the saves, loads the pictures and the text face, and offers window.facepuzzle for
+// automation: dump() gives the state as JSON, script(text) plays a script.
+"use strict";
+(function () {
+  const canvas = document.getElementById("game");
+  const stage = document.getElementById("stage");
+  const ctx = canvas.getContext("2d", { alpha: false });
+  const notice = document.getElementById("notice");
+  const loading = document.getElementById("loading");
+  const started = performance.now();
+
+  function say(text) {
+    notice.textContent = text;
+    notice.classList.add("shown");
+  }
+
+  // ?seed=N&ads=MODE become the game's command line; nothing else of the address reaches it.
+  function argumentsFromQuery() {
+    const q = new URLSearchParams(location.search);
+    const args = [];
+    const seed = q.get("seed");
+    if (seed !== null && /^[0-9]{1,20}$/.test(seed)) args.push("--seed", seed);
+    const ads = q.get("ads");
+    if (ads !== null && /^[a-z-]{1,20}$/.test(ads)) args.push("--ads", ads);
+    return args;
+  }
+
+  // One tab owns the saves. The first tab holds a lock for as long as it is open; a second tab
+  // plays without saving and says so. Without the lock interface (an insecure origin) a
+  // heartbeat in storage stands in for it.
+  function claimSaves() {
+    if (navigator.locks && navigator.locks.request) {
+      return new Promise((resolve) => {
+        navigator.locks.request("facepuzzle-saves", { ifAvailable: true }, (lock) => {
+          resolve(lock !== null);
+          return lock ? new Promise(() => {}) : undefined;  // held until the tab closes
+        }).catch(() => resolve(true));
+      });
+    }
+    const key = "facepuzzle.owner", me = Math.random().toString(36).slice(2);
+    try {
+      const other = JSON.parse(localStorage.getItem(key) || "null");
+      if (other && other.id !== me && Date.now() - other.at < 5000) return Promise.resolve(false);
+      const beat = () => localStorage.setItem(key, JSON.stringify({ id: me, at: Date.now() }));
+      beat();
+      setInterval(beat, 2000);
+      addEventListener("pagehide", () => localStorage.removeItem(key));
+    } catch (e) { /* storage switched off: nothing to protect */ }
+    return Promise.resolve(true);
+  }
+
+  // Pictures: atlas pages of emoji and shapes baked at build time; the first screen's first.
+  const art = { index: null, pages: [], tinted: new Map(), missing: new Set() };
+  function loadImage(src) {
+    return new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = () => reject(new Error("cannot load " + src));
+      img.src = src;
+    });
+  }
+  async function loadFirstArt() {
+    const r = await fetch("atlas.json");
+    art.index = await r.json();
+    const first = art.index.pages.map((p, i) => (p.first ? i : -1)).filter((i) => i >= 0);
+    await Promise.all(first.map(async (i) => { art.pages[i] = await loadImage(art.index.pages[i].file); }));
+  }
+  function loadRestOfArt() {
+    art.index.pages.forEach((p, i) => {
+      if (!art.pages[i]) loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message));
+    });
+  }
+  async function loadFace() {
+    if (!document.fonts || !document.fonts.load) return;
+    try { await document.fonts.load('bold 40px "GameText"'); } catch (e) { /* falls back to sans-serif */ }
+  }
+
+  // The region of a picture: [image, x, y, w, h], or null while its page is loading.
+  function region(key) {
+    const r = art.index && art.index.pictures[key];
+    if (!r) {
+      if (!art.missing.has(key)) { art.missing.add(key); console.warn("facepuzzle: no picture baked for " + key); }
+      return null;
+    }
+    const img = art.pages[r[0]];
+    return img ? [img, r[1], r[2], r[3], r[4]] : null;
+  }
+  // A picture multiplied by a colour, made once per colour.
+  function tinted(key, reg, r, g, b) {
+    const q = (v) => Math.round(v * 63);
+    const id = key + "|" + q(r) + "," + q(g) + "," + q(b);
+    let c = art.tinted.get(id);
+    if (c) return c;
+    if (art.tinted.size > 400) art.tinted.clear();
+    c = document.createElement("canvas");
+    c.width = reg[3];
+    c.height = reg[4];
+    const t = c.getContext("2d");
+    t.drawImage(reg[0], reg[1], reg[2], reg[3], reg[4], 0, 0, reg[3], reg[4]);
+    t.globalCompositeOperation = "multiply";
+    t.fillStyle = rgb(r, g, b);
+    t.fillRect(0, 0, reg[3], reg[4]);
+    t.globalCompositeOperation = "destination-in";
+    t.drawImage(reg[0], reg[1], reg[2], reg[3], reg[4], 0, 0, reg[3], reg[4]);
+    art.tinted.set(id, c);
+    return c;
+  }
+
+  const to255 = (v) => Math.max(0, Math.min(255, Math.round(v * 255)));
+  function rgb(r, g, b) { return "rgb(" + to255(r) + "," + to255(g) + "," + to255(b) + ")"; }
+  function rgba(r, g, b, a) { return "rgba(" + to255(r) + "," + to255(g) + "," + to255(b) + "," + Math.max(0, Math.min(1, a)) + ")"; }
+  const white = (r, g, b) => r > 0.995 && g > 0.995 && b > 0.995;
+
+  function roundedPath(x, y, w, h, rad) {
+    ctx.beginPath();
+    if (rad <= 0.5) { ctx.rect(x, y, w, h); return; }
+    ctx.moveTo(x + rad, y);
+    ctx.arcTo(x + w, y, x + w, y + h, rad);
+    ctx.arcTo(x + w, y + h, x, y + h, rad);
+    ctx.arcTo(x, y + h, x, y, rad);
+    ctx.arcTo(x, y, x + w, y, rad);
+    ctx.closePath();
+  }
+
+  function picture(key, x, y, w, h, r, g, b, a, fx, fy, u0, v0, u1, v1) {
+    const reg = region(key);
+    if (!reg || a <= 0) return;
+    const src = white(r, g, b) ? reg[0] : tinted(key, reg, r, g, b);
+    const ox = src === reg[0] ? reg[1] : 0, oy = src === reg[0] ? reg[2] : 0;
+    const sx = ox + u0 * reg[3], sy = oy + v0 * reg[4], sw = (u1 - u0) * reg[3], sh = (v1 - v0) * reg[4];
+    if (sw <= 0 || sh <= 0) return;
+    ctx.globalAlpha = a;
+    if (fx || fy) {
+      ctx.save();
+      ctx.translate(x + (fx ? w : 0), y + (fy ? h : 0));
+      ctx.scale(fx ? -1 : 1, fy ? -1 : 1);
+      ctx.drawImage(src, sx, sy, sw, sh, 0, 0, w, h);
+      ctx.restore();
+    } else {
+      ctx.drawImage(src, sx, sy, sw, sh, x, y, w, h);
+    }
+    ctx.globalAlpha = 1;
+  }
+
+  // Wrapped lines of a label, kept while the label stays the same.
+  const wrapped = new Map();
+  function lines(text, font, width) {
+    const id = font + "|" + width + "|" + text;
+    let out = wrapped.get(id);
+    if (out) return out;
+    if (wrapped.size > 500) wrapped.clear();
+    ctx.font = font;
+    out = [];
+    for (const para of text.split("\n")) {
+      let line = "";
+      for (const word of para.split(" ")) {
+        const next = line ? line + " " + word : word;
+        if (line && ctx.measureText(next).width > width) { out.push(line); line = word; } else line = next;
+      }
+      out.push(line);
+    }
+    wrapped.set(id, out);
+    return out;
+  }
+
+  function label(text, x, y, w, h, size, align, bold, f, o, ow) {
+    const font = (bold ? "bold " : "") + size.toFixed(1) + 'px "GameText", sans-serif';
+    const ls = lines(text, font, w + 1);
+    const lh = size * 1.25;
+    ctx.font = font;
+    ctx.textBaseline = "middle";
+    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+    const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
+    let ty = y + h / 2 - ((ls.length - 1) * lh) / 2;
+    for (const l of ls) {
+      if (ow > 0 && o[3] > 0) {
+        ctx.lineJoin = "round";
+        ctx.lineWidth = ow * 2;
+        ctx.strokeStyle = rgba(o[0], o[1], o[2], o[3]);
+        ctx.strokeText(l, tx, ty);
+      }
+      ctx.fillStyle = rgba(f[0], f[1], f[2], f[3]);
+      ctx.fillText(l, tx, ty);
+      ty += lh;
+    }
+  }
+
+  function radial(key, x, y, w, h, amount, r, g, b, a) {
+    if (amount <= 0) return;
+    ctx.save();
+    const cx = x + w / 2, cy = y + h / 2, rad = Math.hypot(w, h);
+    ctx.beginPath();
+    ctx.moveTo(cx, cy);
+    ctx.arc(cx, cy, rad, -Math.PI / 2, -Math.PI / 2 + Math.PI * 2 * Math.min(1, amount));
+    ctx.closePath();
+    ctx.clip();
+    if (key === null) {
+      ctx.fillStyle = rgba(r, g, b, a);
+      ctx.fillRect(x, y, w, h);
+    } else {
+      picture(key, x, y, w, h, r, g, b, a, 0, 0, 0, 0, 1, 1);
+    }
+    ctx.restore();
+  }
+
+  let firstFrame = null;
+  // Paints one recorded frame (the layout is in src/engine/web/FrameRecord.h).
+  function draw(ops, stringsPtr, stringCount) {
+    const strings = new Array(stringCount);
+    for (let i = 0; i < stringCount; ++i) strings[i] = Module.UTF8ToString(Module.HEAPU32[(stringsPtr >> 2) + i]);
+    let i = 0;
+    const n = ops.length;
+    while (i < n) {
+      const op = ops[i++];
+      switch (op) {
+        case 1: {  // background
+          const g = ctx.createLinearGradient(0, ops[i + 1], 0, ops[i + 1] + ops[i + 3]);
+          g.addColorStop(0, rgba(ops[i + 4], ops[i + 5], ops[i + 6], 1));
+          g.addColorStop(1, rgba(ops[i + 8], ops[i + 9], ops[i + 10], 1));
+          ctx.fillStyle = g;
+          ctx.fillRect(ops[i], ops[i + 1], ops[i + 2], ops[i + 3]);
+          i += 12;
+          break;
+        }
+        case 2:
+          picture(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
+                  ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12], ops[i + 13], ops[i + 14]);
+          i += 15;
+          break;
+        case 3: {  // rounded panel, maybe seen through a clip
+          const clipped = ops[i + 11] >= 0;
+          if (clipped) {
+            ctx.save();
+            ctx.beginPath();
+            ctx.rect(ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12]);
+            ctx.clip();
+          }
+          roundedPath(ops[i], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4]);
+          ctx.fillStyle = rgba(ops[i + 5], ops[i + 6], ops[i + 7], ops[i + 8]);
+          ctx.fill();
+          if (clipped) ctx.restore();
+          i += 13;
+          break;
+        }
+        case 4:
+          ctx.beginPath();
+          ctx.arc(ops[i], ops[i + 1], ops[i + 2], 0, Math.PI * 2);
+          ctx.fillStyle = rgba(ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6]);
+          ctx.fill();
+          i += 7;
+          break;
+        case 5:
+          ctx.beginPath();
+          ctx.moveTo(ops[i], ops[i + 1]);
+          ctx.lineTo(ops[i + 2], ops[i + 3]);
+          ctx.lineTo(ops[i + 4], ops[i + 5]);
+          ctx.lineTo(ops[i + 6], ops[i + 7]);
+          ctx.closePath();
+          ctx.fillStyle = rgba(ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]);
+          ctx.fill();
+          i += 12;
+          break;
+        case 6:
+          radial(ops[i] < 0 ? null : strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5],
+                 ops[i + 6], ops[i + 7], ops[i + 8], ops[i + 9]);
+          i += 10;
+          break;
+        case 7:
+          label(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
+                [ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]], [ops[i + 12], ops[i + 13], ops[i + 14], ops[i + 15]],
+                ops[i + 16]);
+          i += 17;
+          break;
+        default:
+          console.warn("facepuzzle: unknown drawing command " + op);
+          return;
+      }
+    }
+    if (firstFrame === null) {
+      firstFrame = performance.now();
+      performance.mark("facepuzzle-first-frame");
+      loading.remove();
+      loadRestOfArt();
+      api._firstFrame();
+    }
+  }
+
+  // The canvas matches its box in device pixels.
+  function fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(stage.clientWidth * dpr)), h = Math.max(1, Math.round(stage.clientHeight * dpr));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+  }
+
+  // Pointer events: touch, mouse and pen. Positions in canvas pixels, origin top left.
+  const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+  function onPointer(e) {
+    if (!running) return;
+    e.preventDefault();
+    const rect = canvas.getBoundingClientRect();
+    const x = ((e.clientX - rect.left) * canvas.width) / Math.max(1, rect.width);
+    const y = ((e.clientY - rect.top) * canvas.height) / Math.max(1, rect.height);
+    const phase = phases[e.type];
+    if (phase === 0 && canvas.setPointerCapture) { try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone */ } }
+    Module._fp_pointer(e.pointerId, e.pointerType === "touch" ? 1 : 0, phase, x, y);
+  }
+  for (const t of Object.keys(phases)) canvas.addEventListener(t, onPointer, { passive: false });
+  // No scrolling, zooming, pull-to-refresh, long-press menu or selection on the game.
+  const stop = (e) => e.preventDefault();
+  for (const t of ["touchstart", "touchmove", "touchend", "gesturestart", "gesturechange", "dblclick", "contextmenu", "selectstart", "dragstart"])
+    document.addEventListener(t, stop, { passive: false });
+  document.addEventListener("wheel", (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
+
+  // Keys by the names the desktop uses (lower case).
+  const keyNames = { " ": "space", Escape: "escape", Enter: "return", Backspace: "backspace", Tab: "tab",
+                     ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down", GoBack: "escape" };
+  addEventListener("keydown", (e) => {
+    if (!running || e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+    const name = keyNames[e.key] || (e.key.length === 1 ? e.key.toLowerCase() : /^F[0-9]{1,2}$/.test(e.key) ? e.key.toLowerCase() : null);
+    if (!name) return;
+    if (name === "space" || name === "tab" || name.length > 1 && name[0] !== "f") e.preventDefault();
+    Module.ccall("fp_key", null, ["string"], [name]);
+  });
+
+  // A hidden page runs no frames; the game hears that it is paused.
+  function visibility() { if (running) Module._fp_visibility(document.hidden ? 1 : 0); }
+  document.addEventListener("visibilitychange", visibility);
+  addEventListener("pagehide", () => { if (running) Module._fp_visibility(1); });
+  addEventListener("pageshow", () => visibility());
+
+  let running = false;
+  let readyResolve;
+  const ready = new Promise((resolve) => { readyResolve = resolve; });
+  const api = {
+    ready,  // resolves once the first frame is on screen
+    dump() { return JSON.parse(Module.UTF8ToString(Module._fp_dump())); },
+    // Plays a script in the format of --script, its times counted from now; "" or the error.
+    script(text) { return Module.ccall("fp_script", "string", ["string"], [String(text)]); },
+    frames() { return running ? Module._fp_frames() : 0; },
+    firstFrameMs() { return firstFrame === null ? null : firstFrame - started; },
+    secondTab: false,
+    _firstFrame() { readyResolve(); },
+  };
+  window.facepuzzle = api;
+
+  window.FacePuzzleHost = {
+    secondTab: false,
+    pixelWidth() { fit(); return canvas.width; },
+    pixelHeight() { fit(); return canvas.height; },
+    draw,
+    openUrl(url) {
+      if (!/^https:\/\/[^\/:@\s]/.test(url)) return false;
+      // With noopener the browser hands no window back, so there is nothing more to check.
+      window.open(url, "_blank", "noopener,noreferrer");
+      return true;
+    },
+  };
+
+  const assets = Promise.all([claimSaves(), loadFirstArt(), loadFace()]);
+  window.Module = {
+    arguments: argumentsFromQuery(),
+    canvas,
+    preRun: [() => {
+      Module.addRunDependency("facepuzzle-assets");
+      assets.then(([owner]) => {
+        FacePuzzleHost.secondTab = api.secondTab = !owner;
+        if (!owner) say("The game is open in another tab: progress made here is not saved.");
+        Module.removeRunDependency("facepuzzle-assets");
+      }, (e) => {
+        loading.textContent = "The game could not load: " + e.message;
+      });
+    }],
+    onRuntimeInitialized() { running = true; visibility(); },
+    print: (t) => console.log(t),
+    printErr: (t) => console.warn(t),
+    onAbort: (what) => { running = false; say("The game stopped: " + what + ". Reload the page to play again."); },
+  };
+  const script = document.createElement("script");
+  script.src = "facepuzzle.js";
+  document.body.appendChild(script);
+
+  // Offline after the first visit: the service worker keeps every file of this build.
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("facepuzzle: no offline copy: " + e.message));
+    });
+  }
+})();

@@ -15,6 +15,8 @@ BrowserSettings::BrowserSettings(TextStorage& storage, bool readOnly, Report rep
     for (int n = 2; storage_.Read(aside) && n < 1000; ++n) aside = std::string(kKey) + ".damaged." + std::to_string(n);
     // A second tab only reads: the tab that owns the saves deals with the damage.
     const bool kept = !readOnly_ && storage_.Write(aside, *text);
+    // The fresh start replaces the damage, so the next visit does not find it again.
+    if (kept && storage_.Write(kKey, Format(stored_))) ++writes_;
     if (report_)
         report_(kept ? "stored settings were damaged; kept them aside as \"" + aside + "\" and started fresh"
                      : "stored settings were damaged; started fresh");

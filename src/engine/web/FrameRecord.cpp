@@ -31,7 +31,7 @@ int FrameRecord::ValueCount(Op op) {
         case Disc: return 7;
         case Quad: return 12;
         case Radial: return 10;
-        case Label: return 18;
+        case Label: return 17;
     }
     return 0;
 }

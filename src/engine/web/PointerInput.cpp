@@ -67,7 +67,11 @@ void PointerInput::Fill(InputState& s, int screenHeight) {
             switch (e.phase) {
                 case Phase::Down: {
                     if (Find(e.id)) break;
-                    const bool primary = !primaryTouch_ && !mouseHeld_ && fingers_.empty();
+                    // Fingers lifted in this frame still show as ended, but no longer hold the pointer.
+                    const bool primary = !primaryTouch_ && !mouseHeld_ &&
+                                         std::all_of(fingers_.begin(), fingers_.end(), [](const Finger& f) {
+                                             return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
+                                         });
                     if (primary && (wentDown || wentUp)) { consumed = false; break; }
                     fingers_.push_back({e.id, FreeId(), p, TouchPhase::Began});
                     began.push_back(e.id);

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/web/FrameRecord.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+using Op = FrameRecord::Op;
+
+namespace {
+
+// The default screen is 1080 x 1920 and the camera shows 10 world units of height: 192 px each.
+class FrameRecordTest : public SceneFixture {
+protected:
+    const Sprite* Emoji(const std::string& name, const std::string& glyph, Sprite::Part part = Sprite::Part::Whole) {
+        Sprite s;
+        s.name = name;
+        s.glyph = glyph;
+        s.part = part;
+        if (part != Sprite::Part::Whole) s.width /= 2;
+        return world.AddSprite(s);
+    }
+    SpriteRenderer* Place(const std::string& name, const Sprite* sprite, Vector3 at, int order = 0) {
+        GameObject* o = world.Create(name);
+        o->SetPosition(at);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        r->sortingOrder = order;
+        return r;
+    }
+    std::vector<FrameRecord::Command> Record(Op only) {
+        world.Step(1.f / 60);
+        FrameRecord rec;
+        RecordFrame(world, rec);
+        std::vector<FrameRecord::Command> out;
+        for (auto& c : rec.Commands())
+            if (c.op == only) out.push_back(c);
+        return out;
+    }
+};
+
+void ExpectValues(const std::vector<float>& got, const std::vector<float>& want, const std::string& what) {
+    ASSERT_GE(got.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.01f) << what << ", value " << i;
+}
+
+}  // namespace
+
+TEST_F(FrameRecordTest, WorldPicturesLandWhereTheCameraShowsThemWithHalvesAndMirrorsAsRegions) {
+    const std::string dog = "\U0001F436";
+    Place("whole", Emoji("dog", dog), {1, 2, 0}, 2);
+    Place("left", Emoji("dog#L", dog, Sprite::Part::Left), {-1, 0, 0}, 1);
+    SpriteRenderer* right = Place("right", Emoji("dog#R", dog, Sprite::Part::Right), {0, -2, 0}, 1);
+    right->gameObject()->SetLocalScale({-1, 1, 1});
+    right->color = {0, 0, 0, 0.5f};
+    Place("hidden", world.FindSprite("dog"), {3, 3, 0})->gameObject()->SetActive(false);
+
+    const auto pics = Record(Op::Picture);
+    ASSERT_EQ(pics.size(), 3u) << "the inactive picture is not drawn";
+    for (const auto& p : pics) EXPECT_EQ(p.text, dog) << "halves share the emoji's picture";
+    // Sorted by order: the two halves (order 1, in scene order) before the whole picture (order 2).
+    const float full = 1.28f * 192, half = 0.64f * 192;
+    // sprite x y w h  r g b a  flipX flipY  u0 v0 u1 v1
+    ExpectValues(pics[0].values, {0, 540 - 192 - half / 2, 960 - full / 2, half, full, 1, 1, 1, 1, 0, 0, 0, 0, 0.5f, 1}, "left half");
+    ExpectValues(pics[1].values, {0, 540 - half / 2, 960 + 384 - full / 2, half, full, 0, 0, 0, 0.5f, 1, 0, 0.5f, 0, 1, 1},
+                 "mirrored right half, tinted as a silhouette");
+    ExpectValues(pics[2].values, {0, 540 + 192 - full / 2, 960 - 384 - full / 2, full, full, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1},
+                 "whole picture, y down on the canvas");
+}
+
+TEST_F(FrameRecordTest, UiPicturesLabelsAndPanelsCarryTheirRectanglesAndGroupAlpha) {
+    GameObject* group = world.Create("group", canvasObj);
+    group->AddComponent<RectTransform>()->Stretch();
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* icon = MakeUiImage("icon", {200, 300}, {100, 50}, group);
+    icon->GetComponent<Image>()->sprite = Emoji("star", "\u2B50");
+    GameObject* panel = MakeUiImage("panel", {540, 960}, {400, 200});
+    panel->GetComponent<Image>()->cornerRadius = 30;
+    panel->GetComponent<Image>()->color = {1, 0, 0, 1};
+    GameObject* label = world.Create("label", canvasObj);
+    label->AddComponent<RectTransform>()->sizeDelta = {440, 110};
+    label->SetPosition({540, 1810, 0});
+    auto* text = label->AddComponent<Text>();
+    text->text = "LEVEL 1";
+    text->fontSize = 60;
+    text->color = {0.1f, 0.1f, 0.3f, 1};
+
+    const auto pics = Record(Op::Picture);
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].text, "\u2B50");
+    ExpectValues(pics[0].values, {0, 150, 1920 - 325, 100, 50, 1, 1, 1, 0.5f}, "icon under a half-seen group");
+
+    const auto rounded = Record(Op::Rounded);
+    ASSERT_EQ(rounded.size(), 1u);
+    // x y w h radius rgba clip (none)
+    ExpectValues(rounded[0].values, {340, 860, 400, 200, 30, 1, 0, 0, 1, 0, 0, -1, -1}, "panel");
+
+    const auto labels = Record(Op::Label);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "LEVEL 1");
+    // (text) x y w h size align bold fill
+    ExpectValues({labels[0].values.begin() + 1, labels[0].values.end()}, {320, 55, 440, 110, 60, 1, 1, 0.1f, 0.1f, 0.3f, 1},
+                 "label at the top");
+}
+
+TEST_F(FrameRecordTest, PartFilledBarsAreClippedAndEmptyOnesDrawNothing) {
+    struct Case {
+        Image::FillMethod method;
+        float amount;
+        std::vector<float> clip;  // x y w h; empty: nothing drawn
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0.25f, {340, 860, 100, 200}},
+        {Image::FillMethod::Vertical, 0.5f, {340, 960, 400, 100}},
+        {Image::FillMethod::Horizontal, 0.f, {}},
+    };
+    GameObject* bar = MakeUiImage("bar", {540, 960}, {400, 200});
+    auto* img = bar->GetComponent<Image>();
+    img->cornerRadius = 20;
+    img->filled = true;
+    for (const Case& c : cases) {
+        img->fillMethod = c.method;
+        img->fillAmount = c.amount;
+        const auto rounded = Record(Op::Rounded);
+        if (c.clip.empty()) {
+            EXPECT_TRUE(rounded.empty());
+            continue;
+        }
+        ASSERT_EQ(rounded.size(), 1u);
+        ExpectValues({rounded[0].values.begin() + 9, rounded[0].values.end()}, c.clip, "clip");
+    }
+}
+
+TEST_F(FrameRecordTest, ArtKeysNameTheEmojiOrTheShapeAndItsSize) {
+    Sprite emoji;
+    emoji.glyph = "\U0001F415";
+    Sprite shape;
+    shape.source = Sprite::Source::Shape;
+    shape.glyph = "star";
+    shape.width = 98;
+    shape.height = 64;
+    Sprite finger = shape;
+    finger.glyph = "finger";
+    EXPECT_EQ(ArtKey(emoji), "\U0001F415");
+    EXPECT_EQ(ArtKey(shape), "shape:star:98x64");
+    EXPECT_EQ(ArtKey(finger), "\U0001F446");
+}

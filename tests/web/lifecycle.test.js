@@ -1,0 +1,99 @@
+// The page's life: a hidden page runs no frames and the game hears of it, damaged stored data
+// gives a fresh start with one console line and is kept aside, and a second tab of the game
+// says that it does not save.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const t = require("./support");
+
+let server, browser;
+test.before(async () => { server = await t.serve(); browser = await t.launch(); });
+test.after(async () => { await browser.close(); await server.close(); });
+
+// Headless chromium shows every page; the page is told it is hidden as a browser would.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
+test("a hidden page runs no frames and the game pauses", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=2");
+  await page.waitForTimeout(300);
+  await setHidden(page, true);
+  const before = await page.evaluate(() => window.facepuzzle.frames());
+  const gameTime = (await t.dump(page)).time;
+  await page.waitForTimeout(1000);
+  assert.equal(await page.evaluate(() => window.facepuzzle.frames()), before, "no frame ran while hidden");
+  assert.equal((await t.dump(page)).time, gameTime, "no game time passed while hidden");
+  await setHidden(page, false);
+  await page.waitForTimeout(500);
+  const after = await page.evaluate(() => window.facepuzzle.frames());
+  assert.ok(after > before + 5, `frames run again once shown (${before} -> ${after})`);
+  const d = await t.dump(page);
+  assert.ok(d.time > gameTime && d.time - gameTime < 1, "the hidden second is not counted as game time");
+  await context.close();
+});
+
+test("damaged stored data: a fresh start, one console line, the data kept aside", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=3");
+  const damaged = '{"SAVELEVEL": 7, "STARS": ';
+  await page.evaluate((v) => localStorage.setItem("facepuzzle.settings", v), damaged);
+  page.lines.length = 0;
+  await page.reload();
+  await t.waitReady(page);
+  const d = await t.dump(page);
+  assert.equal(t.text(d, "levelLabel"), "LEVEL 1");
+  const said = page.lines.filter((l) => l.includes("damaged"));
+  assert.equal(said.length, 1, "one console line: " + JSON.stringify(page.lines));
+  assert.match(said[0], /kept them aside as "facepuzzle\.settings\.damaged"/);
+  assert.equal(await page.evaluate(() => localStorage.getItem("facepuzzle.settings.damaged")), damaged);
+  // The fresh start replaces the damage, so the next visit starts without a word.
+  assert.equal(await page.evaluate(() => localStorage.getItem("facepuzzle.settings")), "{}");
+  page.lines.length = 0;
+  await page.reload();
+  await t.waitReady(page);
+  assert.deepEqual(page.lines.filter((l) => l.includes("damaged")), []);
+  await context.close();
+});
+
+// Wins the line level on screen through the automation interface; returns the dump after it.
+async function winByScript(page, level) {
+  const d = await t.until(page, (x) => t.find(x, (o) => o.tag === "Smile").length > 0 &&
+                          t.find(x, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "pictures");
+  const lines = t.linePairs(d).map(([a, b], i) => `${i} drag ${a[0]} ${a[1]} ${b[0]} ${b[1]} 0.3`).join("\n");
+  assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), lines), "");
+  return t.until(page, (x) => x.settings.SAVELEVEL === level, `level ${level} won by the script`);
+}
+
+test("a second tab says it does not save and leaves the first tab's progress alone", async () => {
+  const context = await t.phone(browser);
+  const first = await t.open(context, server.url + "?seed=4");
+  await winByScript(first, 1);
+  await first.waitForFunction(() => JSON.parse(localStorage.getItem("facepuzzle.settings") || "{}").SAVELEVEL === 1);
+  const second = await t.open(context, server.url + "?seed=4");
+  assert.equal(await first.evaluate(() => window.facepuzzle.secondTab), false);
+  assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), true);
+  assert.match(await second.locator("#notice").innerText(), /open in another tab/);
+  assert.equal(await second.locator("#notice").isVisible(), true);
+  assert.equal(await first.locator("#notice").isVisible(), false);
+  // The second tab reads the saves and plays on, but what it wins stays in its memory.
+  assert.equal(t.text(await t.dump(second), "levelLabel"), "LEVEL 2");
+  const stored = await first.evaluate(() => localStorage.getItem("facepuzzle.settings"));
+  await winByScript(second, 2);
+  await second.waitForTimeout(300);
+  assert.equal(await first.evaluate(() => localStorage.getItem("facepuzzle.settings")), stored);
+  await context.close();
+});
+
+test("the automation interface plays scripts in the desktop format and reports bad ones", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=1&ads=never");
+  assert.equal(await page.evaluate(() => window.facepuzzle.script("0 tap 1 2 3")), "script line 1: tap needs X Y, got 3 values");
+  const won = await winByScript(page, 1);
+  assert.equal(won.seed, 1);
+  assert.equal(won.settings.STARS, 10);
+  await context.close();
+});

@@ -1,0 +1,66 @@
+// A player's first visit on a phone: the first screen, level 1 solved with the finger, the win
+// screen and NEXT, the progress kept over a reload, and the game starting again with the
+// network gone.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const t = require("./support");
+
+test("first screen, level 1 by touch, progress kept, offline start", async () => {
+  const server = await t.serve();
+  const browser = await t.launch();
+  try {
+    const context = await t.phone(browser);
+    const page = await t.open(context, server.url + "?seed=1");
+    const first = await t.dump(page);
+    assert.deepEqual(first.screen, { width: 390 * t.DPR, height: 844 * t.DPR }, "the game draws in device pixels");
+    assert.equal(t.text(first, "levelLabel"), "LEVEL 1");
+
+    // The pictures stand where the dump says once they have popped in.
+    const settled = await t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5),
+                                  "the pictures to appear");
+    const label = settled.objects.find((o) => o.name === "levelLabel");
+    assert.ok(await t.darkShare(page, label.screen, label.size) > 0.04, "the level label is drawn where the dump puts it");
+    const pictures = t.find(settled, (o) => o.tag === "Smile");
+    assert.equal(pictures.length, 6);
+    for (const p of pictures)
+      assert.ok(await t.spread(page, p.screen) > 25, `${p.sprite} is drawn at ${p.screen}`);
+    // Between the two columns there is only the card.
+    const gapX = (pictures.find((p) => p.name === "f0").screen[0] + pictures.find((p) => p.name === "s0").screen[0]) / 2;
+    assert.ok(await t.spread(page, [gapX, pictures.find((p) => p.name === "f0").screen[1]], 25) < 12, "nothing is drawn between the columns");
+
+    // Level 1 joined with the finger, pair by pair, from the dump's positions.
+    const finger = await t.touch(page);
+    for (const [from, to] of t.linePairs(settled)) {
+      await finger.drag(from, to);
+      await page.waitForTimeout(300);
+    }
+    const won = await t.until(page, (d) => d.objects.some((o) => o.path === "Canvas/nextButton"), "the win screen");
+    assert.ok(won.objects.some((o) => o.text === "GREAT!"), "the win screen shows");
+    assert.equal(won.settings.SAVELEVEL, 1);
+    assert.equal(won.settings.STARS, 10);
+    await page.waitForTimeout(800);  // the button takes presses once it has come in
+    await finger.tap(won.objects.find((o) => o.path === "Canvas/nextButton").screen);
+    await t.until(page, (d) => t.text(d, "levelLabel") === "LEVEL 2", "level 2 after NEXT");
+
+    // The progress is in the page's storage: a reload starts at level 2 with 10 stars.
+    await page.reload();
+    await t.waitReady(page);
+    let d = await t.dump(page);
+    assert.equal(t.text(d, "levelLabel"), "LEVEL 2");
+    assert.equal(t.text(d, "Stars"), "10");
+
+    // With every file kept by the service worker, the game starts with no network at all.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).length === 1 && (await (await caches.open((await caches.keys())[0])).keys()).length > 10);
+    await server.close();
+    await page.reload();
+    await t.waitReady(page);
+    d = await t.dump(page);
+    assert.equal(t.text(d, "levelLabel"), "LEVEL 2", "offline, the game starts where it was left");
+    assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), []);
+  } finally {
+    await browser.close();
+    await server.close().catch(() => {});
+  }
+});

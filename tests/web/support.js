@@ -1,0 +1,139 @@
+// What the browser tests share: a local server for the web build, Debian's chromium in phone
+// emulation, touch gestures through the DevTools protocol, and reads of the game's canvas.
+"use strict";
+const fs = require("node:fs");
+const http = require("node:http");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+const site = process.env.FP_WEB_SITE || path.join(__dirname, "../../build-web/site");
+const chromiumPath = process.env.FP_CHROMIUM || "/usr/bin/chromium";
+const DPR = 3;
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+                ".png": "image/png", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json",
+                ".data": "application/octet-stream" };
+
+// Serves the built site on a free port of the loopback address; close() cuts the network off.
+async function serve() {
+  const sockets = new Set();
+  let requests = 0;
+  const server = http.createServer((req, res) => {
+    ++requests;
+    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(site, rel);
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
+    res.end(fs.readFileSync(file));
+  });
+  server.on("connection", (s) => { sockets.add(s); s.on("close", () => sockets.delete(s)); });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests: () => requests,
+    close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
+  };
+}
+
+async function launch() {
+  if (!fs.existsSync(path.join(site, "facepuzzle.wasm"))) throw new Error(`no web build in ${site} (run tools/web.sh --build-only)`);
+  return chromium.launch({ executablePath: chromiumPath, headless: true });
+}
+
+// A phone: 390 x 844 points at three device pixels each, touch.
+async function phone(browser) {
+  return browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: DPR, isMobile: true, hasTouch: true });
+}
+
+// Opens the game and waits for its first frame; console lines are collected in page.lines.
+async function open(context, url) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.on("console", (m) => page.lines.push(m.text()));
+  page.on("pageerror", (e) => page.lines.push("pageerror: " + e.message));
+  await page.goto(url);
+  await waitReady(page);
+  return page;
+}
+
+async function waitReady(page) {
+  await page.waitForFunction(() => window.facepuzzle && window.facepuzzle.firstFrameMs() !== null, null, { timeout: 30000 });
+}
+
+const dump = (page) => page.evaluate(() => window.facepuzzle.dump());
+const find = (d, test) => d.objects.filter(test);
+const text = (d, name) => (d.objects.find((o) => o.name === name && "text" in o) || {}).text;
+
+// Waits until the game's state satisfies a test of its dump; returns that dump.
+async function until(page, test, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let d;
+  while (Date.now() < end) {
+    d = await dump(page);
+    if (test(d)) return d;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// A finger on the screen, in the dump's pixels (device pixels, origin top left).
+async function touch(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, p) => cdp.send("Input.dispatchTouchEvent",
+    { type, touchPoints: type === "touchEnd" ? [] : [{ x: p[0] / DPR, y: p[1] / DPR, id: 1 }] });
+  return {
+    async drag(from, to, steps = 12) {
+      await send("touchStart", from);
+      for (let i = 1; i <= steps; ++i) {
+        await send("touchMove", [from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps]);
+        await page.waitForTimeout(16);
+      }
+      await page.waitForTimeout(50);
+      await send("touchEnd", to);
+    },
+    async tap(at) {
+      await send("touchStart", at);
+      await page.waitForTimeout(60);
+      await send("touchEnd", at);
+    },
+  };
+}
+
+// Colour spread of a square of the game's canvas around a point: a picture has many colours
+// and edges, the sky and the cards are smooth.
+async function spread(page, at, half = 40) {
+  return page.evaluate(([x, y, h]) => {
+    const c = document.getElementById("game");
+    const px = c.getContext("2d").getImageData(Math.round(x - h), Math.round(y - h), 2 * h, 2 * h).data;
+    let sum = [0, 0, 0], sq = [0, 0, 0];
+    const n = px.length / 4;
+    for (let i = 0; i < px.length; i += 4)
+      for (let k = 0; k < 3; ++k) { sum[k] += px[i + k]; sq[k] += px[i + k] * px[i + k]; }
+    return Math.sqrt([0, 1, 2].reduce((a, k) => a + sq[k] / n - (sum[k] / n) ** 2, 0));
+  }, [at[0], at[1], half]);
+}
+
+// Share of dark pixels in a box of the canvas (centre, size): label text on a light pill.
+async function darkShare(page, center, size) {
+  return page.evaluate(([x, y, w, h]) => {
+    const c = document.getElementById("game");
+    const px = c.getContext("2d").getImageData(Math.round(x - w / 2), Math.round(y - h / 2), Math.round(w), Math.round(h)).data;
+    let dark = 0;
+    for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] < 200) ++dark;
+    return dark / (px.length / 4);
+  }, [center[0], center[1], size[0], size[1]]);
+}
+
+// The line level's pairs from the dump: the screen positions of f i and s j that belong together.
+function linePairs(d) {
+  const level = d.objects.find((o) => (o.components || []).some((c) => c.perm1));
+  const { perm1, perm2 } = level.components.find((c) => c.perm1);
+  const at = (name) => d.objects.find((o) => o.tag === "Smile" && o.name === name).screen;
+  return perm1.map((p, i) => [at("f" + i), at("s" + perm2.indexOf(p))]);
+}
+
+module.exports = { serve, launch, phone, open, waitReady, dump, find, text, until, touch, spread, darkShare, linePairs, DPR };

@@ -205,6 +205,57 @@
     ctx.restore();
   }
 
+  // Web Audio: clips become buffers once; the context may only start at the player's touch, and
+  // effects asked for before then are not saved up to burst out at once.
+  const sound = {
+    ctx: null,
+    buffers: new Map(),
+    music: null,
+    started: 0,  // sources started, for the tests
+    context() {
+      if (!this.ctx) {
+        const Audio = window.AudioContext || window.webkitAudioContext;
+        if (!Audio) return null;
+        this.ctx = new Audio();
+      }
+      return this.ctx;
+    },
+    load(name, samples, rate) {
+      const ctx = this.context();
+      if (!ctx || samples.length === 0) return;
+      const b = ctx.createBuffer(1, samples.length, rate);
+      const d = b.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) d[i] = samples[i] / 32768;
+      this.buffers.set(name, b);
+    },
+    play(name, loop) {
+      const ctx = this.ctx, b = this.buffers.get(name);
+      if (!ctx || !b) return;
+      if (loop) this.stopMusic();
+      else if (ctx.state !== "running") return;
+      const src = ctx.createBufferSource();
+      src.buffer = b;
+      src.loop = loop;
+      src.connect(ctx.destination);
+      src.start();
+      ++this.started;
+      if (loop) this.music = src;
+    },
+    stopMusic() {
+      if (this.music) { try { this.music.stop(); } catch (e) { /* already stopped */ } }
+      this.music = null;
+    },
+    unlock() { if (this.ctx && this.ctx.state === "suspended" && !document.hidden) this.ctx.resume(); },
+    hidden(h) { if (this.ctx) (h ? this.ctx.suspend() : this.ctx.resume()).catch(() => {}); },
+  };
+
+  // How long each frame's work took (game step, recording and painting), for the benchmark.
+  const frameTimes = [];
+  function frameTime(ms) {
+    frameTimes.push(ms);
+    if (frameTimes.length > 1200) frameTimes.splice(0, frameTimes.length - 1200);
+  }
+
   let firstFrame = null;
   // Paints one recorded frame (the layout is in src/engine/web/FrameRecord.h).
   function draw(ops, stringsPtr, stringCount) {
@@ -304,6 +355,7 @@
     const x = ((e.clientX - rect.left) * canvas.width) / Math.max(1, rect.width);
     const y = ((e.clientY - rect.top) * canvas.height) / Math.max(1, rect.height);
     const phase = phases[e.type];
+    if (phase === 0) sound.unlock();
     if (phase === 0 && canvas.setPointerCapture) { try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone */ } }
     Module._fp_pointer(e.pointerId, e.pointerType === "touch" ? 1 : 0, phase, x, y);
   }
@@ -321,12 +373,16 @@
     if (!running || e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
     const name = keyNames[e.key] || (e.key.length === 1 ? e.key.toLowerCase() : /^F[0-9]{1,2}$/.test(e.key) ? e.key.toLowerCase() : null);
     if (!name) return;
+    sound.unlock();
     if (name === "space" || name === "tab" || name.length > 1 && name[0] !== "f") e.preventDefault();
     Module.ccall("fp_key", null, ["string"], [name]);
   });
 
   // A hidden page runs no frames; the game hears that it is paused.
-  function visibility() { if (running) Module._fp_visibility(document.hidden ? 1 : 0); }
+  function visibility() {
+    sound.hidden(document.hidden);
+    if (running) Module._fp_visibility(document.hidden ? 1 : 0);
+  }
   document.addEventListener("visibilitychange", visibility);
   addEventListener("pagehide", () => { if (running) Module._fp_visibility(1); });
   addEventListener("pageshow", () => visibility());
@@ -341,6 +397,7 @@
     script(text) { return Module.ccall("fp_script", "string", ["string"], [String(text)]); },
     frames() { return running ? Module._fp_frames() : 0; },
     firstFrameMs() { return firstFrame === null ? null : firstFrame - started; },
+    frameTimes() { return frameTimes.slice(); },
     secondTab: false,
     _firstFrame() { readyResolve(); },
   };
@@ -351,6 +408,8 @@
     pixelWidth() { fit(); return canvas.width; },
     pixelHeight() { fit(); return canvas.height; },
     draw,
+    frameTime,
+    sound,
     openUrl(url) {
       if (!/^https:\/\/[^\/:@\s]/.test(url)) return false;
       // With noopener the browser hands no window back, so there is nothing more to check.

@@ -10,6 +10,8 @@
 #include "automation/Script.h"
 #include "engine/web/BrowserSettings.h"
 #include "engine/web/WebBackend.h"
+#include "engine/web/WebSound.h"
+#include "presentation/SoundBank.h"
 
 namespace {
 
@@ -48,7 +50,12 @@ int main(int argc, char** argv) {
     session->input().touchMode = true;  // scripted pointers act as a finger, as on a phone
     backend.Run(
         session->world(),
-        [](engine::World&, float dt) {
+        [mute = o.mute](engine::World& w, float dt) {
+            // The sounds are made once the first frame is on screen, so it comes sooner.
+            if (w.frameCount() == 1 && !mute) {
+                w.sound.SetOutput(std::make_unique<engine::WebSound>());
+                w.sound.Load(MakeGameSounds());
+            }
             // A script drives the pointer instead of the page's events while it has work.
             if (!session->player().Idle()) session->Frame(dt);
             else session->Step(dt);

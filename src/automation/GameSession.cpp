@@ -9,11 +9,10 @@
 
 #include "automation/Dump.h"
 #include "content/Content.h"
+#include "engine/SqliteSettings.h"
+// The web build has no file store: it always brings its own.
 #ifndef FP_WITH_SQLITE
 #define FP_WITH_SQLITE 1
-#endif
-#if FP_WITH_SQLITE
-#include "engine/SqliteSettings.h"
 #endif
 #include "engine/platform/Services.h"
 #include "input/InputController.h"

@@ -39,6 +39,13 @@ test("first screen, level 1 by touch, progress kept, offline start", async () =>
     assert.ok(won.objects.some((o) => o.text === "GREAT!"), "the win screen shows");
     assert.equal(won.settings.SAVELEVEL, 1);
     assert.equal(won.settings.STARS, 10);
+    // The game is heard: the touches started the page's audio, which plays the game's music.
+    assert.notEqual(won.music, "", "the game plays music");
+    const audio = await page.evaluate(() => ({ state: FacePuzzleHost.sound.ctx && FacePuzzleHost.sound.ctx.state,
+                                               clips: FacePuzzleHost.sound.buffers.size,
+                                               music: FacePuzzleHost.sound.music !== null }));
+    assert.deepEqual(audio, { state: "running", clips: audio.clips, music: true });
+    assert.ok(audio.clips > 0, "the game's sounds reached the page");
     await page.waitForTimeout(800);  // the button takes presses once it has come in
     await finger.tap(won.objects.find((o) => o.path === "Canvas/nextButton").screen);
     await t.until(page, (d) => t.text(d, "levelLabel") === "LEVEL 2", "level 2 after NEXT");

@@ -14,15 +14,16 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
                 ".png": "image/png", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json",
                 ".data": "application/octet-stream" };
 
-// Serves the built site on a free port of the loopback address; close() cuts the network off.
-async function serve() {
+// Serves the built site (or another folder) on a free port of the loopback address; close()
+// cuts the network off.
+async function serve(root = site) {
   const sockets = new Set();
   let requests = 0;
   const server = http.createServer((req, res) => {
     ++requests;
     const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(site, rel);
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(root, rel);
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
       res.end();
       return;

@@ -17,6 +17,7 @@ EM_JS(int, fp_host_second_tab, (), { return FacePuzzleHost.secondTab ? 1 : 0; })
 EM_JS(void, fp_host_draw, (const float* ops, int count, const char* const* strings, int stringCount), {
     FacePuzzleHost.draw(HEAPF32.subarray(ops >> 2, (ops >> 2) + count), strings, stringCount);
 });
+EM_JS(void, fp_host_frame_time, (double ms), { FacePuzzleHost.frameTime(ms); });
 EM_JS(void, fp_host_console, (const char* line), { console.warn("facepuzzle: " + UTF8ToString(line)); });
 EM_JS(int, fp_host_open_url, (const char* url), { return FacePuzzleHost.openUrl(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(char*, fp_host_storage_read, (const char* key), {
@@ -97,6 +98,7 @@ bool WebBackend::Frame(double nowMs) {
         return false;  // ends the loop; it starts again when the page shows
     }
     World& w = *world_;
+    const double began = emscripten_get_now();
     const float dt = lastMs_ < 0 ? 1.f / 60 : static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, 0.1));
     lastMs_ = nowMs;
     int width = 0, height = 0;
@@ -111,6 +113,7 @@ bool WebBackend::Frame(double nowMs) {
     strings.reserve(record_.strings.size());
     for (const std::string& s : record_.strings) strings.push_back(s.c_str());
     fp_host_draw(record_.ops.data(), static_cast<int>(record_.ops.size()), strings.data(), static_cast<int>(strings.size()));
+    fp_host_frame_time(emscripten_get_now() - began);
     return true;
 }
 

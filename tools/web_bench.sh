@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Measures the web build in headless chromium (bench/web/measure.js): bytes before the first
+# frame and in all, navigation to the first frame beside an empty emscripten page, and the frame
+# times on the win screen. Builds the web version first (tools/web.sh --build-only).
+#   tools/web_bench.sh [--baker FILE]     FP_BENCH_RUNS=N loads of each page (default 7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${WEB_BUILD_DIR:-$PWD/build-web}
+WEB_BUILD_DIR=$out ./tools/web.sh --build-only "$@" >/dev/null
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+mkdir -p "$out/empty"
+em++ -O2 -sENVIRONMENT=web tools/web_empty_page.cpp -o "$out/empty/empty.js"
+cp bench/web/empty.html "$out/empty/"
+FP_WEB_SITE=$out/site FP_EMPTY_SITE=$out/empty node bench/web/measure.js

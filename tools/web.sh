@@ -35,7 +35,8 @@ fi
 
 # Emscripten's JS optimiser finds its parser among Debian's shared Node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DFP_SITE_DIR="$site" >/dev/null
+emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DFP_SITE_DIR="$site" >/dev/null 2>&1 || {
+  echo "web.sh: configuring the web build failed; run: emcmake cmake -S . -B $out/wasm" >&2; exit 1; }
 cmake --build "$out/wasm" -j"$jobs"
 
 "$baker" --out "$site"

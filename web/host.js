@@ -423,6 +423,7 @@
     arguments: argumentsFromQuery(),
     canvas,
     preRun: [() => {
+      performance.mark("facepuzzle-prerun");
       Module.addRunDependency("facepuzzle-assets");
       assets.then(([owner]) => {
         FacePuzzleHost.secondTab = api.secondTab = !owner;
@@ -432,7 +433,11 @@
         loading.textContent = "The game could not load: " + e.message;
       });
     }],
-    onRuntimeInitialized() { running = true; visibility(); },
+    onRuntimeInitialized() {
+      performance.mark("facepuzzle-runtime-ready");
+      running = true;
+      visibility();
+    },
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
     onAbort: (what) => { running = false; say("The game stopped: " + what + ". Reload the page to play again."); },

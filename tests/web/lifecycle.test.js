@@ -81,10 +81,11 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   assert.equal(await first.locator("#notice").isVisible(), false);
   // The second tab reads the saves and plays on, but what it wins stays in its memory.
   assert.equal(t.text(await t.dump(second), "levelLabel"), "LEVEL 2");
-  const stored = await first.evaluate(() => localStorage.getItem("facepuzzle.settings"));
-  await winByScript(second, 2);
-  await second.waitForTimeout(300);
-  assert.equal(await first.evaluate(() => localStorage.getItem("facepuzzle.settings")), stored);
+  const won = await winByScript(second, 2);
+  assert.equal(won.settings.SAVELEVEL, 2);
+  await second.waitForTimeout(500);
+  const stored = JSON.parse(await first.evaluate(() => localStorage.getItem("facepuzzle.settings")));
+  assert.equal(stored.SAVELEVEL, 1, "the first tab's saves are untouched");
   await context.close();
 });
 

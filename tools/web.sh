@@ -44,14 +44,7 @@ cp web/index.html web/host.js web/manifest.webmanifest "$site/"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"
 
 # The service worker keeps exactly this build's files; its version changes with any of them.
-(
-  cd "$site"
-  files=$(ls -1 | grep -v '^sw\.js$' | sort)
-  version=$(cat $files | sha256sum | cut -c1-16)
-  list=$(printf '"./",'; for f in $files; do printf '"%s",' "$f"; done)
-  sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[${list%,}]|" "$root/web/sw.js" > sw.js
-  echo "web.sh: built $(echo "$files" | wc -l) files into $site (version $version)"
-)
+./tools/web_sw.sh "$site"
 
 [ "$serve" -eq 1 ] || exit 0
 echo "web.sh: serving http://$host:$port/ (Ctrl+C stops)"

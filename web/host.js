@@ -205,47 +205,66 @@
     ctx.restore();
   }
 
-  // Web Audio: clips become buffers once; the context may only start at the player's touch, and
-  // effects asked for before then are not saved up to burst out at once.
+  // Web Audio. Browsers let a page start its audio only from the player's touch, so the clips
+  // wait as samples until then; effects asked for before it are not saved up to burst out at
+  // once, the music starts with the touch.
   const sound = {
     ctx: null,
-    buffers: new Map(),
-    music: null,
-    started: 0,  // sources started, for the tests
-    context() {
-      if (!this.ctx) {
-        const Audio = window.AudioContext || window.webkitAudioContext;
-        if (!Audio) return null;
-        this.ctx = new Audio();
-      }
-      return this.ctx;
-    },
+    clips: new Map(),    // name -> { samples, rate, buffer }
+    music: null,         // the playing loop's source
+    musicName: null,     // the loop the game wants
+    started: 0,          // sources started, for the tests
     load(name, samples, rate) {
-      const ctx = this.context();
-      if (!ctx || samples.length === 0) return;
-      const b = ctx.createBuffer(1, samples.length, rate);
-      const d = b.getChannelData(0);
-      for (let i = 0; i < samples.length; ++i) d[i] = samples[i] / 32768;
-      this.buffers.set(name, b);
+      if (samples.length === 0) return;
+      const data = new Float32Array(samples.length);
+      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
+      this.clips.set(name, { data, rate, buffer: null });
     },
-    play(name, loop) {
-      const ctx = this.ctx, b = this.buffers.get(name);
-      if (!ctx || !b) return;
-      if (loop) this.stopMusic();
-      else if (ctx.state !== "running") return;
-      const src = ctx.createBufferSource();
+    buffer(name) {
+      const c = this.clips.get(name);
+      if (!c || !this.ctx) return null;
+      if (!c.buffer) {
+        c.buffer = this.ctx.createBuffer(1, c.data.length, c.rate);
+        c.buffer.getChannelData(0).set(c.data);
+      }
+      return c.buffer;
+    },
+    start(name, loop) {
+      const b = this.buffer(name);
+      if (!b) return null;
+      const src = this.ctx.createBufferSource();
       src.buffer = b;
       src.loop = loop;
-      src.connect(ctx.destination);
+      src.connect(this.ctx.destination);
       src.start();
       ++this.started;
-      if (loop) this.music = src;
+      return src;
+    },
+    play(name, loop) {
+      if (loop) {
+        this.stopMusic();
+        this.musicName = name;
+        if (this.ctx && this.ctx.state === "running") this.music = this.start(name, true);
+      } else if (this.ctx && this.ctx.state === "running") {
+        this.start(name, false);
+      }
     },
     stopMusic() {
       if (this.music) { try { this.music.stop(); } catch (e) { /* already stopped */ } }
       this.music = null;
+      this.musicName = null;
     },
-    unlock() { if (this.ctx && this.ctx.state === "suspended" && !document.hidden) this.ctx.resume(); },
+    unlock() {
+      if (document.hidden) return;
+      if (!this.ctx) {
+        const Audio = window.AudioContext || window.webkitAudioContext;
+        if (!Audio) return;
+        this.ctx = new Audio();
+      }
+      const go = () => { if (this.musicName && !this.music) this.music = this.start(this.musicName, true); };
+      if (this.ctx.state === "running") go();
+      else this.ctx.resume().then(go, () => {});
+    },
     hidden(h) { if (this.ctx) (h ? this.ctx.suspend() : this.ctx.resume()).catch(() => {}); },
   };
 
@@ -334,6 +353,7 @@
       performance.mark("facepuzzle-first-frame");
       loading.remove();
       loadRestOfArt();
+      keepOffline();
       api._firstFrame();
     }
   }
@@ -405,6 +425,7 @@
 
   window.FacePuzzleHost = {
     secondTab: false,
+    artReady: false,
     pixelWidth() { fit(); return canvas.width; },
     pixelHeight() { fit(); return canvas.height; },
     draw,
@@ -418,19 +439,21 @@
     },
   };
 
-  const assets = Promise.all([claimSaves(), loadFirstArt(), loadFace()]);
+  // The game is built once it knows whether it owns the saves; it runs its first frame once the
+  // first screen's pictures and the text face are in.
+  const owner = claimSaves();
+  const art0 = Promise.all([loadFirstArt(), loadFace()]);
+  art0.then(() => { FacePuzzleHost.artReady = true; }, (e) => { loading.textContent = "The game could not load: " + e.message; });
   window.Module = {
     arguments: argumentsFromQuery(),
     canvas,
     preRun: [() => {
       performance.mark("facepuzzle-prerun");
-      Module.addRunDependency("facepuzzle-assets");
-      assets.then(([owner]) => {
-        FacePuzzleHost.secondTab = api.secondTab = !owner;
-        if (!owner) say("The game is open in another tab: progress made here is not saved.");
-        Module.removeRunDependency("facepuzzle-assets");
-      }, (e) => {
-        loading.textContent = "The game could not load: " + e.message;
+      Module.addRunDependency("facepuzzle-saves");
+      owner.then((mine) => {
+        FacePuzzleHost.secondTab = api.secondTab = !mine;
+        if (!mine) say("The game is open in another tab: progress made here is not saved.");
+        Module.removeRunDependency("facepuzzle-saves");
       });
     }],
     onRuntimeInitialized() {
@@ -446,10 +469,15 @@
   script.src = "facepuzzle.js";
   document.body.appendChild(script);
 
-  // Offline after the first visit: the service worker keeps every file of this build.
-  if ("serviceWorker" in navigator && window.isSecureContext) {
-    addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("facepuzzle: no offline copy: " + e.message));
-    });
+  // Offline after the first visit: the service worker keeps every file of this build. Once the
+  // first frame is shown, the page asks the server which build it has (version.json, never kept
+  // offline); a build other than the one running gets its own worker, which fetches it for the
+  // next start. With no network the running build simply goes on.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    fetch("version.json", { cache: "no-store" }).then((r) => r.json()).then(({ version }) => {
+      const running = navigator.serviceWorker.controller && new URL(navigator.serviceWorker.controller.scriptURL).searchParams.get("v");
+      if (version && version !== running) return navigator.serviceWorker.register("sw.js?v=" + encodeURIComponent(version));
+    }).catch(() => { /* no network: the build kept offline goes on */ });
   }
 })();

@@ -7,7 +7,13 @@ const FILES = @FILES@;
 const CACHE = "facepuzzle-" + VERSION;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: "reload" })))).then(() => self.skipWaiting()));
+  // Straight from the server: what the browser's own cache holds may be the last build's.
+  event.waitUntil(caches.open(CACHE)
+    .then((c) => Promise.all(FILES.map((f) => fetch(f, { cache: "no-store" }).then((r) => {
+      if (!r.ok) throw new Error(f + ": " + r.status);
+      return c.put(f, r);
+    }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -18,9 +24,11 @@ self.addEventListener("activate", (event) => {
 
 self.addEventListener("fetch", (event) => {
   const req = event.request;
-  if (req.method !== "GET" || new URL(req.url).origin !== self.location.origin) return;
+  const url = new URL(req.url);
+  // version.json says which build the server has: always asked of the server.
+  if (req.method !== "GET" || url.origin !== self.location.origin || url.pathname.endsWith("/version.json")) return;
   // The page itself is looked up without its query (?seed=...), the rest as they are.
   event.respondWith(caches.open(CACHE).then((c) =>
-    c.match(req, { ignoreSearch: new URL(req.url).pathname.endsWith("/") || req.mode === "navigate" })
+    c.match(req, { ignoreSearch: url.pathname.endsWith("/") || req.mode === "navigate" })
       .then((hit) => hit || fetch(req))));
 });

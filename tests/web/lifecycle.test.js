@@ -98,3 +98,39 @@ test("the automation interface plays scripts in the desktop format and reports b
   assert.equal(won.settings.STARS, 10);
   await context.close();
 });
+
+test("a new build served replaces the offline copy", async () => {
+  const fs = require("node:fs");
+  const os = require("node:os");
+  const path = require("node:path");
+  const { execFileSync } = require("node:child_process");
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "facepuzzle-site-"));
+  fs.cpSync(process.env.FP_WEB_SITE || path.join(__dirname, "../../build-web/site"), copy, { recursive: true });
+  const own = await t.serve(copy);
+  const context = await t.phone(browser);
+  try {
+    const page = await t.open(context, own.url);
+    const version = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return (await caches.keys()).join(",");
+    });
+    const before = await version();
+    assert.match(before, /^facepuzzle-[0-9a-f]{16}$/);
+
+    // The next build: one file changes and the worker is written again.
+    fs.appendFileSync(path.join(copy, "host.js"), "\nwindow.facepuzzleBuild = 2;\n");
+    execFileSync(path.join(__dirname, "../../tools/web_sw.sh"), [copy]);
+    await page.reload();
+    await t.waitReady(page);
+    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), before, { timeout: 15000 });
+    await page.reload();
+    await t.waitReady(page);
+    assert.equal(await page.evaluate(() => window.facepuzzleBuild), 2, "the new build runs");
+    const after = await version();
+    assert.notEqual(after, before, "the old copy is gone");
+  } finally {
+    await context.close();
+    await own.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});

@@ -42,7 +42,7 @@ test("first screen, level 1 by touch, progress kept, offline start", async () =>
     // The game is heard: the touches started the page's audio, which plays the game's music.
     assert.notEqual(won.music, "", "the game plays music");
     const audio = await page.evaluate(() => ({ state: FacePuzzleHost.sound.ctx && FacePuzzleHost.sound.ctx.state,
-                                               clips: FacePuzzleHost.sound.buffers.size,
+                                               clips: FacePuzzleHost.sound.clips.size,
                                                music: FacePuzzleHost.sound.music !== null }));
     assert.deepEqual(audio, { state: "running", clips: audio.clips, music: true });
     assert.ok(audio.clips > 0, "the game's sounds reached the page");

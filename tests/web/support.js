@@ -18,9 +18,9 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "applic
 // cuts the network off.
 async function serve(root = site) {
   const sockets = new Set();
-  let requests = 0;
+  const requests = [];
   const server = http.createServer((req, res) => {
-    ++requests;
+    requests.push(req.url);
     const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
     const file = path.join(root, rel);
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -35,7 +35,7 @@ async function serve(root = site) {
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    requests: () => requests,
+    requests: () => requests.slice(),
     close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
   };
 }

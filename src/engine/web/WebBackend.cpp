@@ -13,11 +13,13 @@
 // The page's side of each call is in web/host.js (the global FacePuzzleHost).
 EM_JS(int, fp_host_width, (), { return FacePuzzleHost.pixelWidth(); });
 EM_JS(int, fp_host_height, (), { return FacePuzzleHost.pixelHeight(); });
+EM_JS(int, fp_host_art_ready, (), { return FacePuzzleHost.artReady ? 1 : 0; });
 EM_JS(int, fp_host_second_tab, (), { return FacePuzzleHost.secondTab ? 1 : 0; });
 EM_JS(void, fp_host_draw, (const float* ops, int count, const char* const* strings, int stringCount), {
     FacePuzzleHost.draw(HEAPF32.subarray(ops >> 2, (ops >> 2) + count), strings, stringCount);
 });
 EM_JS(void, fp_host_frame_time, (double ms), { FacePuzzleHost.frameTime(ms); });
+EM_JS(void, fp_host_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 EM_JS(void, fp_host_console, (const char* line), { console.warn("facepuzzle: " + UTF8ToString(line)); });
 EM_JS(int, fp_host_open_url, (const char* url), { return FacePuzzleHost.openUrl(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(char*, fp_host_storage_read, (const char* key), {
@@ -79,6 +81,7 @@ std::unique_ptr<Platform> WebBackend::MakePlatform() { return std::make_unique<P
 void WebBackend::Report(const std::string& line) { fp_host_console(line.c_str()); }
 
 void WebBackend::Run(World& world, std::function<void(World&, float)> step, Automation automation) {
+    fp_host_mark("facepuzzle-scene-built");
     world_ = &world;
     step_ = std::move(step);
     automation_ = std::move(automation);
@@ -97,6 +100,9 @@ bool WebBackend::Frame(double nowMs) {
         looping_ = false;
         return false;  // ends the loop; it starts again when the page shows
     }
+    // The scene is built while the first pictures and the text face load; the game starts
+    // once they are there, so its first frame shows them.
+    if (!fp_host_art_ready()) return true;
     World& w = *world_;
     const double began = emscripten_get_now();
     const float dt = lastMs_ < 0 ? 1.f / 60 : static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, 0.1));

@@ -122,12 +122,14 @@ test("a new build served replaces the offline copy", async () => {
     execFileSync(path.join(__dirname, "../../tools/web_sw.sh"), [copy]);
     await page.reload();
     await t.waitReady(page);
-    await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), before, { timeout: 15000 });
+    // The page finds the new build after its first frame; its worker takes over when ready.
+    const next = JSON.parse(fs.readFileSync(path.join(copy, "version.json"), "utf8")).version;
+    await page.waitForFunction((v) => navigator.serviceWorker.controller &&
+                               navigator.serviceWorker.controller.scriptURL.endsWith("?v=" + v), next, { timeout: 30000 });
     await page.reload();
     await t.waitReady(page);
     assert.equal(await page.evaluate(() => window.facepuzzleBuild), 2, "the new build runs");
-    const after = await version();
-    assert.notEqual(after, before, "the old copy is gone");
+    assert.equal(await version(), "facepuzzle-" + next, "the old copy is gone");
   } finally {
     await context.close();
     await own.close();

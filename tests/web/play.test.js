@@ -23,11 +23,13 @@ test("first screen, level 1 by touch, progress kept, offline start", async () =>
     assert.ok(await t.darkShare(page, label.screen, label.size) > 0.04, "the level label is drawn where the dump puts it");
     const pictures = t.find(settled, (o) => o.tag === "Smile");
     assert.equal(pictures.length, 6);
+    // Between the two columns there is only the card: its colour is the reference.
+    const at = (name) => pictures.find((p) => p.name === name).screen;
+    const gap = [(at("f0")[0] + at("s0")[0]) / 2, (at("f0")[1] + at("f1")[1]) / 2];
+    const card = await t.pixel(page, gap);
+    assert.ok(await t.standOut(page, gap, card, 25) < 0.02, "nothing is drawn between the pictures");
     for (const p of pictures)
-      assert.ok(await t.spread(page, p.screen) > 25, `${p.sprite} is drawn at ${p.screen}`);
-    // Between the two columns there is only the card.
-    const gapX = (pictures.find((p) => p.name === "f0").screen[0] + pictures.find((p) => p.name === "s0").screen[0]) / 2;
-    assert.ok(await t.spread(page, [gapX, pictures.find((p) => p.name === "f0").screen[1]], 25) < 12, "nothing is drawn between the columns");
+      assert.ok(await t.standOut(page, p.screen, card) > 0.1, `${p.sprite} is drawn at ${p.screen}`);
 
     // Level 1 joined with the finger, pair by pair, from the dump's positions.
     const finger = await t.touch(page);

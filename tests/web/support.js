@@ -104,18 +104,22 @@ async function touch(page) {
   };
 }
 
-// Colour spread of a square of the game's canvas around a point: a picture has many colours
-// and edges, the sky and the cards are smooth.
-async function spread(page, at, half = 40) {
-  return page.evaluate(([x, y, h]) => {
+// Share of the pixels in a square of the game's canvas around a point that stand out from a
+// reference colour (the card or sky behind the pictures) by more than a little.
+async function standOut(page, at, reference, half = 40) {
+  return page.evaluate(([x, y, h, ref]) => {
     const c = document.getElementById("game");
     const px = c.getContext("2d").getImageData(Math.round(x - h), Math.round(y - h), 2 * h, 2 * h).data;
-    let sum = [0, 0, 0], sq = [0, 0, 0];
-    const n = px.length / 4;
+    let n = 0;
     for (let i = 0; i < px.length; i += 4)
-      for (let k = 0; k < 3; ++k) { sum[k] += px[i + k]; sq[k] += px[i + k] * px[i + k]; }
-    return Math.sqrt([0, 1, 2].reduce((a, k) => a + sq[k] / n - (sum[k] / n) ** 2, 0));
-  }, [at[0], at[1], half]);
+      if (Math.max(Math.abs(px[i] - ref[0]), Math.abs(px[i + 1] - ref[1]), Math.abs(px[i + 2] - ref[2])) > 40) ++n;
+    return n / (px.length / 4);
+  }, [at[0], at[1], half, reference]);
+}
+
+// The colour of one pixel of the game's canvas.
+async function pixel(page, at) {
+  return page.evaluate(([x, y]) => Array.from(document.getElementById("game").getContext("2d").getImageData(Math.round(x), Math.round(y), 1, 1).data), at);
 }
 
 // Share of dark pixels in a box of the canvas (centre, size): label text on a light pill.
@@ -137,4 +141,4 @@ function linePairs(d) {
   return perm1.map((p, i) => [at("f" + i), at("s" + perm2.indexOf(p))]);
 }
 
-module.exports = { serve, launch, phone, open, waitReady, dump, find, text, until, touch, spread, darkShare, linePairs, DPR };
+module.exports = { serve, launch, phone, open, waitReady, dump, find, text, until, touch, standOut, pixel, darkShare, linePairs, DPR };

@@ -146,6 +146,11 @@ public:
     void SetPosition(Vector3 p);
     // The scale of the object in the world (product of the local scales up the chain).
     Vector3 LossyScale() const;
+    // How much bigger the object and its subtree are drawn than their transforms say, across
+    // and up, about the object's own position: for effects (a pop-in, a card turning) that must
+    // not move or resize anything that rules, input or ray casts see. (1, 1) draws as is.
+    Vector2 drawScale{1, 1};
+    bool DrawnAsIs() const { return drawScale.x == 1 && drawScale.y == 1; }
     // Path from the root, names joined by '/'.
     std::string Path() const;
 

@@ -85,6 +85,7 @@ GameObject* World::CopyTree(const GameObject* original, GameObject* parent, Clon
     }
     copy->localPos_ = original->localPos_;
     copy->localScale_ = original->localScale_;
+    copy->drawScale = original->drawScale;
     for (auto* child : original->children_) CopyTree(child, copy, map);
     building_ = wasBuilding;
     return copy;

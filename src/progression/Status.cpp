@@ -26,6 +26,12 @@ int32_t Status::WinRaise(int32_t i) {
 }
 
 void Status::Show(int32_t i, int32_t p) {
+    // A showing or a raise starts clear of the last promotion's announcement.
+    if (newTitle) newTitle->SetActive(false);
+    if (shine) {
+        KillTweens(shine);
+        shine->gameObject()->SetActive(false);
+    }
     if (_curImageStatus && i >= 0 && i < static_cast<int32_t>(_emojiStatus.size()))
         _curImageStatus->sprite = _emojiStatus[i];
     if (_curPerStatus) _curPerStatus->text = std::to_string(p) + "%";
@@ -79,6 +85,7 @@ void Status::Update() {
 void Status::NewStatus() {
     if (MainManager::_instance) MainManager::_instance->PlayFierStatus();
     world().sound.Play(sfx::kTitle);
+    Announce();
     Settings& s = world().settings();
     const int32_t i = stored::Read(world(), stored::kNumStatus);
     const int32_t j = i + 1 < static_cast<int32_t>(_emojiStatus.size()) ? i + 1 : i;
@@ -99,6 +106,26 @@ void Status::NewStatus() {
     s.Set("perCurStatus", 0);
 }
 
+void Status::Announce() {
+    if (newTitle) {
+        newTitle->SetActive(true);
+        newTitle->SetLocalScale({0.4f, 0.4f, 1});
+        TweenLocalScale(newTitle, {1.15f, 1.15f, 1}, 0.25f).OnComplete([o = newTitle] {
+            TweenLocalScale(o, {1, 1, 1}, 0.12f);
+        });
+    }
+    if (shine) {
+        GameObject* o = shine->gameObject();
+        o->SetActive(true);
+        shine->fillAmount = 0;
+        shine->color.a = 0.9f;
+        Image* img = shine;
+        TweenFill(img, 1, 0.6f).OnComplete([img, o] {
+            TweenAlpha(img, 0, 0.35f).OnComplete([o] { o->SetActive(false); });
+        });
+    }
+}
+
 void Status::Remap(const CloneMap& map) {
     auto remap = [&map](auto*& c) {
         if (!c) return;
@@ -110,4 +137,6 @@ void Status::Remap(const CloneMap& map) {
     remap(_curTextStatus);
     remap(_curPerStatus);
     remap(_curFillInd);
+    remap(shine);
+    if (auto it = map.find(newTitle); newTitle && it != map.end()) newTitle = it->second;
 }

@@ -46,9 +46,14 @@ public:
     engine::Text* _curTextStatus = nullptr;
     engine::Text* _curPerStatus = nullptr;
     engine::Image* _curFillInd = nullptr;
+    // Announce a promotion (optional): a "New title!" label, and a shine that fills the bar
+    // anew from its start while the new title begins at 0.
+    engine::GameObject* newTitle = nullptr;
+    engine::Image* shine = nullptr;
     std::vector<const engine::Sprite*> _emojiStatus;
     std::vector<std::string> _textStatus;
 
 private:
     void Show(int32_t index, int32_t percent);
+    void Announce();
 };

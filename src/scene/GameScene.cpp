@@ -12,6 +12,7 @@
 #include "input/InputController.h"
 #include "presentation/CameraSize.h"
 #include "presentation/Guide.h"
+#include "presentation/PopIn.h"
 #include "presentation/ScaleAtStart.h"
 #include "presentation/ScalePingPong.h"
 #include "presentation/ScreenShotMaker.h"
@@ -95,13 +96,23 @@ void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::v
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     fill->raycastTarget = false;
+    Image* shine = ui.Panel(ui.Rect("StatusShine", back, {0, 0}, {600, 70}), kYellow, 35);
+    shine->filled = true;
+    shine->fillMethod = Image::FillMethod::Horizontal;
+    shine->raycastTarget = false;
+    shine->gameObject()->SetActive(false);
     Text* percent = ui.Label("StatusPercent", back, {0, 0}, {600, 70}, "0%", 46, kInk);
+    GameObject* badge = ui.RoundedPanel("NewTitle", panel, {-300, 150}, {280, 76}, kYellow, 38);
+    ui.Label("Text", badge, {0, 0}, {270, 70}, "New title!", 42, kInk);
+    badge->SetActive(false);
 
     auto* status = panel->AddComponent<Status>();
     status->_curImageStatus = pic;
     status->_curTextStatus = title;
     status->_curPerStatus = percent;
     status->_curFillInd = fill;
+    status->shine = shine;
+    status->newTitle = badge;
     status->_emojiStatus = pictures;
     panel->SetActive(false);
     mm->status = panel;
@@ -290,6 +301,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     mm->levels = world.Create("levels");
     mm->bonusLevels = world.Create("bonusLevels");
     mm->christmasLevels = world.Create("christmasLevels");
+    auto* popIn = world.Create("PopIn")->AddComponent<PopIn>();
 
     SceneContext ctx{world, content, content.pictures};
     ctx.main = mm;
@@ -306,6 +318,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
 
     GameObject* board = ui.FullScreen("boardLayer", canvasObj);
     ctx.boardLayer = board;
+    popIn->boards = {mm->fields, board};
 
     BuildHud(ui, canvasObj, mm);
     BuildPointers(ui, world, canvasObj, mm);

@@ -372,11 +372,20 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) {
             if (!sr->sprite || sr->color.a <= 0) continue;
             const GameObject* o = sr->gameObject();
-            const Vector3 scale = o->LossyScale();
+            Vector3 scale = o->LossyScale();
+            Vector3 at = o->Position();
+            // Drawn bigger or smaller about each popping ancestor's place.
+            for (const GameObject* p = o; p; p = p->Parent())
+                if (!p->DrawnAsIs()) {
+                    const Vector3 pp = p->Position();
+                    const Vector2 k = p->drawScale;
+                    at = {pp.x + (at.x - pp.x) * k.x, pp.y + (at.y - pp.y) * k.y, at.z};
+                    scale = {scale.x * k.x, scale.y * k.y, scale.z};
+                }
             const Vector2 size = sr->sprite->WorldSize();
             const Vector2 px{std::abs(size.x * scale.x) * ppu, std::abs(size.y * scale.y) * ppu};
             if (px.x < 0.5f || px.y < 0.5f) continue;
-            const SDL_FRect d = space.RectToRender(cam.WorldToScreenPoint(o->Position()), px);
+            const SDL_FRect d = space.RectToRender(cam.WorldToScreenPoint(at), px);
             const Sprite& sp = *sr->sprite;
             if (sp.source == Sprite::Source::Shape && sp.glyph == "rounded" && sp.part == Sprite::Part::Whole &&
                 sp.width > 4 && sp.height > 4) {
@@ -403,7 +412,14 @@ void SdlBackend::Impl::RecordUi(World& w) {
         const RectTransform* rt = o->Rect();
         if (!rt || item.alpha <= 0.002f) continue;
         Vector2 center = rt->ScreenCenter(), size = rt->ScreenSize();
-        const Vector3 lossy = o->LossyScale();
+        Vector3 lossy = o->LossyScale();
+        for (const GameObject* p = o; p; p = p->Parent())
+            if (!p->DrawnAsIs()) {
+                const Vector2 pc = p->Position().xy(), k = p->drawScale;
+                center = {pc.x + (center.x - pc.x) * k.x, pc.y + (center.y - pc.y) * k.y};
+                size = {size.x * k.x, size.y * k.y};
+                lossy = {lossy.x * k.x, lossy.y * k.y, lossy.z};
+            }
         float press = 1;
         Color color = g->color;
         // A held button shrinks a little and darkens, with everything drawn on it.

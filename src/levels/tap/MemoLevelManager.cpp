@@ -12,6 +12,7 @@
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
 #include "presentation/SoundBank.h"
+#include "presentation/Flip.h"
 
 using namespace engine;
 
@@ -25,6 +26,12 @@ bool FaceUp(const GameObject* card) {
 
 void SetFaceUp(GameObject* card, bool up) {
     if (auto* r = card->GetComponent<SpriteRenderer>()) r->SetEnabled(up);
+}
+
+// A card the player turns, up or back down, turns over as it does.
+void TurnOver(GameObject* card, bool up) {
+    Flip::Start(card);
+    SetFaceUp(card, up);
 }
 
 void HideFinger() {
@@ -120,7 +127,7 @@ void MemoLevelManager::Update() {
     if (!curSmile1) {
         haptics.LightImpact();
         world().sound.Play(sfx::kFlip);
-        SetFaceUp(card, true);
+        TurnOver(card, true);
         curSmile1 = card->Ref();
         if (tutor && tutorP1 && card->name == tutorP1->name) {
             tutorP1.Reset();
@@ -134,7 +141,7 @@ void MemoLevelManager::Update() {
     if (card->name == curSmile1->name || curSmile2) return;
     haptics.LightImpact();
     world().sound.Play(sfx::kFlip);
-    SetFaceUp(card, true);
+    TurnOver(card, true);
     curSmile2 = card->Ref();
     checking = true;
     if (tutor && tutorP2 && card->name == tutorP2->name && !tutorP1) {
@@ -176,8 +183,8 @@ void MemoLevelManager::Check() {
         }
     } else {
         world().sound.Play(sfx::kFlip);
-        SetFaceUp(c1, false);
-        SetFaceUp(c2, false);
+        TurnOver(c1, false);
+        TurnOver(c2, false);
         curSmile1.Reset();
         curSmile2.Reset();
     }

@@ -35,6 +35,8 @@ const Color kInk = Color::Rgb255(38, 50, 96);
 const Color kCard = Color(1, 1, 1, 0.9f);
 const Color kPlace1 = Color::Rgb255(255, 241, 196, 0.95f);
 const Color kPlace2 = Color::Rgb255(205, 240, 214, 0.95f);
+// The missing half's place: a faint ink silhouette, well below the slot's dark shadows.
+const Color kMissingHalf = Color(kInk.r, kInk.g, kInk.b, 0.16f);
 
 struct Builder {
     SceneContext& ctx;
@@ -87,11 +89,16 @@ void BuildMatchBoard(const Builder& b, MainManager* mm) {
         // A left half covers only part of the slot; the rest of the box still takes the drop.
         GameObject* area = b.Rect("DropArea", slot, {0, 0}, {kSlotBox, kSlotBox});
         area->AddComponent<Text>();
+        GameObject* missing = b.Rect("MissingHalf", slot, {0, 0}, {kSlotBox / 2, kSlotBox});
+        Image* outline = b.Picture(missing);
+        outline->color = kMissingHalf;
+        outline->raycastTarget = false;  // the drop area under it takes the drop
         auto* fit = slot->AddComponent<SpriteFit>();
         fit->box = {kSlotBox, kSlotBox};
         fit->alignHalves = true;
         fit->home = home;
         fit->dropArea = area;
+        fit->missingHalf = missing;
         slot->SetActive(false);
         slots[i] = slot;
 

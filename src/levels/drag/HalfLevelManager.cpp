@@ -7,6 +7,7 @@
 #include "input/CanvasFingerGo.h"
 #include "levels/drag/CyclicShuffle.h"
 #include "levels/drag/ItemSlot.h"
+#include "levels/drag/SpriteFit.h"
 #include "progression/MainManager.h"
 
 using namespace engine;
@@ -71,6 +72,10 @@ void HalfLevelManager::InitItems() {
             img->sprite = firstHalfs[static_cast<size_t>(perm[static_cast<size_t>(j)])];
             img->color = Color::White();  // undoes a silhouette left by a shadow level
         }
+        // The faint shape of the half this slot waits for.
+        if (auto* fit = slots[j]->GetComponent<SpriteFit>(); fit && fit->missingHalf)
+            if (auto* img = fit->missingHalf->GetComponent<Image>())
+                img->sprite = lastHalfs[static_cast<size_t>(perm[static_cast<size_t>(j)])];
         if (auto* slot = slots[j]->GetComponent<ItemSlot>()) {
             slot->halfScript = this;
             slot->type = u'5';

@@ -18,6 +18,7 @@ Vector2 FitIn(Vector2 box, float aspect) {
 
 void SpriteFit::Remap(const CloneMap& map) {
     if (auto it = map.find(dropArea); it != map.end()) dropArea = it->second;
+    if (auto it = map.find(missingHalf); it != map.end()) missingHalf = it->second;
 }
 
 void SpriteFit::Fit() {
@@ -40,5 +41,15 @@ void SpriteFit::Fit() {
     if (dropArea && dropArea->Rect()) {
         dropArea->Rect()->SetSize(box);
         dropArea->Rect()->SetAnchoredPosition({home.x - centre.x, home.y - centre.y});
+    }
+    if (missingHalf) {
+        // Only a left half waits for another half; a whole picture (matched, or a silhouette) does not.
+        auto* outline = missingHalf->GetComponent<Image>();
+        const bool waits = s && s->part == Sprite::Part::Left && outline && outline->sprite;
+        if (missingHalf->ActiveSelf() != waits) missingHalf->SetActive(waits);
+        if (waits && missingHalf->Rect()) {
+            missingHalf->Rect()->SetSize(size);
+            missingHalf->Rect()->SetAnchoredPosition({size.x, 0});
+        }
     }
 }

@@ -158,3 +158,60 @@ INSTANTIATE_TEST_SUITE_P(Orders, SharedBoardsTest,
                          [](const auto& info) {
                              return std::string(info.param.first) + "Then" + info.param.second;
                          });
+
+namespace {
+class MissingHalfTest : public DragFixture {
+protected:
+    static GameObject* MissingHalf(GameObject* slot) { return slot->Find("MissingHalf"); }
+    // Piece k's own slot in the half level: the left half of the same picture.
+    GameObject* HalfSlotFor(int k) {
+        for (int j = 1; j <= 3; ++j)
+            if (Base(SpriteOf(Slot(j))) == Base(SpriteOf(Piece(k)))) return Slot(j);
+        ADD_FAILURE() << "no slot for piece " << k;
+        return Slot(1);
+    }
+};
+}  // namespace
+
+TEST_F(MissingHalfTest, EachWaitingSlotShowsTheFaintShapeOfItsRightHalfUntilTheRightDrop) {
+    Play("Half1");
+    for (int k = 1; k <= 3; ++k) {
+        GameObject* slot = HalfSlotFor(k);
+        GameObject* missing = MissingHalf(slot);
+        ASSERT_NE(missing, nullptr);
+        EXPECT_TRUE(missing->ActiveInHierarchy()) << "slot " << slot->name;
+        EXPECT_EQ(SpriteOf(missing), SpriteOf(Piece(k))) << "the shape of the half that goes there";
+        const Color c = Img(missing)->color;
+        EXPECT_GT(c.a, 0.f);
+        EXPECT_LT(c.a, 0.3f) << "faint, well below a silhouette";
+        EXPECT_FALSE(Img(missing)->raycastTarget);
+        // Where the right half of the whole picture will stand: beside the left half, the same size.
+        EXPECT_EQ(missing->Rect()->Size(), slot->Rect()->Size());
+        const Vector2 mid = (ScreenOf(slot) + ScreenOf(missing)) * 0.5f;
+        EXPECT_AT(mid, ScreenOf(slot->Find("DropArea")));
+        EXPECT_GT(ScreenOf(missing).x, ScreenOf(slot).x);
+    }
+
+    // A wrong drop leaves it; a drop right on the outline is a drop on the slot.
+    GameObject* own = HalfSlotFor(1);
+    GameObject* other = HalfSlotFor(2);
+    DragTo(Piece(1), MissingHalf(other));
+    EXPECT_TRUE(MissingHalf(other)->ActiveInHierarchy());
+    EXPECT_TRUE(Container(1)->ActiveSelf());
+    DragTo(Piece(1), MissingHalf(own));
+    EXPECT_FALSE(Container(1)->ActiveSelf()) << "the drop on the outline was taken";
+    EXPECT_EQ(SpriteOf(own)->part, Sprite::Part::Whole);
+    EXPECT_FALSE(MissingHalf(own)->ActiveInHierarchy()) << "the whole picture needs no outline";
+    EXPECT_TRUE(MissingHalf(other)->ActiveInHierarchy());
+}
+
+TEST_F(MissingHalfTest, ShadowSlotsAfterAHalfLevelShowNoOutline) {
+    GameObject* half = Play("Half1");
+    half->SetActive(false);
+    Step();
+    Play("Shadow1");
+    for (int j = 1; j <= 3; ++j) {
+        ASSERT_TRUE(Slot(j)->ActiveInHierarchy());
+        EXPECT_FALSE(MissingHalf(Slot(j))->ActiveInHierarchy()) << "slot " << j;
+    }
+}

@@ -212,6 +212,7 @@ TEST_F(MissingHalfTest, ShadowSlotsAfterAHalfLevelShowNoOutline) {
     Play("Shadow1");
     for (int j = 1; j <= 3; ++j) {
         ASSERT_TRUE(Slot(j)->ActiveInHierarchy());
+        ASSERT_NE(MissingHalf(Slot(j)), nullptr);
         EXPECT_FALSE(MissingHalf(Slot(j))->ActiveInHierarchy()) << "slot " << j;
     }
 }

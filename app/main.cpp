@@ -126,6 +126,7 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
         backend.UpdateScreenSize(probe);
         setup.screenWidth = probe.screenWidth;
         setup.screenHeight = probe.screenHeight;
+        setup.windowScreen = true;
     }
     setup.platform = backend.MakePlatform();
     // No audio device is no error: the game plays on silently.

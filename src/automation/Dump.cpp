@@ -53,6 +53,16 @@ Vector2 ScreenPositionOf(World& world, const GameObject& o) {
     return FromEngineScreen(pos.xy(), world.screenHeight);
 }
 
+Vector2 SpriteScreenSize(World& world, const GameObject& o) {
+    const auto* sr = o.GetComponent<SpriteRenderer>();
+    const Camera* cam = world.MainCamera();
+    if (!sr || !sr->sprite || !cam || cam->orthographicSize <= 0) return {};
+    const float ppu = static_cast<float>(world.screenHeight) / (2 * cam->orthographicSize);
+    const Vector2 size = sr->sprite->WorldSize();
+    const Vector3 k = o.LossyScale();
+    return {std::abs(size.x * k.x) * ppu, std::abs(size.y * k.y) * ppu};
+}
+
 json DumpObject(World& world, const GameObject& o) {
     json j;
     j["path"] = o.Path();
@@ -62,6 +72,7 @@ json DumpObject(World& world, const GameObject& o) {
     j["world"] = Vec3(pos, 0.001);
     if (o.Rect() || world.MainCamera()) j["screen"] = Vec2(ScreenPositionOf(world, o), 0.1);
     if (const RectTransform* r = o.Rect()) j["size"] = Vec2(r->ScreenSize(), 0.1);
+    else if (const Vector2 px = SpriteScreenSize(world, o); px.x > 0) j["size"] = Vec2(px, 0.1);
     j["scale"] = Vec3(o.LocalScale(), 0.001);
 
     if (const auto* sr = o.GetComponent<SpriteRenderer>()) {

@@ -24,6 +24,9 @@ nlohmann::json DumpState(engine::World& world, uint64_t seed);
 // their screen rectangle, world objects through the main camera.
 engine::Vector2 ScreenPositionOf(engine::World& world, const engine::GameObject& o);
 
+// The size in screen pixels at which a world object's sprite is drawn; zero without one.
+engine::Vector2 SpriteScreenSize(engine::World& world, const engine::GameObject& o);
+
 // One object's entry of "objects" (without its children).
 nlohmann::json DumpObject(engine::World& world, const engine::GameObject& o);
 

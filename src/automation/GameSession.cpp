@@ -39,7 +39,13 @@ std::string ContentDir(const Options& o) {
 }  // namespace
 
 GameSession::GameSession(Options options, SessionSetup setup)
-    : options_(std::move(options)), setup_(std::move(setup)), ads_(options_.ads) {}
+    : options_(std::move(options)), setup_(std::move(setup)), ads_(options_.ads) {
+    // A headless session plays on the screen the command line asks for; a window brings its own.
+    if (!setup_.windowScreen) {
+        setup_.screenWidth = options_.screenWidth;
+        setup_.screenHeight = options_.screenHeight;
+    }
+}
 
 GameSession::~GameSession() {
     // The scene's components talk to these statics; nothing of this world may outlive it.

@@ -24,8 +24,10 @@ namespace automation {
 
 // What a session is built with besides the command line. The defaults make the headless game.
 struct SessionSetup {
+    // The screen's size; taken from the options (--screen) unless windowScreen is set.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    bool windowScreen = false;
     // The backend's platform services (links, screenshots); null: the headless platform.
     std::unique_ptr<engine::Platform> platform;
     // The backend's sound output; null: the game is heard by nobody (its sounds are still

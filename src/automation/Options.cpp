@@ -10,6 +10,9 @@ namespace automation {
 
 namespace {
 
+// A screen smaller than this leaves no control big enough to press; larger is no screen.
+constexpr int64_t kMinScreen = 120, kMaxScreen = 16384;
+
 bool ParseInt64(const std::string& s, int64_t& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -101,6 +104,17 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
              o.seconds = s;
              return "";
          }},
+        {"--screen", [&](const std::string& v) -> std::string {
+             const size_t x = v.find_first_of("xX");
+             int64_t w = 0, h = 0;
+             if (x == std::string::npos || !ParseInt64(v.substr(0, x), w) || !ParseInt64(v.substr(x + 1), h) ||
+                 w < kMinScreen || h < kMinScreen || w > kMaxScreen || h > kMaxScreen)
+                 return "--screen needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreen) + " to " +
+                        std::to_string(kMaxScreen) + ", got \"" + v + "\"";
+             o.screenWidth = static_cast<int>(w);
+             o.screenHeight = static_cast<int>(h);
+             return "";
+         }},
         {"--screenshot", [&](const std::string& v) -> std::string {
              if (v.empty()) return "--screenshot needs a file";
              o.screenshotFile = v;
@@ -169,6 +183,8 @@ Options:
   --help               show this text and exit
   --headless           run without a window: fixed 1/60 s frames, as fast as the machine goes,
                        on a 1080 x 1920 pixel screen
+  --screen WxH         (headless) the screen's size in pixels instead, e.g. 1170x2532 or
+                       1920x1080
   --data-dir DIR       where the stored settings (settings.sqlite) and the event records
                        (sdk-events.jsonl) live; default $FACEPUZZLE_DATA_DIR, else
                        $XDG_DATA_HOME/facepuzzle, else ~/.local/share/facepuzzle
@@ -198,7 +214,8 @@ of --script, --autoplay, --frames and --seconds is refused, since nothing would 
 
 Screen coordinates, in scripts and in dumps, are pixels with the origin at the TOP LEFT of the
 screen and y growing DOWNWARDS (as in a screenshot or xdotool); headless, the screen is
-1080 x 1920, so (540, 960) is its centre and (0, 1919) its bottom-left pixel row.
+1080 x 1920 unless --screen says otherwise, so (540, 960) is its centre and (0, 1919) its
+bottom-left pixel row.
 
 Script: one command a line; blank lines and lines starting with # are ignored. T is the time in
 seconds of game time from the start, never smaller than the line before's.
@@ -218,9 +235,10 @@ CR LF or CR. A bad line stops the run before it starts, with its line number.
 
 Dump: one JSON object with time, frame, seed, screen, objects (every active scene object,
 depth first: path, name, tag, world, screen (its centre in screen pixels as above), scale, and
-where present size, sprite, color, alpha, text, fill, renderer_enabled, components), settings,
-sdk, ads, haptics, sounds (each effect played: name and time; none while the Sound switch is
-off), music (the loop sounding, "" when none) and log.
+where present size (in screen pixels, of a UI rectangle or of a world sprite as drawn),
+sprite, color, alpha, text, fill, renderer_enabled, components), settings, sdk, ads,
+haptics, sounds (each effect played: name and time; none while the Sound switch is off),
+music (the loop sounding, "" when none) and log.
 
 Exit status: 0 done; 1 the dump (or the --screenshot) could not be written; 2 a bad command
 line, script or content; 3 the autoplay could not go on (a level it cannot play, or no win for

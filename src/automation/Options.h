@@ -27,6 +27,8 @@ struct Options {
     double mistakes = 0;      // share of autoplay moves that are wrong on purpose
     int64_t frames = -1;      // stop after this many frames; -1: no limit
     double seconds = -1;      // stop after this much game time; < 0: no limit
+    // The headless screen in pixels.
+    int screenWidth = 1080, screenHeight = 1920;
     // Window options, read by the desktop main.
     bool demo = false;
     bool mute = false;        // no sound device is opened; the game still records what it plays

@@ -48,4 +48,10 @@ struct Color {
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
+// Widths along the four edges of a rectangle (pixels unless said otherwise).
+struct Insets {
+    float top = 0, bottom = 0, left = 0, right = 0;
+    bool operator==(const Insets&) const = default;
+};
+
 }  // namespace engine

@@ -58,6 +58,8 @@ public:
     virtual void OnDestroy() {}
     // The application was paused (true) or resumed (false).
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The screen changed its size since the last frame; the root canvases are refitted already.
+    virtual void OnScreenResize() {}
 
     // Whether Update needs to be called; data-only engine components say no.
     virtual bool UsesUpdate() const { return true; }

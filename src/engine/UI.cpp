@@ -60,10 +60,11 @@ void RectTransform::Stretch() {
 void Canvas::OnEnable() { world().canvases_.push_back(this); }
 void Canvas::OnDisable() { std::erase(world().canvases_, this); }
 
-void Canvas::FitScreen(int width, int height) {
+void Canvas::FitScreen(int width, int height, const Insets& safe) {
     if (!IsRoot()) return;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    scaleFactor = std::min(w / referenceResolution.x, h / referenceResolution.y);
+    const float sw = std::max(1.f, w - safe.left - safe.right), sh = std::max(1.f, h - safe.top - safe.bottom);
+    scaleFactor = std::min(sw / referenceResolution.x, sh / referenceResolution.y);
     if (scaleFactor <= 0) scaleFactor = 1;
     GameObject* o = gameObject();
     o->SetLocalScale({scaleFactor, scaleFactor, 1});
@@ -151,6 +152,8 @@ GameObject* EventSystem::Hit(Vector2 p) const {
     }
     return nullptr;
 }
+
+void EventSystem::ScreenResized() { lastPos = world.input.pointer; }
 
 void EventSystem::Process() {
     const InputState& in = world.input;

@@ -49,8 +49,9 @@ public:
     bool IsRoot() const { return gameObject()->Parent() == nullptr; }
     void OnEnable() override;
     void OnDisable() override;
-    // Lays the root canvas over the screen; called by the world every frame.
-    void FitScreen(int width, int height);
+    // Lays the root canvas over the screen, scaled so the reference resolution fits inside the
+    // part the safe insets leave; called by the world every frame.
+    void FitScreen(int width, int height, const Insets& safe = {});
 };
 
 // Gives a subtree an alpha and decides whether it catches pointer hits.
@@ -156,6 +157,9 @@ public:
     bool exists = true;
     float dragThreshold = 10;  // pixels
     bool Dragging() const { return dragging; }
+    // The screen changed size: the pointer's next movement counts from where it is now, so a
+    // drag does not jump by the change.
+    void ScreenResized();
     GameObject* DragObject() const { return dragObj.Get(); }
 
 private:

@@ -117,6 +117,10 @@ void World::BeginBuild() { building_ = true; }
 
 void World::EndBuild() {
     building_ = false;
+    // The scene wakes at this size: only a later change is news to it.
+    fittedWidth_ = screenWidth;
+    fittedHeight_ = screenHeight;
+    fittedSafe_ = safeArea;
     const auto roots = roots_;
     for (auto* r : roots) Refresh(r);
 }
@@ -276,7 +280,8 @@ void World::Step(float dt) {
     g_current = this;
     deltaTime_ = dt;
     sound.now = time_;
-    for (Canvas* c : canvases_) c->FitScreen(screenWidth, screenHeight);
+    for (Canvas* c : canvases_) c->FitScreen(screenWidth, screenHeight, safeArea);
+    if (screenWidth != fittedWidth_ || screenHeight != fittedHeight_ || !(safeArea == fittedSafe_)) NotifyScreenResize();
     services_->publishing.frame = frame_;
     events_->Process();
     services_->Tick(frame_, time_);
@@ -295,6 +300,20 @@ void World::Step(float dt) {
     ++frame_;
     time_ += dt;
     tweens.SetNow(time_);
+}
+
+void World::NotifyScreenResize() {
+    fittedWidth_ = screenWidth;
+    fittedHeight_ = screenHeight;
+    fittedSafe_ = safeArea;
+    events_->ScreenResized();
+    std::vector<Component*> all;
+    for (auto& s : slots_)
+        if (s.obj)
+            for (auto& c : s.obj->components_)
+                if (c->live) all.push_back(c.get());
+    for (auto* c : all)
+        if (c->live) c->OnScreenResize();
 }
 
 void World::NotifyPause(bool paused) {

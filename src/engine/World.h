@@ -98,9 +98,13 @@ public:
     // The stand-ins of the SDKs the game talks to; they deliver their events inside the frame.
     Services& services() { return *services_; }
 
-    // Screen size in pixels; the headless screen is 1080 x 1920.
+    // Screen size in pixels; the headless screen is 1080 x 1920. A backend may change it before
+    // any frame: the frame then starts by refitting the canvases and telling every live
+    // component (OnScreenResize), before any input is handled.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // Pixels along each edge that system bars or cut-outs cover; the layout keeps clear of them.
+    Insets safeArea;
 
     // Sprites by name. Registered once; pointers stay valid for the world's life.
     const Sprite* AddSprite(const Sprite& s);
@@ -165,6 +169,10 @@ private:
     bool building_ = false;
     std::vector<PendingInvoke> invokes_;  // sorted by (due, seq)
     uint64_t invokeSeq_ = 0;
+
+    void NotifyScreenResize();
+    int fittedWidth_ = 0, fittedHeight_ = 0;
+    Insets fittedSafe_;
 
     double time_ = 0;
     float deltaTime_ = 0;

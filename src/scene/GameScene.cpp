@@ -10,9 +10,9 @@
 #include "input/CanvasFingerGo.h"
 #include "input/FingerGo.h"
 #include "input/InputController.h"
-#include "presentation/CameraSize.h"
 #include "presentation/Guide.h"
 #include "presentation/PopIn.h"
+#include "presentation/ScreenFit.h"
 #include "presentation/ScaleAtStart.h"
 #include "presentation/ScalePingPong.h"
 #include "presentation/ScreenShotMaker.h"
@@ -41,29 +41,36 @@ const Color kBarBack = Color::Rgb255(222, 228, 240);
 
 using Ui = UiBuilder;
 
-void BuildCamera(World& world) {
+// The game camera; ScreenFit gives it its size and place for the screen's shape.
+ScreenFit* BuildCamera(World& world) {
     GameObject* cam = world.Create("Main Camera");
     cam->tag = "MainCamera";
     cam->SetLocalPosition({0, 0, -10});
     auto* camera = cam->AddComponent<Camera>();
     camera->background = kSky;
-    auto* fit = cam->AddComponent<CameraSize>();
-    fit->GameWidth = 3.75f;
+    auto* fit = cam->AddComponent<ScreenFit>();
+    fit->camera = camera;
     cam->AddComponent<ScreenShotMaker>();
+    return fit;
 }
 
-// The HUD along the top: the hint control, the level label and the stars.
-void BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
-    GameObject* hud = ui.FullScreen("HUD", canvas);
+// The HUD band along the top: the hint control at the left, the level label with the level's
+// guidance line under it in the middle, the stars at the right (the settings control goes under
+// them). Children are pinned to the band's sides, so they keep to the play area's corners.
+GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
+    GameObject* hud = ui.Rect("HUD", canvas, {0, PlayLayout::kReferenceHeight / 2 - PlayLayout::kHudHeight / 2},
+                              {PlayLayout::kReferenceWidth, PlayLayout::kHudHeight});
+    constexpr float kRowY = 40;  // the pills' centre, 110 below the band's top
 
-    GameObject* pill = ui.RoundedPanel("LevelPill", hud, {0, 850}, {460, 120}, kWhite, 60);
+    GameObject* pill = ui.RoundedPanel("LevelPill", hud, {0, kRowY}, {460, 120}, kWhite, 60);
     Text* level = ui.Label("levelLabel", pill, {0, 0}, {440, 110}, "LEVEL 1", 64, kInk);
     mm->levelLabel = level->gameObject();
-    // What the level asks, in one line under the label.
-    Text* guide = ui.Label("guideText", hud, {0, 740}, {760, 70}, "", 48, kInk);
+    // What the level asks, in one line under the label (room kept for it in the HUD band).
+    Text* guide = ui.Label("guideText", hud, {0, kRowY - 110}, {760, 70}, "", 48, kInk);
     guide->gameObject()->AddComponent<Guide>();
 
-    GameObject* stars = ui.RoundedPanel("StarsPill", hud, {375, 850}, {250, 100}, kWhite, 50);
+    GameObject* stars = ui.RoundedPanel("StarsPill", hud, {0, 0}, {250, 100}, kWhite, 50);
+    ui.Pin(stars, {1, 0.5f}, {-165, kRowY});
     Image* starIcon = ui.Picture("StarIcon", stars, {-75, 0}, {76, 76}, ui.Emoji("star", "\u2B50"));
     Text* count = ui.Label("Stars", stars, {35, 0}, {150, 90}, "0", 52, kInk);
     auto* starCount = count->gameObject()->AddComponent<StarCount>();
@@ -73,14 +80,17 @@ void BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     starCount->gain = ui.Label("StarsGain", stars, {0, -85}, {220, 70}, "", 50, kYellow, Color::Rgb255(120, 70, 0, 0.6f));
     starCount->gain->gameObject()->SetActive(false);
 
-    GameObject* hint = ui.Button("hintButton", hud, {-375, 850}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
+    GameObject* hint = ui.Button("hintButton", hud, {0, 0}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
                                  [mm] { mm->TakeHint(); });
-    ui.Picture("Bulb", hint, {-70, 0}, {72, 72}, ui.Emoji("light_bulb", "\U0001F4A1"));
-    ui.Label("Text", hint, {30, 0}, {150, 90}, "HINT", 44, kInk);
-    ui.Picture("Video", hint, {105, 38}, {44, 44}, ui.Emoji("television", "\U0001F4FA"));
+    ui.Pin(hint, {0, 0.5f}, {165, kRowY});
+    // Bulb, word and video badge side by side, each inside the pill.
+    ui.Picture("Bulb", hint, {-82, 0}, {60, 60}, ui.Emoji("light_bulb", "\U0001F4A1"));
+    ui.Label("Text", hint, {6, 0}, {110, 90}, "HINT", 42, kInk);
+    ui.Picture("Video", hint, {88, 0}, {40, 40}, ui.Emoji("television", "\U0001F4FA"));
     hint->AddComponent<ScalePingPong>();
     hint->SetActive(false);
     mm->hintButton = hint;
+    return hud;
 }
 
 // The status panel: picture, title, percentage and the fill bar.
@@ -282,13 +292,14 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     world.MakeCurrent();
     world.BeginBuild();
 
-    BuildCamera(world);
+    ScreenFit* fit = BuildCamera(world);
 
     GameObject* canvasObj = world.Create("Canvas");
     canvasObj->AddComponent<RectTransform>();
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->referenceResolution = {1080, 1920};
-    canvas->FitScreen(world.screenWidth, world.screenHeight);
+    canvas->FitScreen(world.screenWidth, world.screenHeight, world.safeArea);
+    fit->canvas = canvas;
 
     GameObject* mmObj = world.Create("MainManager");
     auto* mm = mmObj->AddComponent<MainManager>();
@@ -320,7 +331,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     ctx.boardLayer = board;
     popIn->boards = {mm->fields, board};
 
-    BuildHud(ui, canvasObj, mm);
+    fit->hud = BuildHud(ui, canvasObj, mm);
     BuildPointers(ui, world, canvasObj, mm);
 
     GameObject* dark = ui.FullScreen("darkPanel", canvasObj);
@@ -350,6 +361,11 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);
     OrderBonusLevels(mm->bonusLevels);
     FillGuide(world, content, mm);
+
+    // What stands over the field moves with it when the screen's shape moves the field.
+    fit->followers = {board,          mm->status,     mm->greenWin,    mm->redFail,       mm->fier,
+                      mm->nextButton, mm->restartButton, mm->adNextButton, mm->adNextButton2, mm->noThanksAd};
+    fit->Capture();
 
     world.EndBuild();
     // The pointers claim their instances while shown once, then wait hidden for a tutorial.

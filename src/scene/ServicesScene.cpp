@@ -150,8 +150,9 @@ void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
     panel->SetActive(false);
 
     // The control on the game screen that opens the panel: top right, under the stars.
-    GameObject* open = ui.Button("settingsButton", hud, {445, 735}, {110, 110}, kWhite, "", 0,
+    GameObject* open = ui.Button("settingsButton", hud, {0, 0}, {110, 110}, kWhite, "", 0,
                                  "open settings", [panel] { panel->SetActive(true); });
+    ui.Pin(open, {1, 0.5f}, {-95, -75});
     open->GetComponent<Image>()->cornerRadius = 55;
     ui.Picture("Gear", open, {0, 0}, {76, 76}, ui.Emoji("gear", "\u2699\uFE0F"));
 }

@@ -21,6 +21,12 @@ struct UiBuilder {
         r->SetAnchoredPosition(pos);
         return o;
     }
+    // Anchors o at a point of its parent (0..1 each way) and places it there, offset by pos.
+    void Pin(engine::GameObject* o, engine::Vector2 anchor, engine::Vector2 pos) const {
+        engine::RectTransform* r = o->Rect();
+        r->anchorMin = r->anchorMax = anchor;
+        r->SetAnchoredPosition(pos);
+    }
     engine::GameObject* FullScreen(const std::string& name, engine::GameObject* parent) const {
         engine::GameObject* o = Rect(name, parent, {0, 0}, {0, 0});
         o->Rect()->Stretch();

@@ -10,6 +10,7 @@
 #include "input/CanvasFingerGo.h"
 #include "input/FingerGo.h"
 #include "input/InputController.h"
+#include "presentation/CardFit.h"
 #include "presentation/Guide.h"
 #include "presentation/PopIn.h"
 #include "presentation/ScreenFit.h"
@@ -187,6 +188,7 @@ void BuildBonusOffer(const Ui& ui, GameObject* canvas, MainManager* mm) {
     ui.Panel(panel, Color::Rgb255(20, 24, 48, 0.7f), 0);
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 980}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
+    card->AddComponent<CardFit>();
     ui.Label("Title", card, {0, 380}, {800, 120}, "BONUS LEVEL!", 84, kPurple);
     ui.Picture("Gift", card, {0, 120}, {300, 300}, ui.Emoji("wrapped_gift", "\U0001F381"));
     ui.Label("Subtitle", card, {0, -110}, {800, 120}, "Watch a video to play a special level", 44, kInk);

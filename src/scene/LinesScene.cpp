@@ -14,24 +14,29 @@ using namespace engine;
 
 namespace {
 
-// The camera shows about 5.6 x 10 world units around the origin. Rows are centred a little
-// below 0 so the HUD at the top stays clear, on the soft field card (about 5.2 x 7.3 around
-// y = -0.2); neighbouring columns stand well over 1.2 apart, since a committed line is shortened
-// by 0.6 at each end.
+// The field card stands 5.2 x 7.3 world units around y = -0.2; the rows are centred on it and
+// keep at least 0.2 from its edges, the highlight ring included (1.4 across at scale 1): five
+// rows or three columns use smaller pictures. Neighbouring columns stand well over 1.2 apart,
+// since a committed line is shortened by 0.6 at each end.
 constexpr float kRowsCentreY = -0.2f;
 constexpr float kPictureBox = 1.2f;
 const Color kHighlight = Color::Rgb255(255, 226, 120, 0.9f);
 
-float RowSpacing(int rows) { return rows >= 5 ? 1.42f : rows == 4 ? 1.7f : 1.9f; }
+float RowSpacing(int rows) { return rows >= 5 ? 1.38f : rows == 4 ? 1.7f : 1.9f; }
 
 std::vector<float> ColumnXs(int columns) {
-    return columns == 3 ? std::vector<float>{-1.85f, 0.f, 1.85f} : std::vector<float>{-1.3f, 1.3f};
+    return columns == 3 ? std::vector<float>{-1.7f, 0.f, 1.7f} : std::vector<float>{-1.3f, 1.3f};
 }
+
+float PictureScale(int rows, int columns) { return rows >= 5 || columns == 3 ? 0.8f : 1.f; }
 
 void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
     std::string name = "Set";
     for (int c = 0; c < columns; ++c) name += (c ? "_" : "") + std::to_string(rows);
     GameObject* layout = ctx.world.Create(name, fields);
+    // Pictures keep local scale 1 (their pulse returns to exactly 1), so the layout is scaled.
+    const float k = PictureScale(rows, columns);
+    layout->SetLocalScale({k, k, 1});
     const std::vector<float> xs = ColumnXs(columns);
     const float spacing = RowSpacing(rows);
     const float top = kRowsCentreY + spacing * static_cast<float>(rows - 1) / 2.f;
@@ -40,7 +45,7 @@ void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
         for (int r = 0; r < rows; ++r) {
             GameObject* pic = ctx.world.Create(std::string(1, letters[c]) + std::to_string(r), layout);
             pic->tag = "Smile";
-            pic->SetLocalPosition({xs[static_cast<size_t>(c)], top - spacing * static_cast<float>(r), 0});
+            pic->SetLocalPosition({xs[static_cast<size_t>(c)] / k, (top - spacing * static_cast<float>(r)) / k, 0});
             pic->SetLocalScale({1, 1, 1});
             // The highlight must stay the first child: the level shows and hides child 0.
             GameObject* highlight = ctx.world.Create("highlight", pic);

@@ -6,6 +6,7 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "presentation/CardFit.h"
 #include "presentation/ScaleAtStart.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
@@ -54,6 +55,7 @@ GameObject* BuildThankYou(const Ui& ui, GameObject* canvas) {
     auto* thanks = panel->AddComponent<ThankYou>();
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 720}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
+    card->AddComponent<CardFit>();
     ui.Label("Title", card, {0, 230}, {800, 110}, "THANK YOU!", 84, kInk);
     ui.Picture("Heart", card, {0, 50}, {200, 200}, ui.Emoji("smiling_face_with_hearts", "\U0001F970"));
     ui.Label("Subtitle", card, {0, -110}, {800, 80}, "We read every rating", 44, kMuted);
@@ -69,6 +71,7 @@ GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou)
     tap->thanksYou = thanksYou;
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 800}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
+    card->AddComponent<CardFit>();
     ui.Label("Title", card, {0, 290}, {800, 110}, "ENJOYING IT?", 80, kInk);
     ui.Label("Subtitle", card, {0, 190}, {800, 80}, "Tap a star to rate us", 44, kMuted);
     const Sprite* star = ui.ctx.Shape("star", 128, 128);
@@ -105,6 +108,8 @@ void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
     settings->spriteVibroOn = ui.Emoji("vibration_mode", "\U0001F4F3");
     settings->spriteVibroOff = ui.Emoji("mobile_phone_off", "\U0001F4F4");
     panel->AddComponent<ScaleAtStart>();
+    // After SettingScript, which shows or hides the data-settings control as the panel opens.
+    panel->AddComponent<CardFit>();
     ui.Label("Title", panel, {0, 290}, {700, 110}, "SETTINGS", 80, kInk);
     ui.CloseButton("SettingsClose", panel, {350, 300}, 110, "SettingScript.CloseSettings",
                    [settings] { settings->CloseSettings(); });

@@ -19,6 +19,8 @@ namespace {
 // Cards and pieces rest at scale 1.7: their pick and vanish animations end there and dealing does
 // not reset the scale, so the fields are scaled down to give them their size on screen.
 constexpr float kRestScale = 1.7f;
+// The field card's centre (5.2 x 7.3 world units); every field keeps even margins inside it.
+constexpr float kFieldCentreY = -0.2f;
 constexpr float kMemoFieldScale = 0.62f;
 constexpr float kConstructorFieldScale = 0.6f;
 constexpr int kCards = 6;
@@ -50,6 +52,7 @@ GameObject* BuildMemoField(SceneContext& ctx) {
     World& w = ctx.world;
     GameObject* field = w.Create("Memo3_3", ctx.main->fields);
     field->SetLocalScale({kMemoFieldScale, kMemoFieldScale, 1});
+    field->SetLocalPosition({0, kFieldCentreY, 0});
     const float lossy = kMemoFieldScale * kRestScale;
     const float cardW = 1.7f, cardH = 2.f;
 
@@ -91,33 +94,36 @@ GameObject* BuildMemoField(SceneContext& ctx) {
 
 std::string PieceName(int index) { return "Piece" + std::to_string(index + 1); }
 
-// "Constuctor": the main picture big at the top on a plate, five pieces below on round plates.
-// A piece's first child is its selection marker, its second the wrong mark.
+// "Constuctor": the main picture big at the top on a plate, five pieces below on round plates,
+// spaced evenly down the field card with 0.3 to spare at its edges. A piece's first child is its
+// selection marker, its second the wrong mark.
 GameObject* BuildConstructorField(SceneContext& ctx) {
     World& w = ctx.world;
     GameObject* field = w.Create("Constuctor", ctx.main->fields);
     field->SetLocalScale({kConstructorFieldScale, kConstructorFieldScale, 1});
+    constexpr float kMainPlate = 2.4f, kPiecePlate = 1.4f;
 
-    const float mainScale = 2.4f / 1.28f / kConstructorFieldScale;  // the picture about 2.4 units
+    const float mainScale = 2.f / 1.28f / kConstructorFieldScale;  // the picture 2 units
     GameObject* main = w.Create("Main", field);
-    main->SetLocalPosition({0, 2.2f / kConstructorFieldScale, 0});
+    main->SetLocalPosition({0, 1.95f / kConstructorFieldScale, 0});
     main->SetLocalScale({mainScale, mainScale, 1});
     AddRenderer(main, nullptr, Color::White(), 1);
     GameObject* mainPlate = w.Create("Plate", main);
     const float mainLossy = mainScale * kConstructorFieldScale;
-    AddRenderer(mainPlate, ctx.Shape("rounded", Px(3.f, mainLossy), Px(3.f, mainLossy)), Color::Rgb255(255, 252, 240), 0);
+    AddRenderer(mainPlate, ctx.Shape("rounded", Px(kMainPlate, mainLossy), Px(kMainPlate, mainLossy)),
+                Color::Rgb255(255, 252, 240), 0);
 
     const float lossy = kConstructorFieldScale * kRestScale;
-    const Sprite* marker = ctx.Shape("circle", Px(1.65f, lossy), Px(1.65f, lossy));
+    const Sprite* marker = ctx.Shape("circle", Px(1.55f, lossy), Px(1.55f, lossy));
     const Sprite* cross = ctx.Shape("cross", Px(1.f, lossy), Px(1.f, lossy));
-    const Sprite* plate = ctx.Shape("circle", Px(1.5f, lossy), Px(1.5f, lossy));
-    const Vector2 places[kPieces] = {{-1.8f, -0.3f}, {0, -0.3f}, {1.8f, -0.3f}, {-0.9f, -2.2f}, {0.9f, -2.2f}};
+    const Sprite* plate = ctx.Shape("circle", Px(kPiecePlate, lossy), Px(kPiecePlate, lossy));
+    const Vector2 places[kPieces] = {{-1.6f, -0.7f}, {0, -0.7f}, {1.6f, -0.7f}, {-0.85f, -2.85f}, {0.85f, -2.85f}};
     for (int i = 0; i < kPieces; ++i) {
         GameObject* piece = w.Create(PieceName(i), field);
         piece->tag = "Smile";
         piece->SetLocalPosition({places[i].x / kConstructorFieldScale, places[i].y / kConstructorFieldScale, 0});
         piece->SetLocalScale({kRestScale, kRestScale, kRestScale});
-        piece->AddComponent<BoxCollider>()->size = {1.5f / lossy, 1.5f / lossy, 0.2f};
+        piece->AddComponent<BoxCollider>()->size = {kPiecePlate / lossy, kPiecePlate / lossy, 0.2f};
         AddRenderer(piece, nullptr, Color::White(), 2);
 
         GameObject* selected = w.Create("Selected", piece);
@@ -161,9 +167,10 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
     level->AddComponent<DrawScript>();
     const Vector3 origin = level->Position();
 
+    // The paper lies on the field card with 0.25 to spare all round.
     GameObject* paper = w.Create("Paper", level);
-    paper->SetLocalPosition({0, -0.15f, 0});
-    AddRenderer(paper, ctx.Shape("rounded", 530, 550), Color::Rgb255(255, 253, 246), 0);
+    paper->SetLocalPosition({0, kFieldCentreY, 0});
+    AddRenderer(paper, ctx.Shape("rounded", 470, 680), Color::Rgb255(255, 253, 246), 0);
 
     GameObject* outline = w.Create("Outline", level);
     for (const drawings::Stroke& s : d.strokes)

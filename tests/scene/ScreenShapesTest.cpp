@@ -1,0 +1,147 @@
+// The one layout rule at every screen shape: the autoplayer wins two levels of every kind while
+// each level and each win screen is checked from dumps (on screen, clear of the HUD, the field's
+// content evenly inside its card), then every panel is opened and checked the same way.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../automation/AutomationSupport.h"
+#include "automation/Dump.h"
+#include "automation/GameSession.h"
+#include "engine/Settings.h"
+#include "progression/MainManager.h"
+#include "scene/GameScene.h"
+#include "support/LayoutCheck.h"
+
+namespace {
+
+using layoutcheck::Box;
+using nlohmann::json;
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+class ScreenShapes : public ::testing::TestWithParam<Shape> {
+protected:
+    json Dump() { return automation::DumpState(session->world(), 0); }
+
+    // Faults of this moment, each line prefixed with what was on screen.
+    void Check(const std::string& when, const std::vector<std::string>& faults) {
+        for (const std::string& f : faults) {
+            if (reported.count(when + f)) continue;
+            reported[when + f] = true;
+            ADD_FAILURE() << GetParam().name << ", " << when << ": " << f;
+        }
+    }
+
+    // The field card holds the level's pictures, pieces, cards and boards with even margins.
+    std::vector<std::string> FieldFaults(const json& d, engine::GameObject* level) {
+        Box card, content;
+        if (!layoutcheck::Find(d, "FieldBackdrop", card)) return {"no field card"};
+        if (!layoutcheck::ContentBox(d, {"fields", level->Path(), "Canvas/boardLayer"}, "", content))
+            return {"nothing on the field"};
+        const double unit = layoutcheck::Scale(d) * 192;  // pixels per world unit
+        std::vector<std::string> faults = layoutcheck::MarginFaults("field card", card, content, 0.2 * unit, 0.3 * unit);
+        // A drawing lies on its own sheet of paper, which lies on the card.
+        Box paper, drawing;
+        if (layoutcheck::Find(d, level->Path() + "/Paper", paper)) {
+            if (!layoutcheck::ContentBox(d, {level->Path()}, level->Path() + "/Paper", drawing)) return {"no drawing"};
+            for (const std::string& f : layoutcheck::MarginFaults("paper", paper, drawing, 0.2 * unit, 1.5 * unit))
+                faults.push_back(f);
+        }
+        return faults;
+    }
+
+    std::unique_ptr<automation::GameSession> session;
+    std::map<std::string, bool> reported;
+};
+
+TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach) {
+    const Shape shape = GetParam();
+    automation::SessionSetup setup;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    // Without videos every level ending in 5 or 0 is a bonus level: 70 levels hold each of the
+    // seven bonus kinds twice.
+    session = std::make_unique<automation::GameSession>(
+        autotest::Parse({"--headless", "--screen", std::to_string(shape.width) + "x" + std::to_string(shape.height),
+                         "--seed", "5", "--ads", "never", "--autoplay", "70"}),
+        std::move(setup));
+    ASSERT_TRUE(session->Start());
+    MainManager* mm = session->mainManager();
+    ASSERT_EQ(session->world().screenWidth, shape.width);
+
+    std::map<std::string, int> wins;
+    engine::GameObject* level = nullptr;
+    int64_t levelFrame = 0, winFrame = -1;
+    int seen = 0;
+    while (!session->Done()) {
+        session->Frame(1.f / 60);
+        const int64_t f = session->world().frameCount();
+        if (mm->curLevelObj != level) {
+            level = mm->curLevelObj;
+            levelFrame = f;
+        }
+        // The level as dealt, before the first move; then the win screen once it has grown in.
+        if (level && f == levelFrame + 2) {
+            const json d = Dump();
+            const std::string what = LevelKindOf(level) + " " + level->name;
+            Check(what, layoutcheck::ScreenFaults(d));
+            Check(what, FieldFaults(d, level));
+        }
+        if (mm->status->ActiveInHierarchy() && winFrame < 0) winFrame = f;
+        if (!mm->status->ActiveInHierarchy()) winFrame = -1;
+        if (winFrame >= 0 && f == winFrame + 100) Check("win screen", layoutcheck::ScreenFaults(Dump()));
+        if (session->autoplayer()->Wins() > seen) {
+            seen = session->autoplayer()->Wins();
+            ++wins[LevelKindOf(level)];
+        }
+    }
+    ASSERT_EQ(session->ExitCode(), 0) << session->Error();
+    EXPECT_EQ(wins.size(), 8u);
+    for (const auto& [kind, n] : wins) EXPECT_GE(n, 2) << kind;
+
+    // Every panel and card over the level, each alone.
+    engine::World& w = session->world();
+    struct Panel {
+        const char* path;
+        const char* card;    // whose children keep even margins
+        const char* corner;  // a control in the card's corner, left out of the margins
+    };
+    const Panel panels[] = {
+        {"Canvas/settingsPanel", "Canvas/settingsPanel", "Canvas/settingsPanel/SettingsClose"},
+        {"Canvas/ratingPanel", "Canvas/ratingPanel/Card", ""},
+        {"Canvas/thankYouPanel", "Canvas/thankYouPanel/Card", ""},
+        {"Canvas/bonusLevelPanel", "Canvas/bonusLevelPanel/Card", ""},
+        {"Canvas/VideoOverlay/VideoPanel", nullptr, ""},
+    };
+    const double k = layoutcheck::Scale(Dump());
+    for (const Panel& p : panels) {
+        engine::GameObject* o = w.FindPath(p.path);
+        ASSERT_NE(o, nullptr) << p.path;
+        o->SetActive(true);
+        for (int i = 0; i < 60; ++i) session->Frame(1.f / 60);
+        const json d = Dump();
+        Check(p.path, layoutcheck::ScreenFaults(d));
+        if (p.card) {
+            Box card, content;
+            ASSERT_TRUE(layoutcheck::Find(d, p.card, card)) << p.card;
+            ASSERT_TRUE(layoutcheck::ContentBox(d, {p.card}, p.corner, content)) << p.card;
+            Check(p.path, layoutcheck::MarginFaults(p.card, card, content, 24 * k, 12 * k));
+        }
+        o->SetActive(false);
+        session->Frame(1.f / 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
+                         ::testing::Values(Shape{"Phone9x16", 1080, 1920}, Shape{"Phone9x20", 1080, 2400},
+                                           Shape{"Phone1170x2532", 1170, 2532}, Shape{"Tablet3x4", 1536, 2048},
+                                           Shape{"TabletLandscape", 2048, 1536}, Shape{"Landscape16x9", 1920, 1080},
+                                           Shape{"VeryNarrow", 600, 2000}, Shape{"Small360x640", 360, 640}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

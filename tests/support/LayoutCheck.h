@@ -1,0 +1,139 @@
+#pragma once
+// Checks of a state dump's layout: what is on screen, what stays clear of the HUD, and cards
+// whose contents keep even margins. Each check returns one line per fault found.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace layoutcheck {
+
+// A rectangle in screen pixels, origin top left, y down.
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double Width() const { return x1 - x0; }
+    double Height() const { return y1 - y0; }
+    void Add(const Box& b) {
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    }
+};
+
+inline bool Sized(const nlohmann::json& o) { return o.contains("size") && o.contains("screen"); }
+
+inline Box BoxOf(const nlohmann::json& o) {
+    const double cx = o["screen"][0], cy = o["screen"][1], w = o["size"][0], h = o["size"][1];
+    return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+}
+
+inline bool Under(const std::string& path, const std::string& root) {
+    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
+}
+
+inline std::string Show(const Box& b) {
+    auto r = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return "[" + r(b.x0) + "," + r(b.y0) + " .. " + r(b.x1) + "," + r(b.y1) + "]";
+}
+
+// Pixels per canvas unit at this dump's screen (the 1080 x 1920 reference fits the screen).
+inline double Scale(const nlohmann::json& dump) {
+    const double w = dump["screen"]["width"], h = dump["screen"]["height"];
+    return std::min(w / 1080, h / 1920);
+}
+
+// The box around everything drawn in the HUD band.
+inline Box HudBox(const nlohmann::json& dump) {
+    Box hud{1e9, 1e9, -1e9, -1e9};
+    for (const auto& o : dump["objects"])
+        if (Sized(o) && Under(o["path"], "Canvas/HUD") && o.contains("color")) hud.Add(BoxOf(o));
+    return hud;
+}
+
+inline bool IsPointer(const std::string& path) {
+    return path == "finger" || Under(path, "finger") || path == "Canvas/canvasFinger" || Under(path, "Canvas/canvasFinger");
+}
+
+// What stands on the field: world pictures, plates and cards, the boards on the canvas and the
+// outcome panels and controls over them.
+inline bool OnField(const std::string& path) {
+    static const char* overField[] = {"Canvas/boardLayer", "Canvas/status",      "Canvas/greenWin",
+                                      "Canvas/redFail",    "Canvas/nextButton",  "Canvas/restartButton",
+                                      "Canvas/adNextButton", "Canvas/adNextButton2", "Canvas/noThanksAd"};
+    if (path.rfind("Canvas", 0) != 0) return !IsPointer(path);
+    return std::any_of(std::begin(overField), std::end(overField),
+                       [&](const char* r) { return path == r || Under(path, r); });
+}
+
+// Every drawn object inside the screen; the HUD at the top of the screen; nothing on the field
+// reaching into the HUD; every control at least thumb-sized.
+inline std::vector<std::string> ScreenFaults(const nlohmann::json& dump) {
+    std::vector<std::string> faults;
+    const double W = dump["screen"]["width"], H = dump["screen"]["height"], k = Scale(dump);
+    const Box hud = HudBox(dump);
+    if (hud.y0 > 80 * k) faults.push_back("the HUD starts " + std::to_string(hud.y0) + " px below the top");
+    if (hud.y1 > 300 * k + 1) faults.push_back("the HUD reaches down to " + std::to_string(hud.y1) + " px");
+    for (const auto& o : dump["objects"]) {
+        if (!Sized(o) || !o.contains("color") || IsPointer(o["path"])) continue;
+        const std::string path = o["path"];
+        const Box b = BoxOf(o);
+        if (b.Width() <= 0 || b.Height() <= 0) continue;
+        if (b.x0 < -1 || b.y0 < -1 || b.x1 > W + 1 || b.y1 > H + 1) faults.push_back(path + " leaves the screen: " + Show(b));
+        const bool control = std::any_of(o["components"].begin(), o["components"].end(),
+                                         [](const auto& c) { return c["type"] == "Button" && c.value("enabled", true); });
+        if (control && !Under(path, "Canvas/HUD") && path != "Canvas/HUD" && std::min(b.Width(), b.Height()) < 0.5 * W &&
+            std::min(b.Width(), b.Height()) < 90 * k - 1)
+            faults.push_back(path + " is too small to press: " + Show(b));
+        if (OnField(path) && o.contains("color") && b.y0 < hud.y1 - 1 && b.x1 > hud.x0 && b.x0 < hud.x1)
+            faults.push_back(path + " reaches into the HUD: " + Show(b) + " under " + Show(hud));
+    }
+    return faults;
+}
+
+// The box of an object by path, if it is in the dump.
+inline bool Find(const nlohmann::json& dump, const std::string& path, Box& out) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path && Sized(o)) {
+            out = BoxOf(o);
+            return true;
+        }
+    return false;
+}
+
+// The drawn objects below one of roots (except the subtree at except), as one box; false when
+// there are none.
+inline bool ContentBox(const nlohmann::json& dump, const std::vector<std::string>& roots, const std::string& except,
+                       Box& out) {
+    bool any = false;
+    for (const auto& o : dump["objects"]) {
+        if (!Sized(o) || !o.contains("color")) continue;
+        const std::string path = o["path"];
+        if (!except.empty() && (path == except || Under(path, except))) continue;
+        if (!std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return Under(path, r); })) continue;
+        const Box b = BoxOf(o);
+        if (b.Width() <= 0 || b.Height() <= 0) continue;
+        if (!any) out = b;
+        else out.Add(b);
+        any = true;
+    }
+    return any;
+}
+
+// Content lies inside the card with at least minMargin on each side, and the margins on
+// opposite sides differ by at most evenness (all in pixels).
+inline std::vector<std::string> MarginFaults(const std::string& what, const Box& card, const Box& content,
+                                             double minMargin, double evenness) {
+    std::vector<std::string> faults;
+    const double left = content.x0 - card.x0, right = card.x1 - content.x1;
+    const double top = content.y0 - card.y0, bottom = card.y1 - content.y1;
+    const std::string margins = " (margins left " + std::to_string(std::lround(left)) + ", right " +
+                                std::to_string(std::lround(right)) + ", top " + std::to_string(std::lround(top)) +
+                                ", bottom " + std::to_string(std::lround(bottom)) + ")";
+    if (std::min({left, right, top, bottom}) < minMargin - 0.5)
+        faults.push_back(what + ": content " + Show(content) + " crowds its card " + Show(card) + margins);
+    if (std::abs(left - right) > evenness || std::abs(top - bottom) > evenness)
+        faults.push_back(what + ": uneven margins" + margins);
+    return faults;
+}
+
+}  // namespace layoutcheck

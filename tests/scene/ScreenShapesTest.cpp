@@ -145,3 +145,27 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The HUD's pills hold their pictures and words inside them, the hint control's video badge too.
+TEST(HudPills, KeepEverythingTheyShowInside) {
+    automation::SessionSetup setup;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    setup.scene.startLevel = 3;  // past the tutorial, which hides the hint
+    automation::GameSession s(autotest::Parse({"--headless", "--seed", "1", "--frames", "120"}), std::move(setup));
+    ASSERT_TRUE(s.Start());
+    while (!s.Done()) s.Frame(1.f / 60);
+    ASSERT_TRUE(s.mainManager()->hintButton->ActiveInHierarchy()) << "a video is ready, so the hint is offered";
+    // The pulse of the hint control scales it with its children; measure it at rest.
+    s.mainManager()->hintButton->SetLocalScale({1, 1, 1});
+    const json d = automation::DumpState(s.world(), 0);
+    for (const char* pill : {"Canvas/HUD/LevelPill", "Canvas/HUD/StarsPill", "Canvas/HUD/hintButton"}) {
+        Box card, content;
+        ASSERT_TRUE(layoutcheck::Find(d, pill, card)) << pill;
+        ASSERT_TRUE(layoutcheck::ContentBox(d, {pill}, "", content)) << pill;
+        for (const std::string& f : layoutcheck::MarginFaults(pill, card, content, 4, 80)) ADD_FAILURE() << f;
+    }
+}
+
+}  // namespace

@@ -167,10 +167,10 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
     level->AddComponent<DrawScript>();
     const Vector3 origin = level->Position();
 
-    // The paper lies on the field card with 0.25 to spare all round.
+    // The paper lies on the field card with about 0.22 to spare at its sides.
     GameObject* paper = w.Create("Paper", level);
     paper->SetLocalPosition({0, kFieldCentreY, 0});
-    AddRenderer(paper, ctx.Shape("rounded", 470, 680), Color::Rgb255(255, 253, 246), 0);
+    AddRenderer(paper, ctx.Shape("rounded", 476, 686), Color::Rgb255(255, 253, 246), 0);
 
     GameObject* outline = w.Create("Outline", level);
     for (const drawings::Stroke& s : d.strokes)

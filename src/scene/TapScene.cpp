@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,11 +166,20 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
     World& w = ctx.world;
     GameObject* level = w.Create("Draw" + std::to_string(number) + "_" + d.name, ctx.main->bonusLevels);
     level->AddComponent<DrawScript>();
+    // The drawing stands in the middle of its paper, whatever its own origin.
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const drawings::Stroke& s : d.strokes)
+        for (const Vector2& p : s.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    const Vector2 middle = lo.x <= hi.x ? (lo + hi) * 0.5f : Vector2{0, 0};
+    level->SetLocalPosition({-middle.x, kFieldCentreY - middle.y, 0});
     const Vector3 origin = level->Position();
 
     // The paper lies on the field card with about 0.22 to spare at its sides.
     GameObject* paper = w.Create("Paper", level);
-    paper->SetLocalPosition({0, kFieldCentreY, 0});
+    paper->SetLocalPosition({middle.x, middle.y, 0});
     AddRenderer(paper, ctx.Shape("rounded", 476, 686), Color::Rgb255(255, 253, 246), 0);
 
     GameObject* outline = w.Create("Outline", level);

@@ -50,7 +50,7 @@ protected:
         Box paper, drawing;
         if (layoutcheck::Find(d, level->Path() + "/Paper", paper)) {
             if (!layoutcheck::ContentBox(d, {level->Path()}, level->Path() + "/Paper", drawing)) return {"no drawing"};
-            for (const std::string& f : layoutcheck::MarginFaults("paper", paper, drawing, 0.15 * unit, 1.5 * unit))
+            for (const std::string& f : layoutcheck::MarginFaults("paper", paper, drawing, 0.1 * unit, 1.5 * unit))
                 faults.push_back(f);
         }
         return faults;

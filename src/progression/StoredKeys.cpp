@@ -22,6 +22,7 @@ const Key* FindKey(const char* name) {
 }
 
 int32_t Clamp(const Key& key, int64_t value) {
+    if (key.isSwitch && (value < key.min || value > key.max)) return key.min;
     return static_cast<int32_t>(std::clamp<int64_t>(value, key.min, key.max));
 }
 

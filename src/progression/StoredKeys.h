@@ -15,6 +15,9 @@ struct Key {
     const char* name;
     int32_t min;
     int32_t max;
+    // An on/off switch is on only at exactly 1, so any other value reads as off rather than as
+    // the nearest end of the range.
+    bool isSwitch = false;
 };
 
 // Each level counter's ceiling: far beyond any player, low enough that the three counters and
@@ -31,10 +34,10 @@ inline constexpr Key kNumStatus{"numStatus", 0, kMaxTitleIndex};
 inline constexpr Key kPerCurStatus{"perCurStatus", 0, 100};
 // Only the presence counts; 1 is written.
 inline constexpr Key kHaveRate{"haveRate", 0, 1};
-inline constexpr Key kVibro{"Vibro", 0, 1};
+inline constexpr Key kVibro{"Vibro", 0, 1, true};
 // The sound effects and the music loop: 1 on (also when absent), 0 off.
-inline constexpr Key kSound{"Sound", 0, 1};
-inline constexpr Key kMusic{"Music", 0, 1};
+inline constexpr Key kSound{"Sound", 0, 1, true};
+inline constexpr Key kMusic{"Music", 0, 1, true};
 inline constexpr Key kTutor3{"TUTOR3", 0, 2};
 // A win raise owed by a run that ended before its win screen; only the presence counts.
 inline constexpr Key kPendingWinIq{"pendingWinIQ", 0, 1};
@@ -44,7 +47,7 @@ const std::vector<Key>& AllKeys();
 // The key of that name, or null.
 const Key* FindKey(const char* name);
 
-// The nearest value in the key's range.
+// The nearest value in the key's range (for a switch out of range: off).
 int32_t Clamp(const Key& key, int64_t value);
 // a + b kept in the key's range.
 int32_t Add(const Key& key, int32_t a, int32_t b);

@@ -103,8 +103,11 @@ TEST_F(StoredRangesTest, EveryStoredValueIsReadInRange) {
              EXPECT_EQ(LabelText(), "LEVEL 1");
              EXPECT_EQ(Cur(), mm->levels->GetChild(0));
          }},
-        {"haptics switch of 7 means on", {{"Vibro", 7}}, 1,
-         [this] { EXPECT_TRUE(services().haptics.on); }},
+        {"haptics switch of 7 means off", {{"Vibro", 7}}, 1,
+         [this] {
+             EXPECT_FALSE(services().haptics.on);
+             EXPECT_EQ(Stored("Vibro"), 0);
+         }},
         {"haptics switch of -2 means off", {{"Vibro", -2}}, 1,
          [this] { EXPECT_FALSE(services().haptics.on); }},
         {"rated with an odd value still counts", {{"haveRate", 99}}, 1,

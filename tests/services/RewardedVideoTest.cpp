@@ -387,7 +387,9 @@ TEST_F(RewardedVideoTest, AVideoThatCannotBeShownSaysSoForAMoment) {
         else mm->TakeBonusLevel();
         StepSeconds(0.2f);
         EXPECT_EQ(Shown(note), c.message);
-        if (c.message) EXPECT_EQ(TextOf(note), "No video right now. Try again later.");
+        if (c.message) {
+            EXPECT_EQ(TextOf(note), "No video right now. Try again later.");
+        }
         StepSeconds(2.f);
         EXPECT_FALSE(Shown(note)) << "gone after a moment";
     }

@@ -43,10 +43,9 @@ echo "== CPU standing idle for $seconds s: sound on with nothing playing, agains
 printf '0.3 tap 985 225\n1.2 tap 540 735\n1.5 quit\n' >"$out/music-off.txt"
 "$game" --headless --data-dir "$out/idle" --script "$out/music-off.txt" >/dev/null
 cpu() {  # user + system seconds of one idle run
-  local t
-  t=$( { /usr/bin/time -f "%U %S" xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$game" --data-dir "$out/idle" --seconds "$seconds" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  awk '{print $1 + $2}' <<<"$t"
+  /usr/bin/time -o "$out/time.txt" -f "%U %S" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$game" --data-dir "$out/idle" --seconds "$seconds" "$@" >/dev/null 2>&1
+  awk '{print $1 + $2}' "$out/time.txt"
 }
 on=$(cpu); off=$(cpu --mute); on2=$(cpu); off2=$(cpu --mute)
 python3 - "$seconds" "$on" "$off" "$on2" "$off2" <<'PY'

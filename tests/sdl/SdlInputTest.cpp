@@ -134,6 +134,22 @@ TEST_F(SdlInputTest, ATapWithinOneFrameShowsBeganThenEnded) {
     EXPECT_TRUE(b.buttonUp);
 }
 
+// A quick second tap: the first finger lifts and the next lands before the frame runs. The new
+// finger presses the button a frame after the release instead of being taken for a second finger.
+TEST_F(SdlInputTest, AFingerLandingAsTheLastOneLiftsStillPresses) {
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Frame();
+    Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 2, 0.25f, 0.25f);
+    const InputState& up = Frame();
+    EXPECT_TRUE(up.buttonUp);
+    EXPECT_FALSE(up.buttonDown);
+    const InputState& down = Frame();
+    EXPECT_TRUE(down.buttonDown);
+    EXPECT_TRUE(down.buttonHeld);
+    EXPECT_EQ(down.pointer, (engine::Vector2{50, 300})) << "the new finger is the pointer";
+}
+
 TEST_F(SdlInputTest, SecondFingersGetTheirOwnNumbersAndDoNotMoveThePointer) {
     Finger(SDL_FINGERDOWN, 100, 0.1f, 0.1f);
     Frame();

@@ -88,7 +88,11 @@ void SdlInput::Fill(InputState& s) {
                 break;
             case Kind::FingerDown: {
                 if (FindFinger(e.finger)) break;  // already down: a repeated report
-                const bool primary = !primaryTouch_ && !mouseHeld_ && fingers_.empty();
+                // Fingers lifted in this frame still show as ended, but no longer hold the pointer.
+                const bool primary = !primaryTouch_ && !mouseHeld_ &&
+                                     std::all_of(fingers_.begin(), fingers_.end(), [](const Finger& f) {
+                                         return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
+                                     });
                 if (primary && (wentDown || wentUp)) { consumed = false; break; }
                 fingers_.push_back({e.finger, FreeId(), e.p, TouchPhase::Began});
                 began.push_back(e.finger);

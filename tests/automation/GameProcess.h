@@ -4,12 +4,17 @@
 // calls the same headless entry point. Output goes to files; a run that takes too long is killed
 // and reported as a hang.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,6 +40,23 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// Run in the child before the game starts: takes away root's right to ignore file permissions,
+// so a read-only directory is read-only for a test run as root (as CI is) too. Returns false when
+// the rights cannot be dropped.
+inline bool DropFileOverrides() {
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && errno != EINVAL) return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+        data[cap / 32].permitted &= ~(1u << (cap % 32));
+        data[cap / 32].inheritable &= ~(1u << (cap % 32));
+    }
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 class GameProcess {
 public:
     // Whether the executable runs the headless game yet (its --help documents --autoplay).
@@ -53,7 +75,10 @@ public:
     }
 
     // Starts the game with these arguments; its standard output and error go to outFile.
-    GameProcess(const std::vector<std::string>& args, const std::string& outFile) {
+    // `inChild` runs in the new process before the game; when it returns false the process ends
+    // with status 126.
+    GameProcess(const std::vector<std::string>& args, const std::string& outFile,
+                const std::function<bool()>& inChild = {}) {
         std::fflush(stdout);
         std::fflush(stderr);
         const bool binary = BinaryRunsHeadless();
@@ -65,6 +90,7 @@ public:
             dup2(fd, 2);
             close(fd);
         }
+        if (inChild && !inChild()) _exit(126);
         std::vector<std::string> all{"facepuzzle"};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -125,8 +151,8 @@ private:
 
 // Runs the game to its end; returns the exit status, and its output in `output`.
 inline int RunGame(const std::vector<std::string>& args, const std::string& outFile, std::string& output,
-                   double timeout = 60) {
-    GameProcess p(args, outFile);
+                   double timeout = 60, const std::function<bool()>& inChild = {}) {
+    GameProcess p(args, outFile, inChild);
     const int rc = p.Wait(timeout);
     output = ReadText(outFile);
     return rc;

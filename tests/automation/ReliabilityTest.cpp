@@ -207,13 +207,14 @@ TEST(Reliability, ADamagedStoreGivesOneClearMessageAndAFreshStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "a read-only data directory" && geteuid() == 0) continue;  // root writes anyway
         TempDir dir;
         const std::string data = c.damage(dir.str());
         std::string out;
+        // Root ignores a directory's permissions unless it gives up that right, as the game's
+        // process does here.
         const int rc = RunGame({"--headless", "--data-dir", data, "--seed", "2", "--autoplay", "1", "--dump",
                                 dir / "dump.json"},
-                               dir / "out.txt", out, 60);
+                               dir / "out.txt", out, 60, autotest::DropFileOverrides);
         EXPECT_EQ(rc, 0) << out;
         const auto lines = Lines(out);
         ASSERT_EQ(lines.size(), 1u) << out;

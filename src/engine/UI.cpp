@@ -181,7 +181,8 @@ void EventSystem::Process() {
             ev.pointerPress = downObj;
             down->OnPointerDown(ev);
         }
-    } else if (pressing && in.buttonHeld && !(pos == lastPos)) {
+    } else if (pressing && (in.buttonHeld || (in.buttonUp && dragging)) && !(pos == lastPos)) {
+        // A drag also moves in the frame of its release: a busy frame can carry both.
         const Vector2 delta = pos - lastPos;
         if (!dragging && Usable(dragObj) && (pos - pressPos).Length() >= dragThreshold) {
             dragging = true;

@@ -51,6 +51,18 @@ TEST_F(UiEventsTest, ReleaseOrderIsPointerUpThenDropOnNearestHandlerThenEndOfDra
     EXPECT_GT(drag->moved.x, 300.f) << "drag deltas add up to the movement after the threshold";
 }
 
+TEST_F(UiEventsTest, AMoveInTheFrameOfTheReleaseStillReachesTheDraggedPiece) {
+    // A busy frame can carry the last movement and the release together: the piece must end
+    // where the finger lifted, not one step short of it.
+    Press({200, 200});
+    MoveTo({240, 200});
+    MoveTo({300, 220});
+    Release({360, 260});
+    EXPECT_EQ(g_ui, (std::vector<std::string>{"down", "begin", "up", "end"}));
+    EXPECT_NEAR(drag->moved.x, 160.f, 0.01f);
+    EXPECT_NEAR(drag->moved.y, 60.f, 0.01f);
+}
+
 TEST_F(UiEventsTest, NoDragBeforeThresholdAndNoDropWithoutDrag) {
     Press({200, 200});
     MoveTo({205, 203});

@@ -183,6 +183,9 @@ extern "C" __attribute__((visibility("default"))) int facepuzzle_run_window(cons
 namespace {
 
 #ifdef FP_WINDOW_MODULE_NAME
+#ifndef FP_MODULE_FROM_BIN
+#define FP_MODULE_FROM_BIN "../lib/facepuzzle/"
+#endif
 // The module lives next to the executable, or in lib/facepuzzle of an installed tree.
 int LoadAndRunWindow(const automation::Options& o, const WindowExtras& w) {
     std::string dir;
@@ -193,7 +196,7 @@ int LoadAndRunWindow(const automation::Options& o, const WindowExtras& w) {
         dir.erase(dir.find_last_of('/') + 1);
     }
     std::string tried;
-    for (const std::string& path : {dir + FP_WINDOW_MODULE_NAME, dir + "../lib/facepuzzle/" FP_WINDOW_MODULE_NAME}) {
+    for (const std::string& path : {dir + FP_WINDOW_MODULE_NAME, dir + FP_MODULE_FROM_BIN FP_WINDOW_MODULE_NAME}) {
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* why = dlerror();
@@ -235,6 +238,10 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::fputs(automation::HelpText().c_str(), stdout);
         std::fputs(kWindowHelp, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::fputs(automation::VersionText().c_str(), stdout);
         return 0;
     }
     if (o.headless) return automation::RunHeadless(o);

@@ -11,6 +11,8 @@ packages=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
   xvfb xauth xdotool
   sox
+  # Checks the installed game's desktop entry.
+  desktop-file-utils
   # The web build and its browser tests.
   emscripten node-acorn chromium python3
 )

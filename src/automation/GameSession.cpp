@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "automation/ContentLocation.h"
 #include "automation/Dump.h"
 #include "content/Content.h"
 #include "engine/SqliteSettings.h"
@@ -29,12 +30,6 @@ namespace automation {
 namespace {
 
 constexpr double kMaxAutoplayStuckSeconds = 1200;
-
-std::string ContentDir(const Options& o) {
-    if (!o.contentDir.empty()) return o.contentDir;
-    if (const char* env = std::getenv("FACEPUZZLE_CONTENT_DIR"); env && *env) return env;
-    return FP_CONTENT_DIR;
-}
 
 }  // namespace
 
@@ -79,8 +74,13 @@ bool GameSession::Start() {
         player_.Add(commands);
         scripted_ = true;
     }
+    const ContentLookup found = FindContent(options_.contentDir);
+    if (found.dir.empty()) {
+        Fail(2, found.Error());
+        return false;
+    }
     try {
-        content_ = std::make_unique<content::Content>(content::LoadContent(ContentDir(options_)));
+        content_ = std::make_unique<content::Content>(content::LoadContent(found.dir));
     } catch (const std::exception& e) {
         Fail(2, std::string("content error: ") + e.what());
         return false;
@@ -239,6 +239,7 @@ bool GameSession::Done() const {
 nlohmann::json GameSession::Dump() {
     if (!world_) return nlohmann::json::object();
     nlohmann::json j = DumpState(*world_, seed_);
+    j["content"] = content_->dir;
     if (autoplayer_)
         j["autoplay"] = {{"wins", autoplayer_->Wins()},
                          {"moves", autoplayer_->Moves()},
@@ -260,6 +261,10 @@ bool GameSession::WriteDump(const std::string& file) {
 int RunHeadless(const Options& options) {
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
     if (options.scriptFile.empty() && options.autoplay == 0 && options.frames < 0 && options.seconds < 0) {

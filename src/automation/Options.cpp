@@ -122,8 +122,8 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
          }},
     };
     const std::map<std::string, bool*> flags{
-        {"--help", &o.help}, {"-h", &o.help}, {"--headless", &o.headless}, {"--demo", &o.demo},
-        {"--mute", &o.mute}};
+        {"--help", &o.help}, {"-h", &o.help}, {"--version", &o.version}, {"--headless", &o.headless},
+        {"--demo", &o.demo}, {"--mute", &o.mute}};
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -181,6 +181,7 @@ A casual puzzle game. Without --headless it opens a window.
 
 Options:
   --help               show this text and exit
+  --version            show the game's version and exit
   --headless           run without a window: fixed 1/60 s frames, as fast as the machine goes,
                        on a 1080 x 1920 pixel screen
   --screen WxH         (headless) the screen's size in pixels instead, e.g. 1170x2532 or
@@ -188,7 +189,9 @@ Options:
   --data-dir DIR       where the stored settings (settings.sqlite) and the event records
                        (sdk-events.jsonl) live; default $FACEPUZZLE_DATA_DIR, else
                        $XDG_DATA_HOME/facepuzzle, else ~/.local/share/facepuzzle
-  --content DIR        the level content to load (default: the game's own content/)
+  --content DIR        the level content to load; default $FACEPUZZLE_CONTENT_DIR, else the
+                       content installed with the game (../share/facepuzzle/content from the
+                       executable), else the content/ of the source tree it was built from
   --seed N             seed of the random source, so a run repeats exactly (default: the clock)
   --ads MODE           the rewarded-video stand-in: available (default), never, later
                        (available after 5 s), fail (every show fails with an error code),
@@ -238,7 +241,7 @@ depth first: path, name, tag, world, screen (its centre in screen pixels as abov
 where present size (in screen pixels, of a UI rectangle or of a world sprite as drawn),
 sprite, color, alpha, text, fill, renderer_enabled, components), settings, sdk, ads,
 haptics, sounds (each effect played: name and time; none while the Sound switch is off),
-music (the loop sounding, "" when none) and log.
+music (the loop sounding, "" when none), log and content (the directory the levels came from).
 
 Exit status: 0 done; 1 the dump (or the --screenshot) could not be written; 2 a bad command
 line, script or content; 3 the autoplay could not go on (a level it cannot play, or no win for
@@ -246,5 +249,11 @@ too long); 4 another copy of the game is running on the same data directory (the
 stops at once and touches nothing there).
 )";
 }
+
+#ifndef FP_VERSION
+#define FP_VERSION "unknown"
+#endif
+
+std::string VersionText() { return std::string("facepuzzle ") + FP_VERSION + "\n"; }
 
 }  // namespace automation

@@ -16,9 +16,10 @@ bool ParseAdsMode(const std::string& text, AdsMode& mode);
 // The game's command line.
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::string dataDir;      // empty: $FACEPUZZLE_DATA_DIR or the user's data directory
-    std::string contentDir;   // empty: $FACEPUZZLE_CONTENT_DIR or the content of the build
+    std::string contentDir;   // empty: $FACEPUZZLE_CONTENT_DIR, else found from the executable
     std::optional<uint64_t> seed;  // none: seeded from the clock
     AdsMode ads = AdsMode::Available;
     std::string scriptFile;   // "-" for standard input
@@ -41,5 +42,8 @@ Options ParseOptions(int argc, char** argv, std::string& error);
 
 // What --help prints.
 std::string HelpText();
+
+// What --version prints: the game's name and version, one line.
+std::string VersionText();
 
 }  // namespace automation

@@ -34,16 +34,18 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.contentDir, "/c");
 
-    o = ParseArgs({"--script", "-", "--demo", "--screenshot", "s.png", "--help"}, error);
+    o = ParseArgs({"--script", "-", "--demo", "--screenshot", "s.png", "--help", "--version"}, error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(o.scriptFile, "-");
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.screenshotFile, "s.png");
     EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.version);
 
     o = ParseArgs({}, error);
     ASSERT_EQ(error, "");
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.version);
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_EQ(o.ads, automation::AdsMode::Available);
     EXPECT_EQ(o.frames, -1);
@@ -80,7 +82,8 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
 TEST(Options, HelpDocumentsEveryOptionCommandAndTheCoordinates) {
     const std::string help = automation::HelpText();
     for (const char* word : {"--headless", "--data-dir", "--seed", "--ads", "--script", "--dump", "--autoplay",
-                             "--mistakes", "--frames", "--seconds", "--help", "T down X Y", "T move X Y",
+                             "--mistakes", "--frames", "--seconds", "--help", "--version", "--content",
+                             "FACEPUZZLE_CONTENT_DIR", "T down X Y", "T move X Y",
                              "T up X Y", "T tap X Y", "T drag X1 Y1 X2 Y2 S", "T key NAME", "T ads MODE",
                              "T dump FILE", "T quit", "TOP LEFT", "1080 x 1920", "no-reward"})
         EXPECT_NE(help.find(word), std::string::npos) << word;

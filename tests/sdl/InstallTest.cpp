@@ -110,10 +110,24 @@ TEST_F(InstalledGame, RunsFromAnyDirectoryOnTheContentInstalledWithIt) {
               0)
         << ReadFile(dir / "validate.txt");
     EXPECT_EQ(ReadFile(dir / "validate.txt"), "");
-    Picture icon;
-    ASSERT_TRUE(icon.Load(prefix / "share/icons/hicolor/scalable/apps/facepuzzle.svg"));
-    EXPECT_GE(icon.w, 48);
-    EXPECT_EQ(icon.w, icon.h);
+    struct Icon {
+        const char* file;
+        int size;  // 0: any square
+    };
+    for (const Icon& i : {Icon{"scalable/apps/facepuzzle.svg", 0}, Icon{"48x48/apps/facepuzzle.png", 48},
+                          Icon{"64x64/apps/facepuzzle.png", 64}, Icon{"128x128/apps/facepuzzle.png", 128},
+                          Icon{"256x256/apps/facepuzzle.png", 256}}) {
+        SCOPED_TRACE(i.file);
+        Picture icon;
+        ASSERT_TRUE(icon.Load(prefix / "share/icons/hicolor" / i.file));
+        EXPECT_EQ(icon.w, icon.h);
+        if (i.size) {
+            EXPECT_EQ(icon.w, i.size);
+        }
+        // Drawn, not blank: the corners are clear and the middle is the face.
+        EXPECT_EQ(icon.px.front().a, 0);
+        EXPECT_EQ(icon.At(icon.w * 0.4f, icon.h * 0.4f).a, 255);
+    }
 
     // With the installed content gone, a build's own tree is the last place left to look.
     fs::remove_all(content);

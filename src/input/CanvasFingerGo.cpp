@@ -29,10 +29,8 @@ void CanvasFingerGo::OnDisable() {
 }
 
 void CanvasFingerGo::SetPoint(Vector3 p1, Vector3 p2) {
-    // The offset is in canvas units; positions are screen pixels, so it scales with the canvas.
-    const GameObject* parent = gameObject()->Parent();
-    const Vector3 k = parent ? parent->LossyScale() : Vector3{1, 1, 1};
-    point1 = {p1.x + 40 * k.x, p1.y - 40 * k.y, p1.z};
+    // No offsets: the callers' rest points keep the hand hanging below the pictures.
+    point1 = p1;
     point2 = p2;
     gameObject()->SetPosition(point1);
     DoMove1();

@@ -4,8 +4,9 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 
-// The tutorial pointer on the UI canvas: glides back and forth between two points (canvas
-// pixels as world positions of UI objects).
+// The tutorial pointer on the UI canvas: glides back and forth between two points (screen
+// pixels, as the positions of UI objects). Like the world-space pointer, its position is where
+// its fingertip touches.
 class CanvasFingerGo : public engine::ComponentT<CanvasFingerGo> {
 public:
     static CanvasFingerGo* _instance;

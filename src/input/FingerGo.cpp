@@ -1,6 +1,5 @@
 #include "input/FingerGo.h"
 
-#include "engine/Render.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 
@@ -33,13 +32,10 @@ void FingerGo::OnDisable() {
 }
 
 void FingerGo::SetPoint(Vector3 p1, Vector3 p2) {
-    // Two single-precision additions each, in this order.
-    float x1 = p1.x + 0.5f;
-    x1 = x1 + 0.6f;
-    float x2 = p2.x + 0.5f;
-    x2 = x2 - 0.6f;
-    point1 = {x1, p1.y - 0.38f, p1.z};
-    point2 = {x2, p2.y - 0.38f, p2.z};
+    // No offsets: the hand picture hangs below the fingertip, so the callers' rest points already
+    // keep it off the pictures.
+    point1 = p1;
+    point2 = p2;
     gameObject()->SetPosition(point1);
     DoMove1();
 }
@@ -71,11 +67,4 @@ void FingerGo::DoTap1() {
 
 void FingerGo::DoTap2() {
     TweenLocalScale(gameObject(), scS, 0.5f).OnComplete([this] { DoTap1(); });
-}
-
-Vector3 FingerGo::TipAt(Vector3 at, float scale) const {
-    const auto* r = gameObject()->GetComponent<SpriteRenderer>();
-    if (!r || !r->sprite) return at;
-    const Vector2 size = r->sprite->WorldSize();
-    return {at.x + tipAt.x * size.x * scale, at.y + tipAt.y * size.y * scale, at.z};
 }

@@ -10,6 +10,7 @@
 #include "input/CanvasFingerGo.h"
 #include "input/FingerGo.h"
 #include "input/InputController.h"
+#include "input/Pointing.h"
 #include "presentation/CardFit.h"
 #include "presentation/Guide.h"
 #include "presentation/PopIn.h"
@@ -205,18 +206,26 @@ void BuildBonusOffer(const Ui& ui, GameObject* canvas, MainManager* mm) {
 
 void BuildPointers(const Ui& ui, World& world, GameObject* canvas, MainManager* mm) {
     world.AddSortingLayer("OnTop");
+    // Each pointer stands where its fingertip touches; the hand picture hangs around it.
     GameObject* finger = world.Create("finger");
     finger->AddComponent<FingerGo>();
-    auto* sr = finger->AddComponent<SpriteRenderer>();
-    sr->sprite = ui.ctx.Shape("finger", 128, 128);
+    // Smaller than the pictures, as large as the tap tutorials' pulse makes it at most.
+    finger->SetLocalScale({0.7f, 0.7f, 0.7f});
+    const Sprite* handSprite = ui.ctx.Shape("finger", 128, 128);
+    GameObject* hand = world.Create("hand", finger);
+    const Vector2 offset = pointing::HandOffset(handSprite->WorldSize());
+    hand->SetLocalPosition({offset.x, offset.y, 0});
+    auto* sr = hand->AddComponent<SpriteRenderer>();
+    sr->sprite = handSprite;
     sr->sortingLayer = "OnTop";
     sr->sortingOrder = 10;
     mm->finger = finger;
 
-    GameObject* cf = ui.Rect("canvasFinger", canvas, {0, 0}, {150, 150});
+    constexpr float kCanvasHand = 150;
+    GameObject* cf = ui.Rect("canvasFinger", canvas, {0, 0}, {0, 0});
     cf->AddComponent<CanvasFingerGo>();
-    auto* img = cf->AddComponent<Image>();
-    img->sprite = ui.ctx.Shape("finger", 128, 128);
+    Image* img = ui.Picture("hand", cf, pointing::HandOffset({kCanvasHand, kCanvasHand}), {kCanvasHand, kCanvasHand},
+                            ui.ctx.Shape("finger", 128, 128));
     img->raycastTarget = false;
     mm->canvasFinger = cf;
 }

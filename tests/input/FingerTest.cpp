@@ -35,34 +35,33 @@ TEST_F(FingerTest, FirstInstanceIsTheSingleton) {
     EXPECT_EQ(FingerGo::_instance, finger);
 }
 
-TEST_F(FingerTest, WorldPointerGlidesBetweenOffsetPointsEvery1_7Seconds) {
-    finger->SetPoint({0, 0, 0}, {2, 0, 0});
-    ExpectNear(fingerObj->Position(), {1.1f, -0.38f, 0});
-    StepSeconds(0.85f);
-    Step();
-    ExpectNear(fingerObj->Position(), {1.9f, -0.38f, 0});
-    StepSeconds(0.85f);
-    ExpectNear(fingerObj->Position(), {1.1f, -0.38f, 0});
-}
-
-// The start is 40 canvas units right and below the first point whatever the screen's size: in
-// pixels that is 40 times the canvas scale.
-TEST_F(FingerTest, CanvasPointerStartsOffsetInCanvasUnitsAndEndsOnTheSecondPoint) {
+// Both pointers stand where their fingertip touches, so their glide runs exactly between the
+// two points they are given, a full cycle every 1.7 s, whatever the canvas scale.
+TEST_F(FingerTest, BothPointersGlideExactlyBetweenTheirTwoPointsEvery1_7Seconds) {
     struct Case {
-        int width, height;
-        float pixelsPer40;
+        const char* pointer;
+        int width, height;  // the screen, which sets the canvas scale
+        Vector3 from, to;
     };
-    for (const Case c : {Case{1080, 1920, 40}, Case{540, 960, 20}, Case{1620, 2880, 60}, Case{720, 1920, 26.6667f}}) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    for (const Case c : {Case{"world", 1080, 1920, {0, 0, 0}, {2, 0, 0}}, Case{"world", 540, 960, {-1, 2, 0}, {1.5f, -0.5f, 0}},
+                         Case{"canvas", 1080, 1920, {100, 200, 0}, {300, 0, 0}},
+                         Case{"canvas", 540, 960, {100, 200, 0}, {300, 0, 0}}}) {
+        SCOPED_TRACE(std::string(c.pointer) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
         world.screenWidth = c.width;
         world.screenHeight = c.height;
         Step();
-        canvasFinger->SetPoint({100, 200, 0}, {300, 0, 0});
-        ExpectNear(canvasFingerObj->Position(), {100 + c.pixelsPer40, 200 - c.pixelsPer40, 0});
+        const bool onCanvas = std::string(c.pointer) == "canvas";
+        GameObject* o = onCanvas ? canvasFingerObj : fingerObj;
+        if (onCanvas) canvasFinger->SetPoint(c.from, c.to);
+        else finger->SetPoint(c.from, c.to);
+        ExpectNear(o->Position(), c.from);
         StepSeconds(0.85f);
         Step();
-        ExpectNear(canvasFingerObj->Position(), {300, 0, 0});
-        canvasFinger->Kill();
+        ExpectNear(o->Position(), c.to);
+        StepSeconds(0.85f);
+        ExpectNear(o->Position(), c.from);
+        if (onCanvas) canvasFinger->Kill();
+        else finger->Kill();
     }
 }
 

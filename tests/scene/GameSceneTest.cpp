@@ -68,11 +68,14 @@ TEST_F(GameSceneTest, SingletonsAndPointersAreClaimedAtStart) {
     EXPECT_EQ(FingerGo::_instance->gameObject(), mm->finger);
     ASSERT_NE(CanvasFingerGo::_instance, nullptr);
     EXPECT_EQ(CanvasFingerGo::_instance->gameObject(), mm->canvasFinger);
-    auto* sr = mm->finger->GetComponent<engine::SpriteRenderer>();
+    // Each pointer draws its hand as a child picture around its fingertip.
+    ASSERT_NE(mm->finger->Find("hand"), nullptr);
+    auto* sr = mm->finger->Find("hand")->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(sr, nullptr);
     EXPECT_EQ(sr->sortingLayer, "OnTop");
     EXPECT_GT(world().SortingLayerIndex("OnTop"), 0);
-    EXPECT_NE(mm->canvasFinger->GetComponent<engine::Image>(), nullptr);
+    ASSERT_NE(mm->canvasFinger->Find("hand"), nullptr);
+    EXPECT_NE(mm->canvasFinger->Find("hand")->GetComponent<engine::Image>(), nullptr);
     // A second world claims its own instances once the first is gone.
     RestartProgram();
     EXPECT_EQ(MainManager::_instance, mm);

@@ -3,6 +3,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "input/CanvasFingerGo.h"
+#include "input/Pointing.h"
 #include "levels/drag/CyclicShuffle.h"
 #include "levels/drag/DragDrop.h"
 #include "levels/drag/ItemSlot.h"
@@ -159,5 +160,5 @@ void BonusLevelManager1::DoTutor() {
     finger->f = 1;
     GameObject* piece = Presented(itemSlot);
     GameObject* to = piece && !piece->name.empty() && piece->name[0] == 's' ? place2 : place1;
-    finger->SetPoint(itemSlot->Position(), to->Position());
+    finger->SetPoint(pointing::RestPoint(piece ? piece : itemSlot), pointing::RestPoint(to));
 }

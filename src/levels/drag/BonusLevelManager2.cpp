@@ -3,6 +3,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "input/CanvasFingerGo.h"
+#include "input/Pointing.h"
 #include "levels/drag/CyclicShuffle.h"
 #include "levels/drag/ImageDOCrossfade.h"
 #include "levels/drag/ItemSlot.h"
@@ -156,6 +157,10 @@ void BonusLevelManager2::DoTutor() {
     if (!finger || !end4) return;
     finger->Kill();
     finger->f = 1;
+    // The answer goes where the row shows its "?": rest on that mark while it is there.
+    GameObject* row = itemSlot ? itemSlot->GetChild(2) : nullptr;
+    GameObject* ask = row ? row->Find("Ask") : nullptr;
+    const Vector3 to = ask && ask->ActiveInHierarchy() ? pointing::RestPoint(ask) : end4->Position();
     for (size_t j = 0; j < perm.size() && j < places.size(); ++j)
-        if (perm[j] == 0) finger->SetPoint(places[j]->Position(), end4->Position());
+        if (perm[j] == 0) finger->SetPoint(pointing::RestPoint(places[j]), to);
 }

@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "input/CanvasFingerGo.h"
+#include "input/Pointing.h"
 #include "levels/drag/CyclicShuffle.h"
 #include "levels/drag/ItemSlot.h"
 #include "levels/drag/SpriteFit.h"
@@ -120,5 +121,5 @@ void HalfLevelManager::DoTutor() {
     for (int j = 0; j < 3; ++j)
         if (perm[static_cast<size_t>(j)] == 0) to = slots[j];
     if (!to) return;
-    finger->SetPoint(item1->Position(), to->Position());
+    finger->SetPoint(pointing::RestPoint(item1), pointing::RestPoint(to));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
 #include "services/VideoScript.h"
@@ -26,7 +27,7 @@ void LevelManager::TakeHint() {
     if (!hintO1 || !hintO2) return;
     DrawLine(hintO1->Position(), hintO2->Position(), 3);
     ShowFinger(true);
-    if (FingerGo* finger = Finger()) finger->SetPoint(hintO1->Position(), hintO2->Position());
+    if (FingerGo* finger = Finger()) finger->SetPoint(pointing::RestPoint(hintO1), pointing::RestPoint(hintO2));
 }
 
 bool LevelManager::TakeHintPoints2() {
@@ -86,6 +87,6 @@ void LevelManager::ReaimHint() {
     ShowFinger(true);
     if (FingerGo* finger = Finger()) {
         finger->Kill();
-        finger->SetPoint(hintO1->Position(), hintO2->Position());
+        finger->SetPoint(pointing::RestPoint(hintO1), pointing::RestPoint(hintO2));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
 
@@ -34,7 +35,7 @@ void LevelManager::DoTutor() {
     if (!tutorP1 || !tutorP2) return;
     DrawLine(tutorP1->Position(), tutorP2->Position(), 1);
     ShowFinger(true);
-    if (FingerGo* finger = Finger()) finger->SetPoint(tutorP1->Position(), tutorP2->Position());
+    if (FingerGo* finger = Finger()) finger->SetPoint(pointing::RestPoint(tutorP1), pointing::RestPoint(tutorP2));
 }
 
 void LevelManager::DoTutor3() {
@@ -58,7 +59,7 @@ void LevelManager::DoTutor3() {
             if ((finger = Finger())) {
                 finger->Kill();
                 finger->f = 1;
-                finger->SetPoint(tutorP1->Position(), tutorP2->Position());
+                finger->SetPoint(pointing::RestPoint(tutorP1), pointing::RestPoint(tutorP2));
             }
         }
     }
@@ -68,7 +69,7 @@ void LevelManager::DoTutor3() {
         if (FingerGo* finger = Finger()) {
             finger->Kill();
             finger->f = 2;
-            finger->SetPoint(tutorP2->Position(), tutorP3->Position());
+            finger->SetPoint(pointing::RestPoint(tutorP2), pointing::RestPoint(tutorP3));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
@@ -15,9 +16,6 @@ using namespace engine;
 bool ConstructorLevelManager::isFirst = true;
 
 namespace {
-// Offset of the pulsing pointer from the piece it shows.
-constexpr Vector3 kTutorOffset{0.5f, -0.5f, 0};
-
 void SetChildActive(GameObject* o, int index, bool value) {
     if (GameObject* c = o->GetChild(index)) c->SetActive(value);
 }
@@ -83,7 +81,7 @@ void ConstructorLevelManager::InitTutor() {
     if (!FingerGo::_instance) return;
     FingerGo::_instance->scB = {0.5f, 0.5f, 0.5f};
     FingerGo::_instance->scS = {0.4f, 0.4f, 0.4f};
-    if (p1) FingerGo::_instance->SetPointTap(p1->Position() + kTutorOffset);
+    if (p1) FingerGo::_instance->SetPointTap(pointing::RestPoint(p1));
 }
 
 void ConstructorLevelManager::UpdateTutor() {
@@ -94,7 +92,7 @@ void ConstructorLevelManager::UpdateTutor() {
     if (!picked || !shown || !field || picked->name != shown->name) return;
     GameObject* next = field->Find(picked->name == answer1 ? answer2 : answer1);
     tutorP1 = next ? next->Ref() : ObjRef{};
-    if (next && FingerGo::_instance) FingerGo::_instance->SetPointTapTo(next->Position() + kTutorOffset);
+    if (next && FingerGo::_instance) FingerGo::_instance->SetPointTapTo(pointing::RestPoint(next));
 }
 
 void ConstructorLevelManager::Update() {

@@ -20,8 +20,6 @@ using namespace engine;
 
 namespace {
 GameObject* Finger() { return MainManager::_instance ? MainManager::_instance->finger : nullptr; }
-// The pointer's rest scale in the drawing tutorial's pulse.
-constexpr float kTutorScale = 0.4f;
 
 // The parts of a drawing level that are still hidden, in child order.
 std::vector<GameObject*> HiddenParts(GameObject* level) {
@@ -71,13 +69,6 @@ Vector3 DrawScript::TapPoint(const GameObject* part) {
     return out;
 }
 
-Vector3 DrawScript::PointerFor(const GameObject* part) {
-    const Vector3 target = TapPoint(part);
-    if (!FingerGo::_instance) return target;
-    const Vector3 tipOffset = FingerGo::_instance->TipAt({0, 0, 0}, kTutorScale);
-    return {target.x - tipOffset.x, target.y - tipOffset.y, target.z};
-}
-
 void DrawScript::OnEnable() {
     cnt = 0;
     const auto children = gameObject()->Children();
@@ -107,7 +98,7 @@ void DrawScript::DoTutor() {
     // the third hidden part, or the last one of a drawing with fewer.
     const auto hidden = HiddenParts(gameObject());
     if (hidden.empty()) finger->SetPosition(posT);
-    else finger->SetPosition(PointerFor(hidden[std::min<size_t>(2, hidden.size() - 1)]));
+    else finger->SetPosition(TapPoint(hidden[std::min<size_t>(2, hidden.size() - 1)]));
     DoScaleUp();
 }
 
@@ -150,7 +141,7 @@ void DrawScript::Update() {
         if (tutorSteps == 0) {
             // On to a part still hidden, the fingertip again on its tap area.
             const auto hidden = HiddenParts(gameObject());
-            if (finger && !hidden.empty()) TweenPosition(finger, PointerFor(hidden.front()), 0.7f);
+            if (finger && !hidden.empty()) TweenPosition(finger, TapPoint(hidden.front()), 0.7f);
             tutorSteps = 1;
         } else if (tutorSteps == 1 && finger) {
             KillTweens(finger);

@@ -20,10 +20,8 @@ public:
 
     void DoTutor();
     // A point well inside a part's tap area (the inside point farthest from its edge), where a
-    // tap reveals it.
+    // tap reveals it; the pointer's fingertip rests there.
     static engine::Vector3 TapPoint(const engine::GameObject* part);
-    // Puts the pointer so that its fingertip rests on a part's tap point (at the pulse's scale).
-    static engine::Vector3 PointerFor(const engine::GameObject* part);
     // The tutorial's own pulse on the world-space pointer: 0.35 in 0.45 s, then 0.4 in 0.85 s.
     void DoScaleUp();
     void DoScaleDown();

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
@@ -113,7 +114,7 @@ void MemoLevelManager::DoTutor() {
         first = false;
     }
     finger->SetActive(true);
-    if (FingerGo::_instance && tutorP1) FingerGo::_instance->SetPointTap(tutorP1->Position());
+    if (FingerGo::_instance && tutorP1) FingerGo::_instance->SetPointTap(pointing::RestPoint(tutorP1.Get()));
 }
 
 void MemoLevelManager::Update() {
@@ -133,7 +134,7 @@ void MemoLevelManager::Update() {
             tutorP1.Reset();
             GameObject* finger = MainManager::_instance->finger;
             if (finger && finger->ActiveSelf() && FingerGo::_instance && tutorP2)
-                FingerGo::_instance->SetPointTapTo(tutorP2->Position());
+                FingerGo::_instance->SetPointTapTo(pointing::RestPoint(tutorP2.Get()));
         }
         return;
     }

@@ -11,7 +11,7 @@ namespace {
 struct TutorialCase {
     const char* level;
     int bonusLevelNumer;
-    // Where the pointer starts from and goes to, read off the set-up board.
+    // What the pointer's fingertip starts on and goes to, read off the set-up board.
     std::function<std::pair<GameObject*, GameObject*>(MainManager*)> ends;
     // The piece a drag starts from.
     std::function<GameObject*(MainManager*)> piece;
@@ -38,7 +38,7 @@ const TutorialCase kCases[] = {
          GameObject* from = nullptr;
          for (GameObject* a : mm->bonusPlaces)
              if (a->GetComponent<Image>()->sprite->name == "m4") from = a;
-         return std::pair{from, mm->bonusField2->GetChild(4)};
+         return std::pair{from, mm->ItemSlot2};
      },
      [](MainManager* mm) { return mm->bonusPlaces[0]; }},
     {"Sort1", 1,
@@ -69,10 +69,11 @@ TEST_P(DragTutorialTest, PointerRunsFromThePieceToItsPlaceAndHidesAtTheFirstDrag
     ASSERT_NE(to, nullptr);
     CanvasFingerGo* finger = CanvasFingerGo::_instance;
     EXPECT_EQ(finger->f, 1);
-    EXPECT_AT(finger->point1.xy(), from->Position().xy() + Vector2(40, -40));
-    EXPECT_AT(finger->point2.xy(), to->Position().xy());
+    EXPECT_TRUE(from->Rect()->ScreenContains(finger->point1.xy())) << from->Path();
+    EXPECT_TRUE(to->Rect()->ScreenContains(finger->point2.xy())) << to->Path();
+    EXPECT_AT(main->canvasFinger->Position().xy(), finger->point1.xy()) << "starts at once";
     StepSeconds(0.85f);
-    EXPECT_AT(main->canvasFinger->Position().xy(), to->Position().xy()) << "one leg of the glide";
+    EXPECT_AT(main->canvasFinger->Position().xy(), finger->point2.xy()) << "one leg of the glide";
 
     GameObject* piece = c.piece(main);
     const Vector2 start = ScreenOf(piece);

@@ -12,6 +12,7 @@
 #include "engine/Render.h"
 #include "engine/platform/Services.h"
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "input/InputController.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
@@ -163,15 +164,11 @@ protected:
         return {lr->positions.at(0), lr->positions.at(1)};
     }
 
-    // The pointer glides from 1.1 right of and 0.38 below the first picture to 0.1 left of and 0.38
-    // below the second.
+    // The pointer's fingertip glides from the first picture's tap area to the second's.
     static void ExpectPointerOn(const engine::GameObject* a, const engine::GameObject* b) {
         ASSERT_NE(FingerGo::_instance, nullptr);
-        const engine::Vector3 pa = a->Position(), pb = b->Position();
-        EXPECT_NEAR(FingerGo::_instance->point1.x, pa.x + 1.1f, 1e-4);
-        EXPECT_NEAR(FingerGo::_instance->point1.y, pa.y - 0.38f, 1e-4);
-        EXPECT_NEAR(FingerGo::_instance->point2.x, pb.x - 0.1f, 1e-4);
-        EXPECT_NEAR(FingerGo::_instance->point2.y, pb.y - 0.38f, 1e-4);
+        EXPECT_TRUE(pointing::TapArea(a).Contains(FingerGo::_instance->point1.xy())) << a->name;
+        EXPECT_TRUE(pointing::TapArea(b).Contains(FingerGo::_instance->point2.xy())) << b->name;
     }
 
     // A tutorial or hint strip: dashed tutorial material tiled at (3, 1), between the two pictures.

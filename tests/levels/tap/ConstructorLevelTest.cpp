@@ -37,7 +37,6 @@ protected:
     ConstructorLevelManager* con = nullptr;
 };
 
-const Vector3 kOffset{0.5f, -0.5f, 0};
 }  // namespace
 
 TEST_F(ConstructorLevelTest, EnablingDressesTheFieldWithTheLevelsPictures) {
@@ -192,7 +191,7 @@ TEST_F(ConstructorLevelTest, TutorialPointerLeadsToTheOtherAnswerAndEndsAtTheSec
     ASSERT_TRUE(f);
     EXPECT_EQ(f->scB, (Vector3{0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(f->scS, (Vector3{0.4f, 0.4f, 0.4f}));
-    ExpectNear(Finger()->Position(), Piece("Piece2")->Position() + kOffset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(Piece("Piece2")));
     StepSeconds(0.5f);
     EXPECT_NEAR(Finger()->LocalScale().x, 0.5f, 0.01f) << "pulses up to the large scale 0.5";
 
@@ -200,18 +199,18 @@ TEST_F(ConstructorLevelTest, TutorialPointerLeadsToTheOtherAnswerAndEndsAtTheSec
     Pick("Piece5");
     Pick("Piece5");
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), Piece("Piece2")->Position() + kOffset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(Piece("Piece2")));
 
     Pick("Piece2");
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), Piece("Piece4")->Position() + kOffset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(Piece("Piece4")));
     Pick("Piece1");  // a wrong second pick ends the tutorial as well
     EXPECT_FALSE(Finger()->ActiveSelf());
     EXPECT_TRUE(con->tutor) << "kept until the level is disabled";
 
     FailAndRestart();
     EXPECT_TRUE(Finger()->ActiveSelf()) << "a restart shows the tutorial again";
-    ExpectNear(Finger()->Position(), Piece("Piece2")->Position() + kOffset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(Piece("Piece2")));
 }
 
 TEST_F(ConstructorLevelTest, TutorialFollowsWhicheverAnswerIsPickedFirst) {
@@ -219,9 +218,9 @@ TEST_F(ConstructorLevelTest, TutorialFollowsWhicheverAnswerIsPickedFirst) {
     Show(level, 0);
     Pick("Piece4");  // not the one the pointer shows: it stays
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), Piece("Piece2")->Position() + kOffset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(Piece("Piece2")));
     Pick("Piece4");
     Pick("Piece2");
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), Piece("Piece4")->Position() + kOffset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(Piece("Piece4")));
 }

@@ -8,6 +8,7 @@
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/Drawings.h"
 #include "levels/tap/TapFixture.h"
+#include "support/HandProbe.h"
 
 using namespace engine;
 
@@ -164,8 +165,8 @@ TEST_F(DrawLevelTest, TutorialPulsesBesideTheThirdPartThenGlidesAndHides) {
     EXPECT_EQ(FingerGo::_instance->f, 2);
     ExpectNear(draw->posT, parts[2]->Position());
     // The fingertip (not the pointer's centre) rests on the third part's tap area.
-    const auto tip = [&] { return FingerGo::_instance->TipAt(Finger()->Position(), 0.4f); };
-    const auto on = [&](GameObject* part) { return part->GetComponent<PolygonCollider2D>()->Contains(tip().xy()); };
+    const auto tip = [&] { return HandProbe::World(Finger()).tip; };
+    const auto on = [&](GameObject* part) { return part->GetComponent<PolygonCollider2D>()->Contains(tip()); };
     EXPECT_TRUE(on(parts[2]));
     StepSeconds(0.45f);
     EXPECT_NEAR(Finger()->LocalScale().x, 0.35f, 2e-3);

@@ -163,16 +163,16 @@ TEST_F(MemoLevelTest, TutorialPointerLeadsFromTheFirstToTheSecondCardOfPicture0)
     EXPECT_EQ(world.log.Count("ASDFQW"), 2);
     EXPECT_EQ(memo->tutorP1.Get(), cards[0]);
     EXPECT_EQ(memo->tutorP2.Get(), cards[1]);
-    ExpectNear(Finger()->Position(), cards[0]->Position());
+    ExpectNear(Finger()->Position(), pointing::RestPoint(cards[0]));
 
     TapWorld({0, 4.5f, 0});  // a tap elsewhere leaves the pointer
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), cards[0]->Position());
+    ExpectNear(Finger()->Position(), pointing::RestPoint(cards[0]));
 
     TapObj(cards[0]);
     EXPECT_FALSE(memo->tutorP1);
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), cards[1]->Position());
+    ExpectNear(Finger()->Position(), pointing::RestPoint(cards[1]));
     const float s1 = Finger()->LocalScale().x;
     StepSeconds(0.25f);
     EXPECT_NE(Finger()->LocalScale().x, s1) << "the pointer keeps pulsing while it glides";
@@ -185,13 +185,14 @@ TEST_F(MemoLevelTest, TutorialPointerLeadsFromTheFirstToTheSecondCardOfPicture0)
 TEST_F(MemoLevelTest, TutorialTakenInTheOtherOrderStaysOnUntilTheWin) {
     ShowMemo(3);
     const auto cards = CardsOf(0);
+    const Vector3 rest = pointing::RestPoint(cards[0]);  // before the found pair swells
     TapObj(cards[1]);
     TapObj(cards[0]);
     StepSeconds(0.7f);
     EXPECT_EQ(memo->lost, 2) << "the pair is found";
     EXPECT_TRUE(memo->tutor);
     ASSERT_TRUE(Finger()->ActiveSelf());
-    ExpectNear(Finger()->Position(), cards[0]->Position());
+    ExpectNear(Finger()->Position(), rest);
     FindPair(1);
     FindPair(2);
     EXPECT_FALSE(Finger()->ActiveSelf()) << "the win hides the pointer";

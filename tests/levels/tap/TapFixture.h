@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "levels/tap/ConstructorLevelManager.h"
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "input/FingerGo.h"
+#include "input/Pointing.h"
 #include "levels/tap/ConstructorLevelManager.h"
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/MemoLevelManager.h"
 #include "progression/StarCount.h"
 #include "scene/GameScene.h"
 #include "support/GameFixture.h"
+#include "support/HandProbe.h"
 
 using namespace engine;
 
@@ -54,10 +56,10 @@ TEST_F(TapGameTest, MemoryLevelAtCounter3WithItsTutorialPairsAndWin) {
 
     // The tutorial leads from the first to the second card of picture 0.
     ASSERT_TRUE(Shown(Finger()));
-    ExpectNear(Finger()->Position(), cardsOf(0)[0]->Position());
+    ExpectNear(Finger()->Position(), pointing::RestPoint(cardsOf(0)[0]));
     TapObject(cardsOf(0)[0]);
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), cardsOf(0)[1]->Position());
+    ExpectNear(Finger()->Position(), pointing::RestPoint(cardsOf(0)[1]));
     TapObject(cardsOf(0)[1]);
     EXPECT_FALSE(Shown(Finger()));
     StepSeconds(0.7f);
@@ -98,13 +100,12 @@ TEST_F(TapGameTest, ConstructorLevelAtCounter6FailsRestartsWithItsTutorialAndWin
     GameObject* wrong = nullptr;
     for (GameObject* p : field->Children())
         if (p->name != "Main" && p != a1 && p != a2) wrong = p;
-    const Vector3 offset{0.5f, -0.5f, 0};
 
     ASSERT_TRUE(Shown(Finger()));
-    ExpectNear(Finger()->Position(), a1->Position() + offset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(a1));
     TapObject(a1);
     StepSeconds(0.5f);
-    ExpectNear(Finger()->Position(), a2->Position() + offset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(a2));
     TapObject(wrong);
     EXPECT_FALSE(Shown(Finger()));
     EXPECT_TRUE(wrong->GetChild(1)->ActiveSelf());
@@ -118,7 +119,7 @@ TEST_F(TapGameTest, ConstructorLevelAtCounter6FailsRestartsWithItsTutorialAndWin
     EXPECT_FALSE(wrong->GetChild(1)->ActiveSelf());
     EXPECT_FALSE(a1->GetChild(0)->ActiveSelf());
     ASSERT_TRUE(Shown(Finger())) << "the restart shows the tutorial again";
-    ExpectNear(Finger()->Position(), a1->Position() + offset);
+    ExpectNear(Finger()->Position(), pointing::RestPoint(a1));
 
     StepSeconds(0.5f);
     TapObject(a2);
@@ -161,8 +162,8 @@ TEST_F(TapGameTest, DrawingLevelAtCounter4WithItsTutorialAndWin) {
     EXPECT_EQ(FingerGo::_instance->f, 2);
     // A tap where the fingertip points reveals the part it points at.
     const auto tapTip = [&] {
-        const Vector3 tip = FingerGo::_instance->TipAt(Finger()->Position(), 0.4f);
-        Tap(world().MainCamera()->WorldToScreenPoint(tip));
+        const Vector2 tip = HandProbe::World(Finger()).tip;
+        Tap(world().MainCamera()->WorldToScreenPoint({tip.x, tip.y, 0}));
     };
     const auto shown = [](GameObject* part) { return !part->GetComponent<PolygonCollider2D>()->IsEnabled(); };
     tapTip();

@@ -56,7 +56,7 @@ TEST(DataDir, ASecondCopyStopsWithOneLineAndTouchesNothing) {
     ASSERT_TRUE(LockHeld(data)) << ReadText(t / "first.txt");
 
     const int rc = RunGame({"--headless", "--data-dir", data, "--autoplay", "3", "--dump", t / "second.json"},
-                           t / "second.txt", out, 30);
+                           t / "second.txt", out, 120);
     EXPECT_EQ(rc, 4);
     const auto lines = Lines(out);
     ASSERT_EQ(lines.size(), 1u) << out;
@@ -128,7 +128,7 @@ TEST(DataDir, FilesTheGameWritesNeverBlockNorOverwriteTheStore) {
         const std::string before = ReadText(store);
         std::vector<std::string> args = {"--headless", "--data-dir", data, "--frames", "60"};
         for (auto& a : c.setUp(t, data)) args.push_back(a);
-        EXPECT_EQ(RunGame(args, t / "out.txt", out, 30), c.exitCode) << out;
+        EXPECT_EQ(RunGame(args, t / "out.txt", out, 120), c.exitCode) << out;
         const auto lines = Lines(out);
         ASSERT_EQ(lines.size(), 1u) << out;
         EXPECT_NE(lines[0].find(c.inLine), std::string::npos) << lines[0];

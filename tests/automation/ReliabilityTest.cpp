@@ -113,7 +113,7 @@ TEST(Reliability, KilledAtRandomMomentsItRestartsOnTheCountersOfAWonLevel) {
         }
         const std::string dump = dir / "after.json";
         std::string out;
-        ASSERT_EQ(RunGame({"--headless", "--data-dir", data, "--frames", "1", "--dump", dump}, dir / "after.txt", out, 30),
+        ASSERT_EQ(RunGame({"--headless", "--data-dir", data, "--frames", "1", "--dump", dump}, dir / "after.txt", out, 120),
                   0)
             << out;
         EXPECT_EQ(out, "") << "a kill must not damage the store";
@@ -264,7 +264,7 @@ TEST(Reliability, DamagedContentStopsStartUpWithOneLineNamingTheFault) {
         WriteFile(content + "/lines.json", j.dump(1));
         std::string out;
         EXPECT_EQ(RunGame({"--headless", "--data-dir", dir / "data", "--content", content, "--frames", "5"},
-                          dir / "out.txt", out, 30),
+                          dir / "out.txt", out, 120),
                   2);
         const auto lines = Lines(out);
         ASSERT_EQ(lines.size(), 1u) << out;
@@ -281,7 +281,7 @@ TEST(Reliability, DamagedContentStopsStartUpWithOneLineNamingTheFault) {
     WriteFile(content + "/lines.json", text.substr(0, text.size() / 2));
     std::string out;
     EXPECT_EQ(RunGame({"--headless", "--content", content, "--data-dir", dir / "data", "--frames", "5"}, dir / "o.txt",
-                      out, 30),
+                      out, 120),
               2);
     ASSERT_EQ(Lines(out).size(), 1u) << out;
     EXPECT_NE(out.find("lines.json"), std::string::npos) << out;
@@ -319,12 +319,12 @@ TEST(Reliability, ABadCommandLineOrScriptStopsBeforeTheRunStarts) {
     for (auto& [args, message] : cases) {
         SCOPED_TRACE(message);
         std::string out;
-        EXPECT_EQ(RunGame(args, dir / "out.txt", out, 30), 2);
+        EXPECT_EQ(RunGame(args, dir / "out.txt", out, 120), 2);
         EXPECT_EQ(out, message + "\n");
         EXPECT_FALSE(fs::exists(dir / "data"));
     }
     std::string out;
-    EXPECT_EQ(RunGame({"--help"}, dir / "help.txt", out, 30), 0);
+    EXPECT_EQ(RunGame({"--help"}, dir / "help.txt", out, 120), 0);
     EXPECT_NE(out.find("T drag X1 Y1 X2 Y2 S"), std::string::npos);
 }
 

@@ -7,9 +7,11 @@ set(FP_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build writes 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/include)
 file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/include/nlohmann SYMBOLIC)
 
-# The content loader and the option parser report bad input by exceptions.
-add_compile_options(-Wall -Wextra -fexceptions)
-add_link_options(-fexceptions)
+# The content loader and the option parser report bad input by exceptions: the browser's own
+# exception handling, which costs nothing until one is thrown (emscripten's older JavaScript
+# kind routes every call that may throw through JavaScript, a fifth of the code and slower).
+add_compile_options(-Wall -Wextra -fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/sdl/|src/engine/SqliteSettings")

@@ -10,6 +10,10 @@
   const notice = document.getElementById("notice");
   const loading = document.getElementById("loading");
   const started = performance.now();
+  // The game's code compiles while the rest of the page loads, instead of after its loader.
+  const compiled = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch("facepuzzle.wasm", { credentials: "same-origin" }))
+    : fetch("facepuzzle.wasm", { credentials: "same-origin" }).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
 
   function say(text) {
     notice.textContent = text;
@@ -460,6 +464,11 @@
       performance.mark("facepuzzle-runtime-ready");
       running = true;
       visibility();
+    },
+    instantiateWasm(imports, receive) {
+      compiled.then((m) => WebAssembly.instantiate(m, imports).then((instance) => receive(instance, m)))
+        .catch((e) => { loading.textContent = "The game could not load: " + e.message; });
+      return {};
     },
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),

@@ -257,15 +257,17 @@ std::vector<Vector2> Drawing::TapArea(int rank, float tolerance) const {
     // the tolerance on every side (the disc's polygon reaches at least the tolerance).
     constexpr int kSides = 16;
     const float r = tolerance / std::cos(std::numbers::pi_v<float> / kSides);
+    // Only the corners of the part's own hull can give corners of the widened one, so the
+    // discs go round those alone: the same polygon from far fewer points.
+    Points part;
+    for (const Stroke& s : strokes)
+        if (s.rank == rank) part.insert(part.end(), s.points.begin(), s.points.end());
     Points all;
-    for (const Stroke& s : strokes) {
-        if (s.rank != rank) continue;
-        for (const Vector2& p : s.points)
-            for (int k = 0; k < kSides; ++k) {
-                const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kSides;
-                all.push_back({p.x + r * std::cos(a), p.y + r * std::sin(a)});
-            }
-    }
+    for (const Vector2& p : Hull(std::move(part)))
+        for (int k = 0; k < kSides; ++k) {
+            const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kSides;
+            all.push_back({p.x + r * std::cos(a), p.y + r * std::sin(a)});
+        }
     return Hull(all);
 }
 

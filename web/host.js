@@ -32,27 +32,44 @@
   }
 
   // One tab owns the saves. The first tab holds a lock for as long as it is open; a second tab
-  // plays without saving and says so. Without the lock interface (an insecure origin) a
-  // heartbeat in storage stands in for it.
-  function claimSaves() {
+  // plays without saving and says so, and waits in line for the lock: once the first tab has
+  // closed, it owns the saves, the game starts again from what was stored, and the notice goes.
+  // Without the lock interface (an insecure origin) a heartbeat in storage stands in for it.
+  function claimSaves(takeOver) {
     if (navigator.locks && navigator.locks.request) {
+      const hold = () => new Promise(() => {});  // held until the tab closes
       return new Promise((resolve) => {
         navigator.locks.request("facepuzzle-saves", { ifAvailable: true }, (lock) => {
           resolve(lock !== null);
-          return lock ? new Promise(() => {}) : undefined;  // held until the tab closes
+          if (lock) return hold();
+          navigator.locks.request("facepuzzle-saves", () => { takeOver(); return hold(); }).catch(() => {});
+          return undefined;
         }).catch(() => resolve(true));
       });
     }
     const key = "facepuzzle.owner", me = Math.random().toString(36).slice(2);
-    try {
+    const beat = () => localStorage.setItem(key, JSON.stringify({ id: me, at: Date.now() }));
+    const ownerAway = () => {
       const other = JSON.parse(localStorage.getItem(key) || "null");
-      if (other && other.id !== me && Date.now() - other.at < 5000) return Promise.resolve(false);
-      const beat = () => localStorage.setItem(key, JSON.stringify({ id: me, at: Date.now() }));
+      return !other || other.id === me || Date.now() - other.at >= 5000;
+    };
+    const own = () => {
       beat();
       setInterval(beat, 2000);
       addEventListener("pagehide", () => localStorage.removeItem(key));
-    } catch (e) { /* storage switched off: nothing to protect */ }
-    return Promise.resolve(true);
+    };
+    try {
+      if (ownerAway()) { own(); return Promise.resolve(true); }
+      const wait = setInterval(() => {
+        try {
+          if (!ownerAway()) return;
+          clearInterval(wait);
+          own();
+          takeOver();
+        } catch (e) { /* storage switched off meanwhile */ }
+      }, 1000);
+    } catch (e) { return Promise.resolve(true); /* storage switched off: nothing to protect */ }
+    return Promise.resolve(false);
   }
 
   // Pictures: atlas pages of emoji and shapes baked at build time; the first screen's first.
@@ -445,7 +462,12 @@
 
   // The game is built once it knows whether it owns the saves; it runs its first frame once the
   // first screen's pictures and the text face are in.
-  const owner = claimSaves();
+  // The game may still be loading when the other tab closes: it takes over once it runs.
+  const owner = claimSaves(() => ready.then(() => {
+    FacePuzzleHost.secondTab = api.secondTab = false;
+    notice.classList.remove("shown");
+    Module._fp_take_saves();
+  }));
   const art0 = Promise.all([loadFirstArt(), loadFace()]);
   art0.then(() => { FacePuzzleHost.artReady = true; }, (e) => { loading.textContent = "The game could not load: " + e.message; });
   window.Module = {

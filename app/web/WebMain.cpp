@@ -17,6 +17,9 @@ namespace {
 
 // Lives as long as the page: main returns while the animation frames go on.
 std::unique_ptr<automation::GameSession> session;
+automation::Options options;
+// Made once, after the first frame: a session started again reuses them.
+std::vector<engine::SoundClip> sounds;
 
 // A script handed in by the page starts now: its times count from the moment it arrives.
 std::string PlayScript(const std::string& text) {
@@ -29,37 +32,51 @@ std::string PlayScript(const std::string& text) {
     return "";
 }
 
+void Frame(engine::World& w, float dt) {
+    // The sounds are made once the first frame is on screen, so it comes sooner.
+    if (w.frameCount() == 1 && !options.mute) {
+        if (sounds.empty()) sounds = MakeGameSounds();
+        w.sound.SetOutput(std::make_unique<engine::WebSound>());
+        w.sound.Load(sounds);
+    }
+    // A script drives the pointer instead of the page's events while it has work.
+    if (!session->player().Idle()) session->Frame(dt);
+    else session->Step(dt);
+}
+
+bool StartSession(bool readOnly);
+
+// The tab that owned the saves has closed and this one owns them now: the game starts again
+// from what that tab stored, and saves from here on.
+void TakeSaves() { StartSession(false); }
+
+bool StartSession(bool readOnly) {
+    engine::WebBackend& backend = engine::WebBackend::Instance();
+    automation::SessionSetup setup;
+    backend.ScreenSize(setup.screenWidth, setup.screenHeight);
+    setup.platform = backend.MakePlatform();
+    setup.settings = std::make_unique<engine::BrowserSettings>(backend.Storage(), readOnly,
+                                                               [](const std::string& m) { engine::WebBackend::Report(m); });
+    setup.report = [](const std::string& m) { engine::WebBackend::Report(m); };
+    // The old world goes before the new one is made: the scene's singletons are claimed anew.
+    backend.Stop();
+    session.reset();
+    session = std::make_unique<automation::GameSession>(options, std::move(setup));
+    if (!session->Start()) return false;
+    session->input().touchMode = true;  // scripted pointers act as a finger, as on a phone
+    backend.Run(session->world(), Frame, {[] { return session->Dump().dump(2); }, PlayScript, TakeSaves});
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::WebBackend& backend = engine::WebBackend::Instance();
     std::string error;
-    const automation::Options o = automation::ParseOptions(argc, argv, error);
+    options = automation::ParseOptions(argc, argv, error);
     if (!error.empty()) {
         engine::WebBackend::Report(error);
         return 2;
     }
-    automation::SessionSetup setup;
-    backend.ScreenSize(setup.screenWidth, setup.screenHeight);
-    setup.platform = backend.MakePlatform();
-    setup.settings = std::make_unique<engine::BrowserSettings>(backend.Storage(), backend.SecondTab(),
-                                                               [](const std::string& m) { engine::WebBackend::Report(m); });
-    setup.report = [](const std::string& m) { engine::WebBackend::Report(m); };
-    session = std::make_unique<automation::GameSession>(o, std::move(setup));
-    if (!session->Start()) return session->ExitCode();
-    session->input().touchMode = true;  // scripted pointers act as a finger, as on a phone
-    backend.Run(
-        session->world(),
-        [mute = o.mute](engine::World& w, float dt) {
-            // The sounds are made once the first frame is on screen, so it comes sooner.
-            if (w.frameCount() == 1 && !mute) {
-                w.sound.SetOutput(std::make_unique<engine::WebSound>());
-                w.sound.Load(MakeGameSounds());
-            }
-            // A script drives the pointer instead of the page's events while it has work.
-            if (!session->player().Idle()) session->Frame(dt);
-            else session->Step(dt);
-        },
-        {[] { return session->Dump().dump(2); }, PlayScript});
+    if (!StartSession(engine::WebBackend::Instance().SecondTab())) return session->ExitCode();
     return 0;
 }

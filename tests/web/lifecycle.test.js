@@ -1,6 +1,6 @@
 // The page's life: a hidden page runs no frames and the game hears of it, damaged stored data
 // gives a fresh start with one console line and is kept aside, and a second tab of the game
-// says that it does not save.
+// says that it does not save until the first one closes.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -86,6 +86,16 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   await second.waitForTimeout(500);
   const stored = JSON.parse(await first.evaluate(() => localStorage.getItem("facepuzzle.settings")));
   assert.equal(stored.SAVELEVEL, 1, "the first tab's saves are untouched");
+
+  // The first tab closes: the second owns the saves, starts again from what was stored (its
+  // own unsaved win is gone) and saves what it wins from now on.
+  await first.close();
+  await second.waitForFunction(() => window.facepuzzle.secondTab === false, null, { timeout: 10000 });
+  assert.equal(await second.locator("#notice").isVisible(), false, "the notice is gone");
+  const fresh = await t.until(second, (x) => t.text(x, "levelLabel") === "LEVEL 2" && x.settings.SAVELEVEL === 1, "the stored state");
+  assert.equal(fresh.settings.STARS, 10);
+  await winByScript(second, 2);
+  await second.waitForFunction(() => JSON.parse(localStorage.getItem("facepuzzle.settings") || "{}").SAVELEVEL === 2);
   await context.close();
 });
 

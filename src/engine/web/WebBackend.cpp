@@ -88,6 +88,11 @@ void WebBackend::Run(World& world, std::function<void(World&, float)> step, Auto
     StartLoop();
 }
 
+void WebBackend::Stop() {
+    world_ = nullptr;
+    input_.CancelAll();
+}
+
 void WebBackend::StartLoop() {
     if (looping_ || hidden_ || !world_) return;
     looping_ = true;
@@ -137,6 +142,12 @@ void WebBackend::OnVisibility(bool hidden) {
     if (!hidden) StartLoop();
 }
 
+void WebBackend::OnTakeSaves() {
+    // Held until the call is done: the call replaces what it is stored in.
+    const std::function<void()> take = automation_.takeSaves;
+    if (take) take();
+}
+
 std::string WebBackend::Dump() const { return automation_.dump ? automation_.dump() : "{}"; }
 
 std::string WebBackend::PlayScript(const std::string& text) const {
@@ -155,6 +166,8 @@ EMSCRIPTEN_KEEPALIVE void fp_pointer(int id, int touch, int phase, float x, floa
 EMSCRIPTEN_KEEPALIVE void fp_key(const char* name) { engine::WebBackend::Instance().OnKey(name ? name : ""); }
 
 EMSCRIPTEN_KEEPALIVE void fp_visibility(int hidden) { engine::WebBackend::Instance().OnVisibility(hidden != 0); }
+
+EMSCRIPTEN_KEEPALIVE void fp_take_saves() { engine::WebBackend::Instance().OnTakeSaves(); }
 
 EMSCRIPTEN_KEEPALIVE double fp_frames() { return static_cast<double>(engine::WebBackend::Instance().FramesRun()); }
 

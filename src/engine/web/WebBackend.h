@@ -28,11 +28,12 @@ public:
 
 class WebBackend {
 public:
-    // What the page's automation interface calls: the state dump as JSON text, and a script to
-    // play (returns "" or the script's error).
+    // What the page calls into the game: the state dump as JSON text, a script to play (returns
+    // "" or the script's error), and the news that this tab now owns the saves.
     struct Automation {
         std::function<std::string()> dump;
         std::function<std::string(const std::string&)> script;
+        std::function<void()> takeSaves;
     };
 
     static WebBackend& Instance();
@@ -50,11 +51,14 @@ public:
     // the last frame clamped to 0.1 s. While the page is hidden no frame runs and the world
     // hears that it is paused. Returns at once; the page drives the loop from then on.
     void Run(World& world, std::function<void(World&, float)> step, Automation automation);
+    // Lets go of the world before it is destroyed; a later Run gives the frames a new one.
+    void Stop();
 
     // Called from the page.
     void OnPointer(int32_t id, bool touch, int phase, float x, float y);
     void OnKey(const std::string& name);
     void OnVisibility(bool hidden);
+    void OnTakeSaves();
     bool Frame(double nowMs);
     std::string Dump() const;
     std::string PlayScript(const std::string& text) const;

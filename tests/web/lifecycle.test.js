@@ -99,6 +99,75 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   await context.close();
 });
 
+// The screen position of an active object by its path, once it stands still (panels grow in).
+async function settled(page, path, what) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const o = (await t.dump(page)).objects.find((x) => x.path === path);
+    const now = o && JSON.stringify([o.screen, o.size]);
+    if (now && now === last) return o.screen;
+    last = now;
+    await page.waitForTimeout(150);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+const tap = (page, p) => page.evaluate((s) => window.facepuzzle.script(s), `0 tap ${p[0]} ${p[1]}`);
+
+test("the privacy and rating links open their https pages in a new tab; other links are refused", async () => {
+  const context = await t.phone(browser);
+  const served = [];
+  await context.route("https://**/*", (route) => {
+    served.push(route.request().url());
+    route.fulfill({ contentType: "text/html", body: "<!doctype html><title>page</title>" });
+  });
+  const page = await t.open(context, server.url + "?seed=5");
+  // One level from the rating prompt: it comes after the second simple level.
+  await page.evaluate(() => localStorage.setItem("facepuzzle.settings", '{"SAVELEVEL": 1, "STARS": 10}'));
+  await page.reload();
+  await t.waitReady(page);
+  const opens = async (action) => {
+    const [popup] = await Promise.all([context.waitForEvent("page", { timeout: 10000 }), action()]);
+    await popup.waitForLoadState();
+    return popup;
+  };
+
+  // Settings, then the privacy policy.
+  assert.equal(await tap(page, await settled(page, "Canvas/HUD/settingsButton", "the settings control")), "");
+  const privacy = await opens(async () => tap(page, await settled(page, "Canvas/settingsPanel/privacyButton", "the settings panel")));
+  const call = (await t.dump(page)).sdk.find((c) => c.name === "OpenPrivacyPage");
+  assert.ok(call && call.opened === true, "the game opened the privacy page: " + JSON.stringify(call));
+  assert.equal(privacy.url(), call.url);
+  assert.match(privacy.url(), /^https:\/\//);
+  assert.equal(await privacy.evaluate(() => window.opener), null, "the page opened cannot reach the game");
+  await privacy.close();
+  assert.equal(await tap(page, await settled(page, "Canvas/settingsPanel/SettingsClose", "the close control")), "");
+  await t.until(page, (x) => !x.objects.some((o) => o.path === "Canvas/settingsPanel"), "the settings panel closed");
+
+  // Level 2 won, NEXT, five stars and RATE: the store page.
+  const won = await winByScript(page, 2);
+  await page.waitForTimeout(800);  // the next control takes presses once it has come in
+  assert.equal(await tap(page, await settled(page, "Canvas/nextButton", "the win screen")), "");
+  assert.equal(await tap(page, await settled(page, "Canvas/ratingPanel/Card/Star5", "the rating prompt")), "");
+  await t.until(page, (x) => x.objects.some((o) => o.path === "Canvas/ratingPanel/Card/Star5/Lit"), "five stars lit");
+  const store = await opens(async () => tap(page, await settled(page, "Canvas/ratingPanel/Card/RateButton", "the rate control")));
+  assert.match(store.url(), /^https:\/\/[^/]+\//);
+  assert.notEqual(store.url(), privacy.url());
+  assert.equal(await store.evaluate(() => window.opener), null);
+  await store.close();
+  assert.equal(won.settings.SAVELEVEL, 2);
+  assert.equal((await t.dump(page)).settings.haveRate, 1);
+
+  // The page opens nothing but https links, whatever reaches it.
+  const pages = context.pages().length;
+  for (const url of ["http://example.com/", "javascript:alert(1)", "data:text/html,x", "file:///etc/passwd",
+                     "https:/example.com", "//example.com/x", "https://", "https://@example.com", " https://example.com"])
+    assert.equal(await page.evaluate((u) => FacePuzzleHost.openUrl(u), url), false, url);
+  await page.waitForTimeout(300);
+  assert.equal(context.pages().length, pages, "no page opened for a refused link");
+  assert.deepEqual(served.filter((u) => !u.startsWith("https://")), []);
+  await context.close();
+});
+
 test("the automation interface plays scripts in the desktop format and reports bad ones", async () => {
   const context = await t.phone(browser);
   const page = await t.open(context, server.url + "?seed=1&ads=never");

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "automation/GameSession.h"
+#include "content/ContentPack.h"
 #include "content/Content.h"
 #include "engine/Render.h"
 #include "engine/sdl/ShapePaint.h"
@@ -238,7 +239,17 @@ int main(int argc, char** argv) {
     }
     std::set<std::string> keys = firstKeys;
     for (const auto& [name, sprite] : session.world().Sprites()) keys.insert(engine::ArtKey(*sprite));
-    AddContentPictures(content::LoadContent(contentDir), keys);
+    const content::Content content = content::LoadContent(contentDir);
+    AddContentPictures(content, keys);
+    // The checked content in one file: the page loads it instead of the JSON files.
+    {
+        std::ofstream pack(out + "/content.pack", std::ios::binary);
+        pack << content::PackContent(content);
+        if (!pack.flush()) {
+            std::fprintf(stderr, "bake_atlas: cannot write %s/content.pack\n", out.c_str());
+            return 1;
+        }
+    }
 
     std::vector<Picture> pics;
     for (const std::string& key : keys) {

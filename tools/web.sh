@@ -39,6 +39,7 @@ emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DFP_SITE_DIR="$sit
   echo "web.sh: configuring the web build failed; run: emcmake cmake -S . -B $out/wasm" >&2; exit 1; }
 cmake --build "$out/wasm" -j"$jobs"
 
+rm -f "$site/facepuzzle.data"  # the content comes as content.pack now
 "$baker" --out "$site"
 cp web/index.html web/host.js web/manifest.webmanifest "$site/"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"

@@ -14,6 +14,11 @@
   const compiled = WebAssembly.compileStreaming
     ? WebAssembly.compileStreaming(fetch("facepuzzle.wasm", { credentials: "same-origin" }))
     : fetch("facepuzzle.wasm", { credentials: "same-origin" }).then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+  // The level content, checked and packed when the site was built.
+  const contentPack = fetch("content.pack", { credentials: "same-origin" }).then((r) => {
+    if (!r.ok) throw new Error("cannot load content.pack");
+    return r.arrayBuffer();
+  });
 
   function say(text) {
     notice.textContent = text;
@@ -475,6 +480,11 @@
     canvas,
     preRun: [() => {
       performance.mark("facepuzzle-prerun");
+      Module.addRunDependency("facepuzzle-content");
+      contentPack.then((bytes) => {
+        Module.FS_createDataFile("/", "content.pack", new Uint8Array(bytes), true, false, false);
+        Module.removeRunDependency("facepuzzle-content");
+      }, (e) => { loading.textContent = "The game could not load: " + e.message; });
       Module.addRunDependency("facepuzzle-saves");
       owner.then((mine) => {
         FacePuzzleHost.secondTab = api.secondTab = !mine;

@@ -8,6 +8,7 @@
 #include "automation/GameSession.h"
 #include "automation/Options.h"
 #include "automation/Script.h"
+#include "content/ContentPack.h"
 #include "engine/web/BrowserSettings.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebSound.h"
@@ -58,6 +59,8 @@ bool StartSession(bool readOnly) {
     setup.settings = std::make_unique<engine::BrowserSettings>(backend.Storage(), readOnly,
                                                                [](const std::string& m) { engine::WebBackend::Report(m); });
     setup.report = [](const std::string& m) { engine::WebBackend::Report(m); };
+    // The content was checked when the site was built; the page hands it in as one pack.
+    setup.loadContent = [] { return content::UnpackContent(content::ReadContentFile("/content.pack"), "content.pack"); };
     // The old world goes before the new one is made: the scene's singletons are claimed anew.
     backend.Stop();
     session.reset();

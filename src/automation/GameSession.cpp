@@ -74,13 +74,14 @@ bool GameSession::Start() {
         player_.Add(commands);
         scripted_ = true;
     }
-    const ContentLookup found = FindContent(options_.contentDir);
-    if (found.dir.empty()) {
+    const ContentLookup found = setup_.loadContent ? ContentLookup{} : FindContent(options_.contentDir);
+    if (!setup_.loadContent && found.dir.empty()) {
         Fail(2, found.Error());
         return false;
     }
     try {
-        content_ = std::make_unique<content::Content>(content::LoadContent(found.dir));
+        content_ = std::make_unique<content::Content>(setup_.loadContent ? setup_.loadContent()
+                                                                          : content::LoadContent(found.dir));
     } catch (const std::exception& e) {
         Fail(2, std::string("content error: ") + e.what());
         return false;

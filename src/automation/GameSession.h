@@ -35,6 +35,9 @@ struct SessionSetup {
     std::unique_ptr<engine::SoundOutput> sound;
     // A store to use instead of the SQLite file in the data directory (benchmarks, tests).
     std::unique_ptr<engine::Settings> settings;
+    // Gives the content instead of loading and checking content/ (a build whose content was
+    // checked when it was built); may throw content::ContentError.
+    std::function<content::Content()> loadContent;
     // Changes the content after it is loaded and checked, before the scene is built.
     std::function<void(content::Content&)> adjustContent;
     GameSceneOptions scene;

@@ -30,22 +30,30 @@ struct LinesLevel {
     std::vector<std::string> f;
     std::vector<std::string> s;
     std::vector<std::string> t;
+
+    bool operator==(const LinesLevel&) const = default;
 };
 
 // A shadow-matching level: three pictures, each dragged onto its own silhouette.
 struct ShadowLevel {
     std::vector<std::string> pictures;
+
+    bool operator==(const ShadowLevel&) const = default;
 };
 
 // A half-matching level: three pictures, each cut into its left and right half.
 struct HalfLevel {
     std::vector<std::string> pictures;
+
+    bool operator==(const HalfLevel&) const = default;
 };
 
 // The first bonus level: two groups of four; entry 0 of each is the sample shown in its place.
 struct SortLevel {
     std::vector<std::string> group1;
     std::vector<std::string> group2;
+
+    bool operator==(const SortLevel&) const = default;
 };
 
 // The second bonus level: three rows of four; entry 3 of a row is the picture that continues it.
@@ -53,6 +61,8 @@ struct SortLevel {
 // of the row's kind and only reading the row tells which one comes next.
 struct RowLevel {
     std::vector<std::vector<std::string>> rows;
+
+    bool operator==(const RowLevel&) const = default;
 };
 
 // Pictures in order (clock faces by the hour, moon phases); a cycle wraps from last to first.
@@ -60,11 +70,15 @@ struct RowFamily {
     std::string name;
     bool cycle = false;
     std::vector<std::string> pictures;
+
+    bool operator==(const RowFamily&) const = default;
 };
 
 // The memory level: three pictures, each dealt onto a pair of cards.
 struct MemoLevel {
     std::vector<std::string> pictures;
+
+    bool operator==(const MemoLevel&) const = default;
 };
 
 // The constructor level: the main picture is made of pieces[answer1] and pieces[answer2].
@@ -73,12 +87,16 @@ struct ConstructorLevel {
     std::vector<std::string> pieces;  // exactly 5
     int answer1 = 0;
     int answer2 = 0;
+
+    bool operator==(const ConstructorLevel&) const = default;
 };
 
 // The drawing level: which drawing, and how many hidden strokes it has (3 to 6).
 struct DrawLevel {
     std::string name;
     int strokes = 0;
+
+    bool operator==(const DrawLevel&) const = default;
 };
 
 // Everything in content/, checked.
@@ -100,6 +118,8 @@ struct Content {
 
     // The path of one of the content files, for messages about it.
     std::string File(const char* name) const;
+
+    bool operator==(const Content&) const = default;
 };
 
 // The bytes of a content file: a regular file of bounded size, opened without blocking; throws

@@ -9,6 +9,8 @@ namespace content {
 struct Strings {
     // The guidance line over the field, by level kind (GuideKinds()).
     std::map<std::string, std::string> guide;
+
+    bool operator==(const Strings&) const = default;
 };
 
 // The level kinds as strings.json names them: lines, shadow, half, sort, row, memo,

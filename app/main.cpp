@@ -155,6 +155,7 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
         else session.Step(dt);
     };
     loop.done = [&] { return session.Done(); };
+    loop.sleepWhenStill = !driven;
     loop.beforeStep = [audio](engine::World&) {
         if (audio) audio->MarkFrameInput();
     };

@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -98,6 +99,13 @@ void TweenManager::Advance(double now) {
 
 size_t TweenManager::RunningCount() const {
     return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->done; }));
+}
+
+double TweenManager::SecondsToNextChange(double now) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : tweens_)
+        if (!t->done) next = std::min(next, t->started ? 0.0 : std::max(0.0, t->created + t->delay - now));
+    return next;
 }
 
 namespace {

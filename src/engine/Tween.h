@@ -49,6 +49,9 @@ public:
     void Advance(double now);
     void SetNow(double now) { now_ = now; }
     size_t RunningCount() const;
+    // Seconds from now until a tween next changes anything: 0 while one runs, the end of the
+    // shortest delay while all wait, infinity without tweens.
+    double SecondsToNextChange(double now) const;
 
 private:
     friend class TweenRef;

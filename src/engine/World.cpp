@@ -276,6 +276,13 @@ void World::RunInvokes() {
     }
 }
 
+double World::SecondsToNextDue() const {
+    if (!pendingStart_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty()) return 0;
+    double next = std::min(tweens.SecondsToNextChange(time_), services_->SecondsToNextEvent(time_));
+    if (!invokes_.empty()) next = std::min(next, std::max(0.0, invokes_.front().due - time_));
+    return next;
+}
+
 void World::Step(float dt) {
     g_current = this;
     deltaTime_ = dt;

@@ -82,6 +82,11 @@ public:
     void CancelInvoke(Component* owner, const std::string& name);
     bool IsInvoking(const Component* owner, const std::string& name) const;
     size_t PendingInvokes() const { return invokes_.size(); }
+    // Game seconds from the start of the next frame until something timed is due (a delayed call,
+    // a tween's delay ending, a service's timed event); 0 when the next frame has work anyway
+    // (starts, destroys, running tweens, events waiting for a frame); infinity when nothing is
+    // timed. A still screen may sleep this long and show nothing late.
+    double SecondsToNextDue() const;
 
     // Services.
     InputState input;

@@ -151,6 +151,9 @@ TEST_F(StillLayer, AStillScreenWaitsButGameTimeGoesOn) {
     // A second of frames after the start and after the change, a few turns while waiting: about
     // 130 loop turns, where running at 60 frames a second would take 204.
     EXPECT_LT(st.frames, 170) << "the loop kept running frames on a still screen";
+    // It slept twice: until the timed change, and after it until the end; polling would wake
+    // several times a second.
+    EXPECT_EQ(st.sleeps, 2) << "a still screen woke when nothing was due";
 }
 
 }  // namespace

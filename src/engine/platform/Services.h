@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     // Runs what was asked for in an earlier frame: the ready and loaded events after
     // Initialize, and the queued continuations.
     void Tick(int64_t frame);
+    // Whether Tick has something to run in a later frame.
+    bool HasPending() const { return readyFrame >= 0 || !queued.empty(); }
     int64_t frame = 0;  // the frame now running, set by the frame loop
 
 private:
@@ -85,6 +88,8 @@ public:
     virtual ~RewardedAds() = default;
     // Called once a frame by the frame loop.
     virtual void Tick(double /*now*/) {}
+    // Seconds from now until Tick has an event to deliver (0: the next tick; infinity: none).
+    virtual double SecondsToNextEvent(double /*now*/) const { return std::numeric_limits<double>::infinity(); }
     std::vector<ServiceRecord> events;
     std::string lastPlacement;
 
@@ -100,6 +105,7 @@ public:
     bool IsInitialized() const { return initialized; }
     void ActivateApp();
     void Tick();
+    bool HasPending() const { return static_cast<bool>(pendingInit); }
     std::vector<ServiceRecord> calls;
     bool failInit = false;
 
@@ -127,6 +133,9 @@ struct Services {
         publishing.Tick(frame);
         social.Tick();
         ads->Tick(now);
+    }
+    double SecondsToNextEvent(double now) const {
+        return publishing.HasPending() || social.HasPending() ? 0 : ads->SecondsToNextEvent(now);
     }
 };
 

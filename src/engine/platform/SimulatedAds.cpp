@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -101,6 +102,15 @@ void SimulatedAds::Pay() {
 void SimulatedAds::Closed() {
     Record("Closed");
     if (onClosed) onClosed();
+}
+
+double SimulatedAds::SecondsToNextEvent(double now) const {
+    if (!failures_.empty() || !clicks_.empty() || phase_ == Phase::Opening || closeAsked_) return 0;
+    double next = std::numeric_limits<double>::infinity();
+    for (const AvailabilityChange& c : changes_) next = std::min(next, c.due - now);
+    if (phase_ == Phase::Playing) next = std::min(next, startedAt_ + videoLength - now);
+    if (phase_ == Phase::Closing) next = std::min(next, payAt_ - now);
+    return std::max(0.0, next);
 }
 
 // Handlers may call Show or SetMode again, so state is settled before each callback.

@@ -53,6 +53,7 @@ public:
 
     void Show(const std::string& placement) override;
     void Tick(double now) override;
+    double SecondsToNextEvent(double now) const override;
     // The player closes the video: paid (unless it was closed before its end or the mode does
     // not pay) and closed follow from the next tick.
     void Close();

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
+#include "engine/StillWait.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlBackendImpl.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -284,14 +286,29 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
     const bool limited = o.frames > 0 || o.seconds > 0 || o.done;
     int64_t frames = 0;
     bool shot = false;
-    // A screen unchanged for a second waits for input instead of running frames; on waking (at an
-    // event, or after kIdleWakeMs for what the game times itself) the time slept is run as frames.
-    constexpr Uint32 kIdleWakeMs = 250;
+    // A screen unchanged for a second sleeps until an event or the next thing the world has timed;
+    // on waking the time slept is run as frames.
     int64_t drawnBefore = -1;
     Uint64 changedAt = start;
     bool idle = false;
+    double due = 0;  // game seconds from the sleep's start to the next timed thing
+    Uint64 sleptFrom = start;
     for (;;) {
-        if (idle) SDL_WaitEventTimeout(nullptr, static_cast<int>(kIdleWakeMs));
+        if (idle) {
+            double limit = std::numeric_limits<double>::infinity();
+            const Uint64 t = SDL_GetPerformanceCounter();
+            if (o.seconds > 0) limit = o.seconds - static_cast<double>(t - start) / static_cast<double>(freq);
+            if (o.frames > 0) limit = std::min(limit, static_cast<double>(o.frames - frames) / m.targetFps);
+            due = w.SecondsToNextDue();
+            sleptFrom = t;
+            const int ms = StillSleepMs(due, std::max(limit, 0.0));
+            ++m.stats.sleeps;
+            if (ms < 0) SDL_WaitEvent(nullptr);
+            // SDL's millisecond clock may end a wait early: sleep on to the full time.
+            const Uint64 until = t + static_cast<Uint64>(std::max(ms, 0)) * freq / 1000;
+            for (Uint64 c = t; ms >= 0 && c < until; c = SDL_GetPerformanceCounter())
+                if (SDL_WaitEventTimeout(nullptr, static_cast<int>(((until - c) * 1000 + freq - 1) / freq))) break;
+        }
         if (!PumpInput(w)) break;
         if (m.minimized) {
             // Paused: no game time passes and nothing is drawn until the window comes back.
@@ -303,16 +320,15 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
         float dt = frames == 0 ? 1.f / static_cast<float>(m.targetFps)
                                : static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         dt = std::max(dt, 0.f);
-        int steps = 1;
+        int64_t steps = 1;
         if (idle) {
-            const float frame = 1.f / static_cast<float>(m.targetFps);
-            steps = std::clamp(static_cast<int>(std::lround(dt / frame)), 1, m.targetFps);
-            dt = frame;
+            steps = StillFramesOnWaking(static_cast<double>(now - sleptFrom) / static_cast<double>(freq), due, m.targetFps);
+            dt = 1.f / static_cast<float>(m.targetFps);
             deadline = now;
         }
         dt = std::min(dt, 0.1f);
         last = now;
-        for (int i = 0; i < steps; ++i) {
+        for (int64_t i = 0; i < steps; ++i) {
             if (o.beforeStep) o.beforeStep(w);
             if (o.step) o.step(w, dt);
             else w.Step(dt);
@@ -333,7 +349,7 @@ int SdlBackend::RunLoop(World& w, const LoopOptions& o) {
             drawnBefore = m.stats.drawn;
             changedAt = after;
         }
-        idle = after - changedAt >= freq;
+        idle = o.sleepWhenStill && after - changedAt >= freq;
         if (idle) continue;
         // Pacing: vsync already waited when it works; otherwise sleep to the next frame's slot.
         const Uint64 period = freq / static_cast<Uint64>(m.targetFps);

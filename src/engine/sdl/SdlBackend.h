@@ -34,6 +34,9 @@ struct LoopOptions {
     std::function<void(World&)> beforeStep;  // runs each frame after the input is filled
     std::function<void(World&, float)> step;  // runs the frame instead of World::Step when set
     std::function<bool()> done;               // ends the loop after a frame when it returns true
+    // Off when something outside the world drives it over time (a script, the autoplayer): the
+    // loop then never sleeps on a still screen.
+    bool sleepWhenStill = true;
 };
 
 class SdlBackend {
@@ -70,8 +73,8 @@ public:
 
     // PumpInput, Step with the real frame time (clamped to 0.1 s), Draw, Present, paced to the
     // target frame rate; until the window closes or a limit in options is reached. A screen that
-    // stayed the same for a second waits for events (waking four times a second) and runs the time
-    // it slept as whole frames. Returns the process exit status.
+    // stayed the same for a second sleeps until an event comes or the next thing the world has timed
+    // is due, and runs the time it slept as whole frames. Returns the process exit status.
     int RunLoop(World& world, const LoopOptions& options);
 
     struct Stats {
@@ -80,6 +83,7 @@ public:
         int64_t skipped = 0;  // identical to the frame on screen
         int64_t layered = 0;  // drawn as the still layer and what changed over it
         int64_t unbuilt = 0;  // pictures registered but not built yet after the last frame
+        int64_t sleeps = 0;   // times a still screen slept
         double firstPresentMs = -1;  // since the backend was made
         std::string renderer;
     };

@@ -137,15 +137,14 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
         error = std::string("cannot open a window: ") + SDL_GetError();
         return InitResult::NoDisplay;
     }
-    const Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    m.sdl.renderer = SDL_CreateRenderer(m.sdl.window, -1, rflags);
-    if (!m.sdl.renderer) m.sdl.renderer = SDL_CreateRenderer(m.sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    m.sdl.renderer = CreateWindowRenderer(m.sdl.window, o.vsync);
     if (!m.sdl.renderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return InitResult::Failed;
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m.sdl.renderer, &info) == 0) m.stats.renderer = info.name;
+    m.softwareRenderer = m.stats.renderer == "software";
 
     m.sdl.emojiFont = TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize);
     if (!m.sdl.emojiFont) {

@@ -42,6 +42,13 @@ struct StillLayer {
     int64_t builtAt = -100;      // the drawn frame it was built in
 };
 
+// Whether an OpenGL renderer string names a rasteriser that runs on the CPU (no GPU).
+bool IsSoftwareRasterizer(const char* glRenderer);
+// The window's renderer: accelerated on a GPU; where OpenGL only rasterises on the CPU, SDL's own
+// software renderer on the window's native framebuffer, which copies unchanged pixels as plain
+// memory instead of shading every pixel of every frame. SDL_RENDER_DRIVER, when set, decides.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync);
+
 struct SdlBackend::Impl {
 
     // Drawing, in SdlBackend_Draw.cpp.
@@ -67,6 +74,7 @@ struct SdlBackend::Impl {
     std::vector<std::string> failedScreenshots;
     int targetFps = 60;
     bool useStillLayer = true;
+    bool softwareRenderer = false;
     Stats stats;
     StillLayer still;  // after sdl: destroyed before the renderer
 };

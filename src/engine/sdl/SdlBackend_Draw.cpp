@@ -1,7 +1,9 @@
 // Turning the world's render data and the UI draw list into triangles.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/Render.h"
@@ -43,6 +45,9 @@ struct Hash {
 struct Painter {
     GeometryList& g;
     SpriteArt& art;
+    // SDL's software renderer cuts a picture's place down to whole pixels; rounded to them
+    // instead, pictures sit where OpenGL draws them.
+    bool wholePixels = false;
 
     void Plain() { g.SetTexture(art.Discs()); }
     SDL_FRect SolidUv() const { return {art.SolidUV().x, art.SolidUV().y, 0, 0}; }
@@ -70,8 +75,11 @@ struct Painter {
         if (r < 0.75f) return Rect(d, c);
         Plain();
         const SDL_FRect uv = art.DiscUV(r);
-        const float xs[4] = {d.x, d.x + r, d.x + d.w - r, d.x + d.w};
-        const float ys[4] = {d.y, d.y + r, d.y + d.h - r, d.y + d.h};
+        // Seams on whole pixels: a renderer that draws each piece as a rectangle of whole pixels
+        // (SDL's software one) would otherwise leave a gap or a doubly blended line between them.
+        auto px = [](float v) { return std::round(v); };
+        const float xs[4] = {px(d.x), px(d.x + r), px(d.x + d.w - r), px(d.x + d.w)};
+        const float ys[4] = {px(d.y), px(d.y + r), px(d.y + d.h - r), px(d.y + d.h)};
         const float us[4] = {uv.x, uv.x + uv.w / 2, uv.x + uv.w / 2, uv.x + uv.w};
         const float vs[4] = {uv.y, uv.y + uv.h / 2, uv.y + uv.h / 2, uv.y + uv.h};
         for (int j = 0; j < 3; ++j)
@@ -105,6 +113,10 @@ struct Painter {
     // A textured rectangle, optionally mirrored.
     void Picture(const ArtRegion& a, SDL_FRect d, SDL_Color c, bool flipX, bool flipY) {
         if (!a.texture) return;
+        if (wholePixels) {
+            const float x0 = std::round(d.x), y0 = std::round(d.y);
+            d = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+        }
         g.SetTexture(a.texture);
         const float u0 = flipX ? a.uv.x + a.uv.w : a.uv.x, u1 = flipX ? a.uv.x : a.uv.x + a.uv.w;
         const float v0 = flipY ? a.uv.y + a.uv.h : a.uv.y, v1 = flipY ? a.uv.y : a.uv.y + a.uv.h;
@@ -274,6 +286,32 @@ float RootScale(const GameObject* o) {
 
 }  // namespace
 
+bool IsSoftwareRasterizer(const char* glRenderer) {
+    if (!glRenderer) return false;
+    const std::string name = glRenderer;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6))
+        return r;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !IsSoftwareRasterizer(reinterpret_cast<const char*>(getString(kGlRenderer)))) return r;
+    SDL_DestroyRenderer(r);
+    // Without this SDL would show the software renderer's frame through an OpenGL texture again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return r ? r : SDL_CreateRenderer(window, -1, flags);
+}
+
 void SdlBackend::Impl::Compose(bool redrawAll) {
     SDL_Renderer* r = sdl.renderer;
     int w = 0, h = 0;
@@ -335,7 +373,7 @@ void SdlBackend::Impl::RecordBackground(const Camera* cam) {
     // A bright sky: lighter at the top, the camera's colour a little deeper at the bottom.
     const Color top = Mix(bg, Color::White(), 0.38f);
     const Color bottom = Mix(bg, Color{bg.r * 0.82f, bg.g * 0.86f, bg.b * 0.95f, 1}, 0.8f);
-    Painter paint{frame, art};
+    Painter paint{frame, art, softwareRenderer};
     paint.Gradient({0, 0, static_cast<float>(space.pixelWidth), static_cast<float>(space.pixelHeight)}, ToSdl(top, 1),
                    ToSdl(bottom, 1));
 }
@@ -366,7 +404,7 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
 
-    Painter paint{frame, art};
+    Painter paint{frame, art, softwareRenderer};
     const float ppu = static_cast<float>(space.pixelHeight) / (2 * std::max(cam.orthographicSize, 1e-4f));
     for (const Item& it : items) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) {
@@ -405,7 +443,7 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
 }
 
 void SdlBackend::Impl::RecordUi(World& w) {
-    Painter paint{frame, art};
+    Painter paint{frame, art, softwareRenderer};
     for (const UiDrawItem& item : w.events().DrawList()) {
         Graphic* g = item.graphic;
         GameObject* o = g->gameObject();

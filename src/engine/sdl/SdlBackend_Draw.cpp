@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -294,8 +295,30 @@ bool IsSoftwareRasterizer(const char* glRenderer) {
     return false;
 }
 
+namespace {
+// Whether the system has a device node of a graphics card; without one, OpenGL can only be
+// rasterised on the CPU and there is no need to start it to find out.
+bool HasGpuDevice() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    // The proprietary driver of one maker has nodes of its own.
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+#else
+    return true;
+#endif
+}
+}  // namespace
+
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !HasGpuDevice()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return r;
+    }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_RendererInfo info;

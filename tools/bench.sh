@@ -108,20 +108,21 @@ print("%.3f" % (r.ru_utime + r.ru_stime) if sys.argv[1] == "cpu" else r.ru_maxrs
   echo "CPU for 10 s of a still screen after its first second: game $g s, bare event-wait loop $b s: $(ratio "$g" "$b") x"
   g=$(for i in $(seq 9); do wall_ms "$game" --frames 1 --mute --content "$data/content10" --data-dir "$(fresh)"; done |
     median)
-  echo "window start-up with ten times the memo and constructor levels, each copy with its own pictures:" \
+  echo "window start-up with ten times the memo, constructor, shadow, half and sort levels, each copy with its own pictures:" \
     "game $g ms, bare $b0 ms: $(ratio "$g" "$b0") x"
   g=$(peak "$game" --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")
   b=$(for i in $(seq "$reps"); do peak "$bare"; done | median)
   echo "peak memory over 30 levels in the window: game $g KiB, bare $b KiB: $(ratio "$g" "$b") x"
 }
-# Ten times the memo and constructor levels, every copy with its own pictures, so the atlas's cap
-# and reuse are exercised (the other kinds tie their pictures to families and drawings).
+# Ten times the levels of every kind whose pictures are free to choose (memo, constructor, shadow,
+# half, sort), every copy with its own pictures, so the atlas's cap and reuse are exercised. The
+# drawing, row and line levels stay as they are: drawings and rows are tied to their families
+# (clock faces, strokes) and a line pair may be used only twice in all.
 python3 - content "$data/content10" <<'PY'
-import json, os, shutil, sys
+import json, os, random, shutil, sys
 src, dst = sys.argv[1], sys.argv[2]
 shutil.copytree(src, dst)
 names = list(json.load(open(os.path.join(src, "emoji.json"))).keys())
-import random
 rng = random.Random(17)
 # Each copy k has its own shuffle of every picture, so pictures and pairs stay distinct.
 perm = [dict(zip(names, rng.sample(names, len(names)))) for k in range(10)]
@@ -133,11 +134,11 @@ def shift(v, k):
     if isinstance(v, dict):
         return {key: shift(x, k) for key, x in v.items()}
     return v
-for f in ("tap.json",):
+for f, keep in (("tap.json", ("draw",)), ("drag.json", ("families", "row"))):
     p = os.path.join(dst, f)
     root = json.load(open(p))
     for key, levels in root.items():
-        if key not in ("families", "draw") and isinstance(levels, list) and levels and isinstance(levels[0], dict):
+        if key not in keep and isinstance(levels, list) and levels and isinstance(levels[0], dict):
             root[key] = levels + [shift(l, k) for k in range(1, 10) for l in levels]
     json.dump(root, open(p, "w"), ensure_ascii=False, indent=1)
 PY

@@ -1,6 +1,8 @@
 #include "engine/SqliteSettings.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <cctype>
@@ -595,6 +597,10 @@ std::string DefaultDataDir() {
     if (std::string dir = env("FACEPUZZLE_DATA_DIR"); !dir.empty()) return dir;
     if (std::string dir = env("XDG_DATA_HOME"); !dir.empty()) return dir + "/facepuzzle";
     if (std::string dir = env("HOME"); !dir.empty()) return dir + "/.local/share/facepuzzle";
+    // Started without a home in the environment (from a service, from /): the account's own
+    // home, so that progress does not land wherever the game was started from.
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return std::string(pw->pw_dir) + "/.local/share/facepuzzle";
     return "./facepuzzle-data";
 }
 

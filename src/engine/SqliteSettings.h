@@ -72,7 +72,8 @@ private:
 };
 
 // $FACEPUZZLE_DATA_DIR, else $XDG_DATA_HOME/facepuzzle, else $HOME/.local/share/facepuzzle,
-// else "./facepuzzle-data". Empty variables count as unset.
+// else .local/share/facepuzzle in the account's home from the password database, else
+// "./facepuzzle-data". Empty variables count as unset.
 std::string DefaultDataDir();
 
 }  // namespace engine

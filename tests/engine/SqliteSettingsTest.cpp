@@ -1,6 +1,7 @@
 #include "engine/SqliteSettings.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -679,7 +680,8 @@ TEST(DefaultDataDir, FollowsTheEnvironment) {
         {"/games/fp", "/xdg", "/home/u", "/games/fp"},
         {nullptr, "/xdg", "/home/u", "/xdg/facepuzzle"},
         {"", "", "/home/u", "/home/u/.local/share/facepuzzle"},
-        {nullptr, nullptr, nullptr, "./facepuzzle-data"},
+        // No home in the environment: the account's, not the directory the game started in.
+        {nullptr, nullptr, nullptr, std::string(getpwuid(getuid())->pw_dir) + "/.local/share/facepuzzle"},
     };
     const char* names[] = {"FACEPUZZLE_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved;

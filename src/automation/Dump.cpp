@@ -74,6 +74,9 @@ json DumpObject(World& world, const GameObject& o) {
     if (const RectTransform* r = o.Rect()) j["size"] = Vec2(r->ScreenSize(), 0.1);
     else if (const Vector2 px = SpriteScreenSize(world, o); px.x > 0) j["size"] = Vec2(px, 0.1);
     j["scale"] = Vec3(o.LocalScale(), 0.001);
+    // Drawn-only effects (a pop-in, a card turning, a shake), apart from where the object is.
+    if (o.drawScale.x != 1 || o.drawScale.y != 1) j["drawn_scale"] = Vec2(o.drawScale, 0.001);
+    if (o.drawOffset.x != 0 || o.drawOffset.y != 0) j["drawn_offset"] = Vec2(o.drawOffset, 0.001);
 
     if (const auto* sr = o.GetComponent<SpriteRenderer>()) {
         if (sr->sprite) j["sprite"] = sr->sprite->name;

@@ -83,11 +83,11 @@ json ComponentFields(const Component& c) {
         return {{"isRevardedAvailable", v->isRevardedAvailable},
                 {"revardType", v->revardType},
                 {"cntProcents", v->cntProcents}};
-    if (auto* s = dynamic_cast<const StarCount*>(&c)) return {{"stars", s->stars}};
+    if (auto* s = dynamic_cast<const StarCount*>(&c)) return {{"stars", s->stars}, {"shown", s->Shown()}};
     if (auto* s = dynamic_cast<const Status*>(&c)) return {{"newStatus", s->newStatus}};
     if (auto* f = dynamic_cast<const FingerGo*>(&c)) return {{"f", f->f}, {"stop", f->stop}};
     if (auto* f = dynamic_cast<const CanvasFingerGo*>(&c)) return {{"f", f->f}, {"stop", f->stop}};
-    if (auto* s = dynamic_cast<const ItemSlot*>(&c)) return {{"type", Char(s->type)}};
+    if (auto* s = dynamic_cast<const ItemSlot*>(&c)) return {{"slotType", Char(s->type)}};  // "type" names the component
     if (auto* d = dynamic_cast<const DragDrop*>(&c)) return {{"stoped", d->stoped}, {"clone", Name(d->clone)}};
     if (auto* m = dynamic_cast<const ShadowLevelManager*>(&c)) return {{"emojies", Names(m->emojies)}};
     if (auto* m = dynamic_cast<const HalfLevelManager*>(&c))

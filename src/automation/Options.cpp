@@ -239,7 +239,9 @@ CR LF or CR. A bad line stops the run before it starts, with its line number.
 Dump: one JSON object with time, frame, seed, screen, objects (every active scene object,
 depth first: path, name, tag, world, screen (its centre in screen pixels as above), scale, and
 where present size (in screen pixels, of a UI rectangle or of a world sprite as drawn),
-sprite, color, alpha, text, fill, renderer_enabled, components), settings, sdk, ads,
+sprite, color, alpha, text, fill, renderer_enabled, drawn_scale and drawn_offset (an
+effect that changes only the drawing: a pop-in, a turning card, a shake), components),
+settings, sdk, ads,
 haptics, sounds (each effect played: name and time; none while the Sound switch is off),
 music (the loop sounding, "" when none), log and content (the directory the levels came from).
 

@@ -118,6 +118,17 @@ void GameObject::SetLocalPosition(Vector3 p) {
     }
 }
 
+Vector3 GameObject::DrawnPoint(Vector3 p, Vector2& scale) const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (o->DrawnAsIs()) continue;
+        const Vector3 c = o->Position();
+        const Vector2 k = o->drawScale;
+        p = {c.x + (p.x - c.x) * k.x + o->drawOffset.x, c.y + (p.y - c.y) * k.y + o->drawOffset.y, p.z};
+        scale = {scale.x * k.x, scale.y * k.y};
+    }
+    return p;
+}
+
 Vector3 GameObject::Position() const {
     Vector3 p = LocalPosition();
     for (const GameObject* o = parent_; o; o = o->parent_) p = o->LocalPosition() + p.Scaled(o->localScale_);

@@ -152,7 +152,15 @@ public:
     // and up, about the object's own position: for effects (a pop-in, a card turning) that must
     // not move or resize anything that rules, input or ray casts see. (1, 1) draws as is.
     Vector2 drawScale{1, 1};
-    bool DrawnAsIs() const { return drawScale.x == 1 && drawScale.y == 1; }
+    // How far the object and its subtree are drawn from their place (world units, or screen
+    // pixels for UI objects): for a shake that must not move what input or a hint line reads.
+    Vector2 drawOffset{0, 0};
+    bool DrawnAsIs() const {
+        return drawScale.x == 1 && drawScale.y == 1 && drawOffset.x == 0 && drawOffset.y == 0;
+    }
+    // Where a point of this object's subtree is drawn once the draw-only scale and offset of the
+    // object and its ancestors apply; `scale` is multiplied by their scale.
+    Vector3 DrawnPoint(Vector3 p, Vector2& scale) const;
     // Path from the root, names joined by '/'.
     std::string Path() const;
 

@@ -7,36 +7,33 @@
 using namespace engine;
 
 void Shake::Start(GameObject* o, float amplitude, float seconds) {
-    if (!o) return;
+    // Nothing to see on an object not shown; it would shake when shown again.
+    if (!o || !o->ActiveInHierarchy()) return;
     Shake* s = o->GetComponent<Shake>();
     if (!s) s = o->AddComponent<Shake>();
     s->amplitude = amplitude;
     s->seconds = seconds;
     s->elapsed = 0;
+    s->SetEnabled(true);
 }
 
-void Shake::Offset(float x) {
-    GameObject* o = gameObject();
-    Vector3 p = o->LocalPosition();
-    // Something else placed the object since the last swing (a layout): that is the rest place.
-    const bool moved = std::fabs(p.x - placed.x) > 1e-4f || std::fabs(p.y - placed.y) > 1e-4f;
-    if (!moved) p.x -= applied;
-    p.x += x;
-    o->SetLocalPosition(p);
-    placed = o->LocalPosition();
-    applied = x;
+float Shake::Swing(float amplitude, float t, float seconds) {
+    if (seconds <= 0 || t <= 0 || t >= seconds) return 0;
+    const float u = t / seconds;
+    return amplitude * (1 - u) * std::sin(u * 8 * 3.14159265f);
 }
 
 void Shake::Update() {
     elapsed += world().deltaTime();
+    GameObject* o = gameObject();
+    // Local units to the units the object is drawn in (world units, or pixels on the canvas).
+    const GameObject* parent = o->Parent();
+    const float unit = parent ? std::fabs(parent->LossyScale().x) : 1.f;
+    o->drawOffset.x = Swing(amplitude, elapsed, seconds) * unit;
     if (elapsed >= seconds) {
-        Offset(0);
-        world().Destroy(this);
-        return;
+        o->drawOffset.x = 0;
+        SetEnabled(false);  // kept, idle, for the next shake
     }
-    // Four swings, dying away.
-    const float t = elapsed / seconds;
-    Offset(amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f));
 }
 
-void Shake::OnDisable() { Offset(0); }
+void Shake::OnDisable() { gameObject()->drawOffset.x = 0; }

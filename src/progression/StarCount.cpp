@@ -1,5 +1,7 @@
 #include "progression/StarCount.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/UI.h"
@@ -26,21 +28,39 @@ void StarCount::OnDestroy() {
 
 void StarCount::OnEnable() {
     stars = stored::Read(world(), stored::kStars);
+    Settle();
+}
+
+void StarCount::Settle() {
+    shown_ = goal_ = stars;
     ShowStars();
 }
 
 void StarCount::AddStars(int32_t addStars) {
+    const int32_t before = stars;
     stars = stored::Add(stored::kStars, stars, addStars);
     world().settings().Set("STARS", stars);
-    ShowStars();
-    Fly(addStars);
+    if (!Fly(before, stars - before) && inFlight_ == 0) Settle();
 }
 
 int StarCount::Flying(int32_t addStars) { return addStars >= 30 ? 6 : addStars > 0 ? 3 : 0; }
 
-void StarCount::Fly(int32_t addStars) {
-    if (!flyLayer || !icon || !IsLive()) return;
-    const int n = Flying(addStars);
+void StarCount::Update() {
+    if (shown_ == goal_) return;
+    // Closes the gap in about a tenth of a second, one by one for a win's few stars.
+    const double gap = static_cast<double>(goal_) - shown_;
+    const double step = std::max(1.0, std::ceil(std::fabs(gap) * world().deltaTime() / 0.1));
+    shown_ = gap > 0 ? static_cast<int32_t>(std::min<double>(goal_, shown_ + step))
+                     : static_cast<int32_t>(std::max<double>(goal_, shown_ - step));
+    ShowStars();
+}
+
+bool StarCount::Fly(int32_t before, int32_t gained) {
+    if (!flyLayer || !icon || !IsLive()) return false;
+    const int n = Flying(gained);
+    if (n == 0) return false;
+    inFlight_ += n;
+    std::erase_if(flying_, [](const ObjRef& r) { return !r.Get(); });
     World& w = world();
     // From around the middle of the screen, a little apart, one after another.
     const Vector3 from = flyLayer->Position();
@@ -61,18 +81,26 @@ void StarCount::Fly(int32_t addStars) {
         flying_.push_back(star->Ref());
         const ObjRef ref = star->Ref();
         TweenLocalScale(star, {1, 1, 1}, 0.15f).SetDelay(0.06f * static_cast<float>(i));
-        TweenPosition(star, to, 0.5f).SetDelay(0.2f + 0.09f * static_cast<float>(i)).OnComplete([this, ref, i, n, addStars] {
+        TweenPosition(star, to, 0.5f).SetDelay(0.2f + 0.09f * static_cast<float>(i)).OnComplete([this, ref, i, n, before, gained] {
             if (GameObject* s = ref.Get()) world().Destroy(s);
-            Land(addStars, i + 1, n);
+            Land(before, gained, i + 1, n);
         });
     }
+    return true;
 }
 
-void StarCount::Land(int32_t addStars, int landed, int of) {
+void StarCount::Land(int32_t before, int32_t gained, int landed, int of) {
     world().sound.Play(sfx::kStar);
+    // Each star brings its share; the last one of the last flight brings the rest.
+    const auto landedSoFar = static_cast<int32_t>(static_cast<int64_t>(gained) * landed / of);
+    goal_ = std::max(goal_, static_cast<int32_t>(std::min<int64_t>(stars, static_cast<int64_t>(before) + landedSoFar)));
+    if (--inFlight_ <= 0) {
+        inFlight_ = 0;
+        goal_ = stars;
+    }
     if (gain) {
         gain->gameObject()->SetActive(true);
-        gain->text = "+" + std::to_string(addStars * landed / of);
+        gain->text = "+" + std::to_string(gained);
         CancelInvoke("HideGain");
         if (landed == of) Invoke("HideGain", 0.8f, [this] { gain->gameObject()->SetActive(false); });
     }
@@ -84,9 +112,11 @@ void StarCount::OnDisable() {
     for (const ObjRef& r : flying_)
         if (GameObject* s = r.Get()) world().Destroy(s);
     flying_.clear();
+    inFlight_ = 0;
+    Settle();
     if (gain) gain->gameObject()->SetActive(false);
 }
 
 void StarCount::ShowStars() {
-    if (auto* label = gameObject()->GetComponent<Text>()) label->text = std::to_string(stars);
+    if (auto* label = gameObject()->GetComponent<Text>()) label->text = std::to_string(shown_);
 }

@@ -34,7 +34,10 @@ void Status::Show(int32_t i, int32_t p) {
     }
     if (_curImageStatus && i >= 0 && i < static_cast<int32_t>(_emojiStatus.size()))
         _curImageStatus->sprite = _emojiStatus[i];
-    if (_curPerStatus) _curPerStatus->text = std::to_string(p) + "%";
+    if (_curPerStatus) {
+        _curPerStatus->text = std::to_string(p) + "%";
+        _curPerStatus->color.a = 1;
+    }
     if (_curTextStatus && i >= 0 && i < static_cast<int32_t>(_textStatus.size()))
         _curTextStatus->text = _textStatus[i];
     if (_curFillInd) _curFillInd->fillAmount = static_cast<float>(p) / 100.f;
@@ -75,7 +78,13 @@ void Status::ShowStatus() {
 void Status::Update() {
     if (!_curFillInd) return;
     const int shown = static_cast<int>(_curFillInd->fillAmount * 100.f + 0.5f);
-    if (_curPerStatus) _curPerStatus->text = std::to_string(shown) + "%";
+    if (_curPerStatus) {
+        _curPerStatus->text = std::to_string(shown) + "%";
+        // Over the full bar of a promotion the new title's percentage would read wrong: it comes
+        // through as that bar drains.
+        const bool over = shine && shine->gameObject()->ActiveSelf();
+        _curPerStatus->color.a = over ? std::clamp(1 - shine->fillAmount, 0.f, 1.f) : 1.f;
+    }
     if (shown >= 100 && !newStatus) {
         newStatus = true;
         NewStatus();
@@ -85,7 +94,7 @@ void Status::Update() {
 void Status::NewStatus() {
     if (MainManager::_instance) MainManager::_instance->PlayFierStatus();
     world().sound.Play(sfx::kTitle);
-    Announce();
+    KeepBarFull();
     Settings& s = world().settings();
     const int32_t i = stored::Read(world(), stored::kNumStatus);
     const int32_t j = i + 1 < static_cast<int32_t>(_emojiStatus.size()) ? i + 1 : i;
@@ -96,7 +105,10 @@ void Status::NewStatus() {
             if (j >= 0 && j < static_cast<int32_t>(_emojiStatus.size())) image->sprite = _emojiStatus[j];
             if (_curTextStatus && j >= 0 && j < static_cast<int32_t>(_textStatus.size())) _curTextStatus->text = _textStatus[j];
             TweenLocalScale(pic, {1, 1, 1}, 0.2f);
+            Announce();
         });
+    } else {
+        Announce();
     }
     if (_curFillInd) {
         KillTweens(_curFillInd);
@@ -104,6 +116,16 @@ void Status::NewStatus() {
     }
     s.Set("numStatus", j);
     s.Set("perCurStatus", 0);
+}
+
+void Status::KeepBarFull() {
+    // The fill the rules read is 0 from now on; drawn over it, the bar the player filled stays
+    // full and golden under the old title, so the promotion never looks like a loss.
+    if (!shine) return;
+    KillTweens(shine);
+    shine->gameObject()->SetActive(true);
+    shine->fillAmount = 1;
+    shine->color.a = 0.9f;
 }
 
 void Status::Announce() {
@@ -114,15 +136,12 @@ void Status::Announce() {
             TweenLocalScale(o, {1, 1, 1}, 0.12f);
         });
     }
-    if (shine) {
+    // With the new title shown, the golden bar drains down to the new title's own fill.
+    if (shine && shine->gameObject()->ActiveSelf()) {
         GameObject* o = shine->gameObject();
-        o->SetActive(true);
-        shine->fillAmount = 0;
-        shine->color.a = 0.9f;
         Image* img = shine;
-        TweenFill(img, 1, 0.6f).OnComplete([img, o] {
-            TweenAlpha(img, 0, 0.35f).OnComplete([o] { o->SetActive(false); });
-        });
+        const float down = _curFillInd ? _curFillInd->fillAmount : 0.f;
+        TweenFill(img, down, kDrainSeconds).OnComplete([o] { o->SetActive(false); });
     }
 }
 

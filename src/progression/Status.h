@@ -46,14 +46,17 @@ public:
     engine::Text* _curTextStatus = nullptr;
     engine::Text* _curPerStatus = nullptr;
     engine::Image* _curFillInd = nullptr;
-    // Announce a promotion (optional): a "New title!" label, and a shine that fills the bar
-    // anew from its start while the new title begins at 0.
+    // Announce a promotion (optional): a "New title!" label popping with the new title, and a
+    // golden bar drawn over the fill that keeps the bar full under the old title and drains
+    // once the new one shows (the fill itself follows the rules: 0 at once).
     engine::GameObject* newTitle = nullptr;
     engine::Image* shine = nullptr;
+    static constexpr float kDrainSeconds = 0.4f;
     std::vector<const engine::Sprite*> _emojiStatus;
     std::vector<std::string> _textStatus;
 
 private:
     void Show(int32_t index, int32_t percent);
+    void KeepBarFull();
     void Announce();
 };

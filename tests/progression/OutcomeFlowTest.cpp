@@ -41,7 +41,7 @@ TEST_F(OutcomeFlowTest, WinTimelineOfALevelThatDoesNotReachAHundred) {
     EXPECT_EQ(Stored("SAVEBONUSLEVEL"), 0);
     EXPECT_TRUE(HasStored("SAVEVALENTINE"));
     EXPECT_EQ(Stored("STARS"), 10);
-    EXPECT_EQ(TextOf(Find("Stars")), "10");
+    EXPECT_EQ(StarCount::_instance->stars, 10);
     EXPECT_EQ(Fier(mm, 0)->playCount, 1);
     EXPECT_EQ(Fier(mm, 1)->playCount, 1);
     EXPECT_EQ(Fier(mm, 2)->playCount, 0);
@@ -222,13 +222,16 @@ TEST_F(OutcomeFlowTest, StarsAreTenForALineLevelAndThirtyForOthers) {
     ASSERT_FALSE(CurIsSimple());
     EXPECT_EQ(TextOf(Find("Stars")), "95");
     WinCurrent();
-    EXPECT_EQ(TextOf(Find("Stars")), "125");
+    EXPECT_EQ(StarCount::_instance->stars, 125);
+    EXPECT_EQ(Stored("STARS"), 125);
     GoOn();
+    EXPECT_EQ(TextOf(Find("Stars")), "125") << "the counter has counted up by the next level";
     ASSERT_TRUE(CurIsSimple());
     WinCurrent();
-    EXPECT_EQ(TextOf(Find("Stars")), "135");
-    EXPECT_EQ(Stored("STARS"), 135);
     EXPECT_EQ(StarCount::_instance->stars, 135);
+    EXPECT_EQ(Stored("STARS"), 135);
+    StepSeconds(2.f);
+    EXPECT_EQ(TextOf(Find("Stars")), "135");
 }
 
 TEST_F(OutcomeFlowTest, HapticsFollowTheStoredSwitch) {

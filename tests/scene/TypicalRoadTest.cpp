@@ -1,6 +1,7 @@
 // The player's first run through the real scene: the first line-joining level with its tutorial,
 // the win screen, and on to level 2.
 #include "levels/lines/LevelManager.h"
+#include "progression/StarCount.h"
 #include "progression/Status.h"
 #include "support/GameFixture.h"
 
@@ -60,8 +61,9 @@ TEST_F(TypicalRoadTest, FirstRunFromLevelOneToLevelTwo) {
     // At once: the counters and 10 stars.
     EXPECT_EQ(Stored("SAVELEVEL"), 1);
     EXPECT_EQ(Stored("STARS"), 10);
-    EXPECT_EQ(TextOf(Find("Stars")), "10");
+    EXPECT_EQ(StarCount::_instance->stars, 10);
     ASSERT_TRUE(StepUntil([&] { return Shown(mm->nextButton); }, 3.f));
+    EXPECT_EQ(TextOf(Find("Stars")), "10") << "the counter has counted up to the stars";
     EXPECT_NEAR(world().timeExact() - won, 1.7, 2.5 * kDt);
     EXPECT_TRUE(Shown(mm->greenWin));
     EXPECT_EQ(TextOf(mm->status->Find("StatusTitle")), "Baby");

@@ -434,15 +434,10 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
             if (!sr->sprite || sr->color.a <= 0) continue;
             const GameObject* o = sr->gameObject();
             Vector3 scale = o->LossyScale();
-            Vector3 at = o->Position();
-            // Drawn bigger or smaller about each popping ancestor's place.
-            for (const GameObject* p = o; p; p = p->Parent())
-                if (!p->DrawnAsIs()) {
-                    const Vector3 pp = p->Position();
-                    const Vector2 k = p->drawScale;
-                    at = {pp.x + (at.x - pp.x) * k.x, pp.y + (at.y - pp.y) * k.y, at.z};
-                    scale = {scale.x * k.x, scale.y * k.y, scale.z};
-                }
+            // Drawn bigger, smaller or aside as its popping or shaking ancestors say.
+            Vector2 k{1, 1};
+            const Vector3 at = o->DrawnPoint(o->Position(), k);
+            scale = {scale.x * k.x, scale.y * k.y, scale.z};
             const Vector2 size = sr->sprite->WorldSize();
             const Vector2 px{std::abs(size.x * scale.x) * ppu, std::abs(size.y * scale.y) * ppu};
             if (px.x < 0.5f || px.y < 0.5f) continue;
@@ -474,13 +469,10 @@ void SdlBackend::Impl::RecordUi(World& w) {
         if (!rt || item.alpha <= 0.002f) continue;
         Vector2 center = rt->ScreenCenter(), size = rt->ScreenSize();
         Vector3 lossy = o->LossyScale();
-        for (const GameObject* p = o; p; p = p->Parent())
-            if (!p->DrawnAsIs()) {
-                const Vector2 pc = p->Position().xy(), k = p->drawScale;
-                center = {pc.x + (center.x - pc.x) * k.x, pc.y + (center.y - pc.y) * k.y};
-                size = {size.x * k.x, size.y * k.y};
-                lossy = {lossy.x * k.x, lossy.y * k.y, lossy.z};
-            }
+        Vector2 k{1, 1};
+        center = o->DrawnPoint({center.x, center.y, 0}, k).xy();
+        size = {size.x * k.x, size.y * k.y};
+        lossy = {lossy.x * k.x, lossy.y * k.y, lossy.z};
         float press = 1;
         Color color = g->color;
         // A held button shrinks a little and darkens, with everything drawn on it.

@@ -286,11 +286,15 @@ void RecordWorld(World& w, Camera& cam, Painter& paint) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) {
             if (!sr->sprite || sr->color.a <= 0) continue;
             const GameObject* o = sr->gameObject();
-            const Vector3 scale = o->LossyScale();
+            // Drawn bigger, smaller or aside as its popping or shaking ancestors say.
+            Vector2 k{1, 1};
+            const Vector3 at = o->DrawnPoint(o->Position(), k);
+            const Vector3 lossy = o->LossyScale();
+            const Vector3 scale{lossy.x * k.x, lossy.y * k.y, lossy.z};
             const Vector2 size = sr->sprite->WorldSize();
             const float pw = std::abs(size.x * scale.x) * ppu, ph = std::abs(size.y * scale.y) * ppu;
             if (pw < 0.5f || ph < 0.5f) continue;
-            const P c = paint.ToCanvas(cam.WorldToScreenPoint(o->Position()));
+            const P c = paint.ToCanvas(cam.WorldToScreenPoint(at));
             const Vector2 u = PartRange(*sr->sprite);
             paint.Picture(ArtKey(*sr->sprite), c.x - pw / 2, c.y - ph / 2, pw, ph, sr->color, scale.x < 0, scale.y < 0, u.x,
                           0, u.y, 1);
@@ -354,7 +358,10 @@ void RecordUi(World& w, Painter& paint) {
         const RectTransform* rt = o->Rect();
         if (!rt || item.alpha <= 0.002f) continue;
         Vector2 center = rt->ScreenCenter(), size = rt->ScreenSize();
-        const Vector3 lossy = o->LossyScale();
+        Vector2 k{1, 1};
+        center = o->DrawnPoint({center.x, center.y, 0}, k).xy();
+        size = {size.x * k.x, size.y * k.y};
+        const Vector3 lossy = o->LossyScale().Scaled({k.x, k.y, 1});
         float press = 1;
         Color color = g->color;
         // A held button shrinks a little and darkens, with everything drawn on it.

@@ -107,7 +107,9 @@ void ItemSlot::Refuse(GameObject* dragged) {
     auto* d = dragged->GetComponent<DragDrop>();
     if (d) d->dropHeard = true;
     world().sound.Play(sfx::kWrong);
+    // The slot shakes its head and the piece, back at its place, shakes with it.
     Shake::Start(gameObject());
+    Shake::Start(dragged);
     GameObject* copy = d ? d->clone.Get() : nullptr;
     FailedAni(copy ? copy->Position() : dragged->Position());
 }

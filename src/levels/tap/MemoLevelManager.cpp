@@ -14,11 +14,14 @@
 #include "progression/MainManager.h"
 #include "presentation/SoundBank.h"
 #include "presentation/Flip.h"
+#include "presentation/Shake.h"
 
 using namespace engine;
 
 namespace {
 constexpr int kPlaces = 6;
+// A wrong pair's shake: from when both faces are seen until just before the check turns them.
+constexpr float kWrongShakeAt = 0.25f, kWrongShakeSeconds = 0.4f, kWrongShake = 0.08f;
 
 bool FaceUp(const GameObject* card) {
     const auto* r = card->GetComponent<SpriteRenderer>();
@@ -149,6 +152,14 @@ void MemoLevelManager::Update() {
         tutor = false;
         HideFinger();
     }
+    // Two different faces shake "no" once they are seen, before they turn back.
+    if (GameObject* first = curSmile1.Get(); first && !SamePicture(first, card)) {
+        const ObjRef a = curSmile1, b = curSmile2;
+        Invoke("ShakeWrong", kWrongShakeAt, [a, b] {
+            Shake::Start(a.Get(), kWrongShake, kWrongShakeSeconds);
+            Shake::Start(b.Get(), kWrongShake, kWrongShakeSeconds);
+        });
+    }
     Invoke("Check", 0.7f, [this] { Check(); });
 }
 
@@ -159,20 +170,7 @@ void MemoLevelManager::Check() {
     DebugLog("XXXXXXXXXXX");
     DebugLog(c1->name + " " + c2->name);
 
-    int place1 = -1, place2 = -1;
-    if (GameObject* field = currentField.Get()) {
-        for (int i = 0; i < kPlaces; ++i) {
-            const GameObject* child = field->GetChild(i);
-            if (!child) continue;
-            if (child->name == c1->name) place1 = i;
-            if (child->name == c2->name) place2 = i;
-        }
-    }
-    const auto pictureAt = [this](int place) {
-        return place >= 0 && place < static_cast<int>(perm.size()) ? perm[static_cast<size_t>(place)] : -1;
-    };
-    const int pic1 = pictureAt(place1);
-    if (pic1 >= 0 && pic1 == pictureAt(place2)) {
+    if (SamePicture(c1, c2)) {
         world().sound.Play(sfx::kPair);
         Jump(c1);
         Jump(c2);
@@ -190,6 +188,23 @@ void MemoLevelManager::Check() {
         curSmile2.Reset();
     }
     checking = false;
+}
+
+bool MemoLevelManager::SamePicture(const GameObject* c1, const GameObject* c2) const {
+    int place1 = -1, place2 = -1;
+    if (GameObject* field = currentField.Get()) {
+        for (int i = 0; i < kPlaces; ++i) {
+            const GameObject* child = field->GetChild(i);
+            if (!child) continue;
+            if (child->name == c1->name) place1 = i;
+            if (child->name == c2->name) place2 = i;
+        }
+    }
+    const auto pictureAt = [this](int place) {
+        return place >= 0 && place < static_cast<int>(perm.size()) ? perm[static_cast<size_t>(place)] : -1;
+    };
+    const int pic1 = pictureAt(place1);
+    return pic1 >= 0 && pic1 == pictureAt(place2);
 }
 
 void MemoLevelManager::Jump(GameObject* smile) {

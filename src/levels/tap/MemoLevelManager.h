@@ -41,4 +41,8 @@ public:
     void Check();
     // The vanishing animation of a card of a found pair.
     void Jump(engine::GameObject* smile);
+
+private:
+    // Whether the two cards show the same picture, by their places in the field.
+    bool SamePicture(const engine::GameObject* c1, const engine::GameObject* c2) const;
 };

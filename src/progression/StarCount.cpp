@@ -98,12 +98,6 @@ void StarCount::Land(int32_t before, int32_t gained, int landed, int of) {
         inFlight_ = 0;
         goal_ = stars;
     }
-    if (gain) {
-        gain->gameObject()->SetActive(true);
-        gain->text = "+" + std::to_string(gained);
-        CancelInvoke("HideGain");
-        if (landed == of) Invoke("HideGain", 0.8f, [this] { gain->gameObject()->SetActive(false); });
-    }
     icon->SetLocalScale({1.3f, 1.3f, 1});
     TweenLocalScale(icon, {1, 1, 1}, 0.15f);
 }
@@ -114,7 +108,6 @@ void StarCount::OnDisable() {
     flying_.clear();
     inFlight_ = 0;
     Settle();
-    if (gain) gain->gameObject()->SetActive(false);
 }
 
 void StarCount::ShowStars() {

@@ -5,7 +5,6 @@
 #include "engine/Object.h"
 
 namespace engine {
-class Text;
 struct Sprite;
 }  // namespace engine
 
@@ -24,8 +23,7 @@ public:
     void OnDestroy() override;
 
     // Adds stars and stores them; a few stars then fly from the middle of the screen to the
-    // counter, a "+n" shows beside it and the label counts up as they land (at once when
-    // nothing can fly).
+    // counter and the label counts up as they land (at once when nothing can fly).
     void AddStars(int32_t addStars);
 
     int32_t stars = 0;
@@ -33,10 +31,9 @@ public:
     int32_t Shown() const { return shown_; }
 
     // Scene data for the flight (each optional): the layer the stars fly on, the counter's
-    // picture they fly to, the "+n" label and the star picture.
+    // picture they fly to and the star picture.
     engine::GameObject* flyLayer = nullptr;
     engine::GameObject* icon = nullptr;
-    engine::Text* gain = nullptr;
     const engine::Sprite* starSprite = nullptr;
     // Stars in flight for one win.
     static int Flying(int32_t addStars);

@@ -79,8 +79,6 @@ GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     starCount->flyLayer = canvas;
     starCount->icon = starIcon->gameObject();
     starCount->starSprite = starIcon->sprite;
-    starCount->gain = ui.Label("StarsGain", stars, {0, -85}, {220, 70}, "", 50, kYellow, Color::Rgb255(120, 70, 0, 0.6f));
-    starCount->gain->gameObject()->SetActive(false);
 
     GameObject* hint = ui.Button("hintButton", hud, {0, 0}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
                                  [mm] { mm->TakeHint(); });

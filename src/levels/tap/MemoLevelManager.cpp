@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 constexpr int kPlaces = 6;
 // A wrong pair's shake: from when both faces are seen until just before the check turns them.
-constexpr float kWrongShakeAt = 0.25f, kWrongShakeSeconds = 0.4f, kWrongShake = 0.08f;
+constexpr float kWrongShakeAt = 0.25f, kWrongShakeSeconds = 0.4f, kWrongShake = 0.12f;
 
 bool FaceUp(const GameObject* card) {
     const auto* r = card->GetComponent<SpriteRenderer>();

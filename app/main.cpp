@@ -37,7 +37,8 @@ struct WindowExtras {
     "  --emoji-font FILE    the colour emoji font to use\n"
     "  --text-font FILE     the font for text labels\n"
     "Keys in the window: S saves Screenshot<n>.png in the current directory, A cycles the\n"
-    "rewarded-video mode.\n";
+    "rewarded-video mode, F11 or Alt+Enter fills the screen and back, Escape closes the open\n"
+    "panel.\n";
 
 // Takes the window-only options out of argv; false with error set when one lacks its value.
 [[maybe_unused]] bool SplitWindowExtras(int argc, char** argv, std::vector<char*>& rest, WindowExtras& w, std::string& error) {
@@ -103,6 +104,10 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
     engine::SdlOptions window;
     window.emojiFont = w.emojiFont;
     window.textFont = w.textFont;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    window.minWidth = automation::kMinWindowWidth;
+    window.minHeight = automation::kMinWindowHeight;
     std::string error;
     switch (backend.Init(window, error)) {
         case engine::SdlBackend::InitResult::Ok: break;

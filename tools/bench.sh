@@ -89,11 +89,11 @@ print("%.3f" % (r.ru_utime + r.ru_stime) if sys.argv[1] == "cpu" else r.ru_maxrs
   fresh() { mktemp -d "$data/win-XXXXXX"; }
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
   local g b
-  g=$(for i in $(seq 9); do wall_ms "$game" --frames 1 --mute --data-dir "$(fresh)"; done | median)
+  g=$(for i in $(seq 9); do wall_ms "$game" --window 540x960 --frames 1 --mute --data-dir "$(fresh)"; done | median)
   b=$(for i in $(seq 9); do wall_ms "$bare"; done | median)
   echo "window start-up to the first frame: game $g ms, bare $b ms: $(ratio "$g" "$b") x"
   local b0=$b
-  g=$(for i in $(seq "$reps"); do cpu "$game" --seconds 10 --seed 1 --mute --data-dir "$(fresh)"; done | median)
+  g=$(for i in $(seq "$reps"); do cpu "$game" --window 540x960 --seconds 10 --seed 1 --mute --data-dir "$(fresh)"; done | median)
   b=$(for i in $(seq "$reps"); do cpu "$bare" --loop 10; done | median)
   echo "CPU for 10 s of level 1 (animated): game $g s, bare 60 fps loop $b s: $(ratio "$g" "$b") x"
   # A still screen after its first second: 11 s less 1 s.
@@ -103,14 +103,14 @@ print("%.3f" % (r.ru_utime + r.ru_stime) if sys.argv[1] == "cpu" else r.ru_maxrs
     short=$(cpu "$@" 1)
     awk -v a="$long" -v b="$short" 'BEGIN {printf "%.3f\n", a - b}'
   }
-  g=$(for i in $(seq "$reps"); do still "$game" --demo --still --mute --data-dir "$(fresh)" --seconds; done | median)
+  g=$(for i in $(seq "$reps"); do still "$game" --demo --window 540x960 --still --mute --data-dir "$(fresh)" --seconds; done | median)
   b=$(for i in $(seq "$reps"); do still "$bare" --wait; done | median)
   echo "CPU for 10 s of a still screen after its first second: game $g s, bare event-wait loop $b s: $(ratio "$g" "$b") x"
-  g=$(for i in $(seq 9); do wall_ms "$game" --frames 1 --mute --content "$data/content10" --data-dir "$(fresh)"; done |
+  g=$(for i in $(seq 9); do wall_ms "$game" --window 540x960 --frames 1 --mute --content "$data/content10" --data-dir "$(fresh)"; done |
     median)
   echo "window start-up with ten times the memo, constructor, shadow, half and sort levels, each copy with its own pictures:" \
     "game $g ms, bare $b0 ms: $(ratio "$g" "$b0") x"
-  g=$(peak "$game" --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")
+  g=$(peak "$game" --window 540x960 --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")
   b=$(for i in $(seq "$reps"); do peak "$bare"; done | median)
   echo "peak memory over 30 levels in the window: game $g KiB, bare $b KiB: $(ratio "$g" "$b") x"
 }

@@ -32,6 +32,18 @@ bool ParseDouble(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// "WIDTHxHEIGHT" with each side from its minimum to kMaxScreen.
+bool ParseSize(const std::string& v, int64_t minW, int64_t minH, int& width, int& height) {
+    const size_t x = v.find_first_of("xX");
+    int64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt64(v.substr(0, x), w) || !ParseInt64(v.substr(x + 1), h) || w < minW ||
+        h < minH || w > kMaxScreen || h > kMaxScreen)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 bool ParseAdsMode(const std::string& text, AdsMode& mode) {
@@ -105,14 +117,16 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
              return "";
          }},
         {"--screen", [&](const std::string& v) -> std::string {
-             const size_t x = v.find_first_of("xX");
-             int64_t w = 0, h = 0;
-             if (x == std::string::npos || !ParseInt64(v.substr(0, x), w) || !ParseInt64(v.substr(x + 1), h) ||
-                 w < kMinScreen || h < kMinScreen || w > kMaxScreen || h > kMaxScreen)
+             if (!ParseSize(v, kMinScreen, kMinScreen, o.screenWidth, o.screenHeight))
                  return "--screen needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreen) + " to " +
                         std::to_string(kMaxScreen) + ", got \"" + v + "\"";
-             o.screenWidth = static_cast<int>(w);
-             o.screenHeight = static_cast<int>(h);
+             return "";
+         }},
+        {"--window", [&](const std::string& v) -> std::string {
+             if (!ParseSize(v, kMinWindowWidth, kMinWindowHeight, o.windowWidth, o.windowHeight))
+                 return "--window needs WIDTHxHEIGHT, at least " + std::to_string(kMinWindowWidth) + "x" +
+                        std::to_string(kMinWindowHeight) + " and at most " + std::to_string(kMaxScreen) +
+                        " a side, got \"" + v + "\"";
              return "";
          }},
         {"--screenshot", [&](const std::string& v) -> std::string {
@@ -167,6 +181,10 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
         error = "--mistakes works only with --autoplay";
         return o;
     }
+    if (o.headless && o.windowWidth > 0) {
+        error = "--window sizes the window; a headless run takes --screen instead";
+        return o;
+    }
     if (o.autoplay > 0 && !o.scriptFile.empty()) {
         error = "--autoplay and --script cannot be used together";
         return o;
@@ -208,6 +226,8 @@ Options:
   --seconds S          stop after S seconds of game time
   --demo               (window) show the demo scene of the drawing backend
   --screenshot FILE    (window) save a screenshot of the game as a PNG file and exit
+  --window WxH         (window) open the window at W x H points, e.g. 540x1200 (at least
+                       270x480), instead of 85 % of the display's height at 9:16
   --mute               (window) play no sound at all, whatever the Sound and Music switches say;
                        without an audio device the game is silent anyway
 

@@ -31,10 +31,15 @@ struct Options {
     // The headless screen in pixels.
     int screenWidth = 1080, screenHeight = 1920;
     // Window options, read by the desktop main.
+    // The window's first size in points; 0 x 0: fitted to the display.
+    int windowWidth = 0, windowHeight = 0;
     bool demo = false;
     bool mute = false;        // no sound device is opened; the game still records what it plays
     std::string screenshotFile;
 };
+
+// The smallest window the game keeps: below it no control is big enough to press.
+constexpr int kMinWindowWidth = 270, kMinWindowHeight = 480;
 
 // Parses argv. On a bad command line, error holds one line saying what is wrong (the options
 // returned are then meaningless). Accepts "--name value" and "--name=value".

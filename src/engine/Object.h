@@ -60,6 +60,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The screen changed its size since the last frame; the root canvases are refitted already.
     virtual void OnScreenResize() {}
+    // After every component's OnScreenResize: for what must follow the refitted layout.
+    virtual void AfterScreenResize() {}
 
     // Whether Update needs to be called; data-only engine components say no.
     virtual bool UsesUpdate() const { return true; }

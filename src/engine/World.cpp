@@ -321,6 +321,8 @@ void World::NotifyScreenResize() {
                 if (c->live) all.push_back(c.get());
     for (auto* c : all)
         if (c->live) c->OnScreenResize();
+    for (auto* c : all)
+        if (c->live) c->AfterScreenResize();
 }
 
 void World::NotifyPause(bool paused) {

@@ -12,6 +12,7 @@
 #include "scene/SceneContext.h"
 #include "scene/UiBuilder.h"
 #include "services/AnalyticsManager.h"
+#include "services/EscapeKey.h"
 #include "services/InteractableLook.h"
 #include "services/RewardedVideoOverlay.h"
 #include "services/SettingScript.h"
@@ -98,7 +99,7 @@ GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou)
     return panel;
 }
 
-void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
+SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
     GameObject* black = ui.Dim("black", canvas, kDim);
     black->SetActive(false);
 
@@ -160,6 +161,7 @@ void BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
     ui.Pin(open, {1, 0.5f}, {-95, -75});
     open->GetComponent<Image>()->cornerRadius = 55;
     ui.Picture("Gear", open, {0, 0}, {76, 76}, ui.Emoji("gear", "\u2699\uFE0F"));
+    return settings;
 }
 
 void BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
@@ -232,6 +234,14 @@ void BuildServicePanels(SceneContext& ctx) {
     ctx.main->ratingPanel = rating;
 
     GameObject* hud = canvas->Find("HUD");
-    BuildSettings(ui, canvas, hud ? hud : canvas);
+    SettingScript* settings = BuildSettings(ui, canvas, hud ? hud : canvas);
     BuildVideoOverlay(ui, canvas);
+
+    // Escape closes these through their own close controls' operations.
+    auto* escape = ctx.world.Create("EscapeKey")->AddComponent<EscapeKey>();
+    auto* tap = rating->GetComponent<TapStar>();
+    auto* thankYou = thanks->GetComponent<ThankYou>();
+    escape->panels = {{settings->gameObject(), [settings] { settings->CloseSettings(); }},
+                      {rating, [tap] { tap->Close(); }},
+                      {thanks, [thankYou] { thankYou->RatingClose(); }}};
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "automation/GameSession.h"
 #include "automation/Options.h"
+#include "scene/GameScene.h"
 
 namespace autotest {
 
@@ -66,6 +68,18 @@ inline int CountSdk(const nlohmann::json& dump, const std::string& name) {
     for (auto& c : dump["sdk"])
         if (c["name"] == name) ++n;
     return n;
+}
+
+// The stored counters that make the next level one of that kind: simple levels start at 0;
+// bonus kinds at the first bonus level number (ending in 5) whose bonus counter picks the kind.
+inline std::map<std::string, int> StartAt(const std::string& kind) {
+    const auto& order = BonusKindOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] != kind) continue;
+        const int bonus = static_cast<int>(i);
+        return {{"SAVEBONUSLEVEL", bonus}, {"SAVELEVEL", (bonus <= 4 ? 4 : 14) - bonus}};
+    }
+    return {};
 }
 
 }  // namespace autotest

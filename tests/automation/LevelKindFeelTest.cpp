@@ -29,18 +29,6 @@ struct KindCase {
 
 std::ostream& operator<<(std::ostream& os, const KindCase& c) { return os << c.kind; }
 
-// The stored counters that make the next level one of that kind: simple levels start at 0;
-// bonus kinds at the first bonus level number (ending in 5) whose bonus counter picks the kind.
-std::map<std::string, int> StartAt(const std::string& kind) {
-    const auto& order = BonusKindOrder();
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i] != kind) continue;
-        const int bonus = static_cast<int>(i);
-        return {{"SAVEBONUSLEVEL", bonus}, {"SAVELEVEL", (bonus <= 4 ? 4 : 14) - bonus}};
-    }
-    return {};
-}
-
 // The text of the label of that name in a dump.
 std::string LabelOf(const json& dump, const std::string& name) {
     for (const json& o : dump["objects"])
@@ -52,7 +40,7 @@ std::string LabelOf(const json& dump, const std::string& name) {
 // the end. `started` gets the dump of the first frame.
 json PlayOne(const KindCase& c, bool soundOn, json* started = nullptr) {
     auto store = std::make_unique<engine::MemorySettings>();
-    store->values = StartAt(c.kind);
+    store->values = autotest::StartAt(c.kind);
     if (!soundOn) store->values["Sound"] = store->values["Music"] = 0;
     automation::SessionSetup setup;
     setup.settings = std::move(store);

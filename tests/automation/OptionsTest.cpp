@@ -42,6 +42,27 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(o.help);
     EXPECT_TRUE(o.version);
 
+    // Sizes: WIDTHxHEIGHT, either x, at the smallest each option takes.
+    const struct {
+        std::vector<std::string> args;
+        int screenW, screenH, windowW, windowH;
+    } sizes[] = {
+        {{"--headless", "--screen", "1170x2532"}, 1170, 2532, 0, 0},
+        {{"--headless", "--screen=120X120"}, 120, 120, 0, 0},
+        {{"--window", "540x1200"}, 1080, 1920, 540, 1200},
+        {{"--window=270X480"}, 1080, 1920, 270, 480},
+        {{"--window", "960x540"}, 1080, 1920, 960, 540},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.args.back());
+        o = ParseArgs(c.args, error);
+        ASSERT_EQ(error, "");
+        EXPECT_EQ(o.screenWidth, c.screenW);
+        EXPECT_EQ(o.screenHeight, c.screenH);
+        EXPECT_EQ(o.windowWidth, c.windowW);
+        EXPECT_EQ(o.windowHeight, c.windowH);
+    }
+
     o = ParseArgs({}, error);
     ASSERT_EQ(error, "");
     EXPECT_FALSE(o.headless);
@@ -70,6 +91,16 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--dump="}, "--dump needs a file"},
         {{"--autoplay", "2", "--script", "s.txt"}, "--autoplay and --script cannot be used together"},
+        {{"--screen", "1080"}, "--screen needs WIDTHxHEIGHT in pixels, each from 120 to 16384, got \"1080\""},
+        {{"--screen", "100x1920"}, "--screen needs WIDTHxHEIGHT in pixels, each from 120 to 16384, got \"100x1920\""},
+        {{"--window", "540x"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"540x\""},
+        {{"--window", "269x960"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"269x960\""},
+        {{"--window", "540x479"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"540x479\""},
+        {{"--window", "540x16385"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"540x16385\""},
+        {{"--window", "-540x960"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"-540x960\""},
+        {{"--window", "540x960x2"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"540x960x2\""},
+        {{"--window", "big"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"big\""},
+        {{"--headless", "--window", "540x960"}, "--window sizes the window; a headless run takes --screen instead"},
     };
     for (auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -85,7 +116,8 @@ TEST(Options, HelpDocumentsEveryOptionCommandAndTheCoordinates) {
                              "--mistakes", "--frames", "--seconds", "--help", "--version", "--content",
                              "FACEPUZZLE_CONTENT_DIR", "T down X Y", "T move X Y",
                              "T up X Y", "T tap X Y", "T drag X1 Y1 X2 Y2 S", "T key NAME", "T ads MODE",
-                             "T dump FILE", "T quit", "TOP LEFT", "1080 x 1920", "no-reward"})
+                             "T dump FILE", "T quit", "TOP LEFT", "1080 x 1920", "no-reward", "--screen WxH",
+                             "--window WxH"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -32,7 +32,7 @@ TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
     const engine::Vector2 lineTo = layout.Screen(engine::Vector3{2.2f, 2.05f, 0});
 
     std::ofstream(dir / "drive.sh") << "set -e\n"
-                                    << Game() + " --demo --seconds 20 >game.out 2>game.log &\n"
+                                    << Game() + " --demo --window 540x960 --seconds 20 >game.out 2>game.log &\n"
                                     << "GAME=$!\n"
                                        "WID=$(xdotool search --sync --name 'Face Puzzle' | head -n1)\n"
                                        "xdotool windowfocus --sync $WID 2>/dev/null || true\n"

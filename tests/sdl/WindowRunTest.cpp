@@ -19,7 +19,7 @@ bool Yellow(SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 110; }
 
 TEST_F(WindowRun, DemoScreenshotShowsPicturesSilhouetteHalvesAndLabelWhereTheSceneHasThem) {
     const int rc = RunIn(dir, Xvfb(140) + " sh -c \"" + Game() +
-                                " --demo --still --stats --frames 40 --screenshot shot.png >out.txt 2>err.txt\"");
+                                " --demo --window 540x960 --still --stats --frames 40 --screenshot shot.png >out.txt 2>err.txt\"");
     ASSERT_EQ(rc, 0) << ReadFile(dir / "err.txt");
     Picture shot;
     ASSERT_TRUE(shot.Load(dir / "shot.png")) << IMG_GetError();

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/sdl/SdlBackendImpl.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/WindowIcon.h"
 
 namespace engine {
 
@@ -131,11 +132,25 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
     }
     m.sdl.ttfUp = true;
 
+    // High-DPI: the drawable has the display's pixels, the window's size and the mouse are in points.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    m.sdl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    m.minimum = {std::max(1, o.minWidth), std::max(1, o.minHeight)};
+    WindowSize size{o.width, o.height};
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        size = FirstWindowSize(usable.w, usable.h, m.minimum, AtLeast(540, 960, m.minimum));
+    }
+    m.sdl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                    size.width, size.height, flags);
     if (!m.sdl.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return InitResult::NoDisplay;
+    }
+    SDL_SetWindowMinimumSize(m.sdl.window, m.minimum.width, m.minimum.height);
+    if (SDL_Surface* icon = MakeWindowIcon(64)) {
+        SDL_SetWindowIcon(m.sdl.window, icon);
+        SDL_FreeSurface(icon);
     }
     m.sdl.renderer = CreateWindowRenderer(m.sdl.window, o.vsync);
     if (!m.sdl.renderer) {
@@ -159,6 +174,34 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
 std::unique_ptr<Platform> SdlBackend::MakePlatform() { return std::make_unique<SdlPlatform>(*this); }
 
 bool SdlBackend::Minimized() const { return impl_->minimized; }
+
+void SdlBackend::ToggleFullscreen() {
+    SDL_Window* win = impl_->sdl.window;
+    if (!win) return;
+    Impl& m = *impl_;
+    const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+        SDL_GetWindowPosition(win, &m.windowed.x, &m.windowed.y);
+        SDL_GetWindowSize(win, &m.windowed.w, &m.windowed.h);
+    }
+    SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back at the size and place it had; a window manager does that itself, but not every one.
+    if (full && m.windowed.w > 0) {
+        SDL_SetWindowSize(win, m.windowed.w, m.windowed.h);
+        SDL_SetWindowPosition(win, m.windowed.x, m.windowed.y);
+    }
+    m.forceRedraw = true;
+}
+
+namespace {
+
+bool IsFullscreenKey(const SDL_KeyboardEvent& k) {
+    if (k.keysym.sym == SDLK_F11) return true;
+    const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+    return alt && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER);
+}
+
+}  // namespace
 
 void SdlBackend::SetTargetFrameRate(int fps) { impl_->targetFps = fps > 0 ? fps : 60; }
 
@@ -192,6 +235,10 @@ bool SdlBackend::PumpInput(World& w) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_KEYDOWN && IsFullscreenKey(e.key)) {
+            if (!e.key.repeat) ToggleFullscreen();
+            continue;  // the window's own key, never the game's
+        }
         if (m.input.Handle(e, m.space)) continue;
         switch (e.type) {
             case SDL_QUIT: running = false; break;
@@ -203,8 +250,8 @@ bool SdlBackend::PumpInput(World& w) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: pause(false); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelTouches(); break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: m.forceRedraw = true; break;
+                    case SDL_WINDOWEVENT_EXPOSED: m.forceRedraw = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(w); break;
                     default: break;
                 }
                 break;
@@ -216,6 +263,28 @@ bool SdlBackend::PumpInput(World& w) {
     UpdateScreenSize(w);  // the events may have resized the window
     m.input.Fill(w.input);
     return running;
+}
+
+void SdlBackend::Resized(World& w) {
+    Impl& m = *impl_;
+    m.forceRedraw = true;
+    SDL_Window* win = m.sdl.window;
+    if (!(SDL_GetWindowFlags(win) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+        // Window managers keep the minimum size; without one a resize could still go below it.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win, &ww, &wh);
+        const WindowSize s = AtLeast(ww, wh, m.minimum);
+        if (s.width != ww || s.height != wh) SDL_SetWindowSize(win, s.width, s.height);
+    }
+    UpdateScreenSize(w);
+    // The pointer stays where it is on the display, but not in the window: a window that moved
+    // (fullscreen) or changed size has it at another window point, and it may not move to say so.
+    if (SDL_GetMouseFocus() == win) {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(win, &wx, &wy);
+        m.input.PointerAt(static_cast<float>(gx - wx), static_cast<float>(gy - wy), m.space);
+    }
 }
 
 void SdlBackend::Draw(World& w) {

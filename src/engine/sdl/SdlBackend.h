@@ -16,7 +16,10 @@ class Platform;
 // How the window opens.
 struct SdlOptions {
     std::string title = "Face Puzzle";
-    int width = 540, height = 960;  // window size in points; portrait
+    // The first size in points; 0 x 0: 85 % of the display's usable height at 9:16.
+    int width = 0, height = 0;
+    // The window never shrinks below this.
+    int minWidth = 270, minHeight = 480;
     bool vsync = true;
     int targetFrameRate = 60;       // frame cap; also the rate when vsync is missing or ignored
     bool hidden = false;
@@ -70,6 +73,8 @@ public:
     void SetTargetFrameRate(int fps);
     // Whether the window is minimised; the loop neither steps nor draws then.
     bool Minimized() const;
+    // Fills the display (F11, Alt+Enter) or returns to the window it was.
+    void ToggleFullscreen();
 
     // PumpInput, Step with the real frame time (clamped to 0.1 s), Draw, Present, paced to the
     // target frame rate; until the window closes or a limit in options is reached. A screen that
@@ -91,6 +96,8 @@ public:
 
 private:
     void Show();
+    // The window changed size: keeps the minimum, takes the new size and where the pointer is.
+    void Resized(World& world);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     World* world_ = nullptr;  // the world last drawn

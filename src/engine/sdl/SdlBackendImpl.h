@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpriteArt.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/sdl/WindowFit.h"
 
 namespace engine {
 
@@ -70,6 +71,8 @@ struct SdlBackend::Impl {
     bool forceRedraw = true;
     bool presentPending = false;
     bool minimized = false;
+    WindowSize minimum;
+    SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it went fullscreen
     std::vector<std::string> screenshots;
     std::vector<std::string> failedScreenshots;
     int targetFps = 60;

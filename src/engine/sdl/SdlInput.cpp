@@ -45,6 +45,10 @@ bool SdlInput::Handle(const SDL_Event& e, const ScreenSpace& space) {
 
 void SdlInput::CancelTouches() { queue_.push_back({Kind::Cancel, 0, {}, {}}); }
 
+void SdlInput::PointerAt(float x, float y, const ScreenSpace& space) {
+    queue_.push_back({Kind::MouseMove, 0, space.FromWindowPoint(x, y), {}});
+}
+
 SdlInput::Finger* SdlInput::FindFinger(SDL_FingerID id) {
     for (auto& f : fingers_)
         if (f.sdlId == id && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled) return &f;

@@ -19,6 +19,9 @@ public:
     bool Handle(const SDL_Event& e, const ScreenSpace& space);
     // Every finger on the screen is cancelled (the window lost focus).
     void CancelTouches();
+    // The mouse is at this window point now, though no motion said so (the window moved or
+    // changed size under it).
+    void PointerAt(float x, float y, const ScreenSpace& space);
     // This frame's input.
     void Fill(InputState& s);
     // The lower-case engine name of a key ("s", "escape", "space", ...).

@@ -20,7 +20,7 @@ void DragDrop::OnClick() { DebugLog(gameObject()->name + " Game Object Clicked!"
 
 void DragDrop::OnDrop(PointerEventData&) {}
 
-void DragDrop::OnBeginDrag(PointerEventData&) {
+void DragDrop::OnBeginDrag(PointerEventData& e) {
     if (stoped) return;
     World& w = world();
     w.services().haptics.LightImpact();
@@ -47,6 +47,17 @@ void DragDrop::OnBeginDrag(PointerEventData&) {
 
     if (canvasGroup) canvasGroup->alpha = 0;
     clone = copy->Ref();
+    KeepGrab(e.position);
+}
+
+float DragDrop::CanvasScale() const {
+    if (MainManager* mm = MainManager::_instance; mm && mm->canvas && mm->canvas->scaleFactor > 0)
+        return mm->canvas->scaleFactor;
+    return 1;
+}
+
+void DragDrop::KeepGrab(Vector2 pointer) {
+    if (GameObject* copy = clone.Get()) grab = (copy->Position().xy() - pointer) / CanvasScale();
 }
 
 void DragDrop::OnDrag(PointerEventData& e) {
@@ -54,10 +65,15 @@ void DragDrop::OnDrag(PointerEventData& e) {
     GameObject* copy = clone.Get();
     if (!copy || !copy->Rect()) return;
     rectTransform = copy->Rect();
-    float scale = 1;
-    if (MainManager* mm = MainManager::_instance; mm && mm->canvas && mm->canvas->scaleFactor > 0)
-        scale = mm->canvas->scaleFactor;
-    rectTransform->SetAnchoredPosition(rectTransform->AnchoredPosition() + e.delta / scale);
+    rectTransform->SetAnchoredPosition(rectTransform->AnchoredPosition() + e.delta / CanvasScale());
+    KeepGrab(e.position);
+}
+
+void DragDrop::AfterScreenResize() {
+    GameObject* copy = clone.Get();
+    if (!copy || !copy->Rect()) return;
+    const Vector2 p = world().input.pointer + grab * CanvasScale();
+    copy->SetPosition({p.x, p.y, copy->Position().z});
 }
 
 void DragDrop::OnEndDrag(PointerEventData&) {

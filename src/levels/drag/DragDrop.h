@@ -29,6 +29,9 @@ public:
     // Something let go over the piece itself: swallowed, no slot sees it.
     void OnDrop(engine::PointerEventData& e) override;
     void OnClick();
+    // The screen changed shape mid-drag: the copy is put back under the finger, at the same
+    // offset from it in canvas units as before.
+    void AfterScreenResize() override;
 
     // Settable on the object; movement is converted by MainManager's canvas instead.
     engine::Canvas* canvas = nullptr;
@@ -43,4 +46,7 @@ private:
     engine::CanvasGroup* OwnGroup();
     engine::RectTransform* rectTransform = nullptr;  // the drag copy's, valid while clone lives
     engine::CanvasGroup* canvasGroup = nullptr;      // the piece's own
+    engine::Vector2 grab;  // the copy's centre from the pointer, in canvas units
+    float CanvasScale() const;
+    void KeepGrab(engine::Vector2 pointer);
 };

@@ -7,6 +7,7 @@
 #include "input/CanvasFingerGo.h"
 #include "levels/drag/BonusLevelManager1.h"
 #include "levels/drag/BonusLevelManager2.h"
+#include "levels/drag/DragDrop.h"
 #include "levels/drag/HalfLevelManager.h"
 #include "levels/drag/ItemSlot.h"
 #include "levels/drag/ShadowLevelManager.h"
@@ -115,3 +116,75 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DragKindGameTest,
                          ::testing::Values(KindAt{"BonusLevelManager2", 0, 4}, KindAt{"BonusLevelManager1", 1, 3},
                                            KindAt{"ShadowLevelManager", 2, 12}, KindAt{"HalfLevelManager", 5, 9}),
                          [](const auto& info) { return std::string(info.param.kind); });
+
+namespace {
+
+struct Resize {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const Resize& r, std::ostream* os) { *os << r.name; }
+
+class DragResizeTest : public DragGameTest, public ::testing::WithParamInterface<Resize> {};
+
+}  // namespace
+
+// The window changes shape while a piece is held: the copy stays under the finger at the same
+// spot of the picture, and letting go over the slot as now drawn is a drop on that slot.
+TEST_P(DragResizeTest, TheHeldCopyStaysUnderTheFingerAndDropsWhereTheSlotIsDrawn) {
+    const Resize r = GetParam();
+    BootAtBonus(2, 12);  // the shadow level
+    StepSeconds(0.5f);
+    GameObject* piece = nullptr;
+    GameObject* slot = nullptr;
+    for (int k = 1; k <= 3 && !slot; ++k)
+        for (int j = 1; j <= 3 && !slot; ++j)
+            if (Shown(Slot(j)) && Base(SpriteOf(Slot(j))) == Base(SpriteOf(Container(k)->GetChild(1)))) {
+                piece = Container(k)->GetChild(1);
+                slot = Slot(j);
+            }
+    ASSERT_TRUE(piece && slot);
+
+    // Grab the piece off its centre and carry it a little way.
+    const Vector2 size = piece->Rect()->ScreenSize();
+    const Vector2 start = ScreenOf(piece) + Vector2{size.x * 0.3f, -size.y * 0.2f};
+    Press(start);
+    for (int i = 1; i <= 5; ++i) MoveTo(start + Vector2{0, 20.f * static_cast<float>(i)});
+    auto* drag = piece->GetComponent<DragDrop>();
+    ASSERT_TRUE(drag && drag->clone.Get());
+    // Where the finger holds the copy, as a share of the copy's drawn size.
+    auto hold = [&] {
+        const GameObject* copy = drag->clone.Get();
+        const Vector2 s = copy->Rect()->ScreenSize(), d = input.Pointer() - copy->Position().xy();
+        return Vector2{d.x / s.x, d.y / s.y};
+    };
+    const Vector2 before = hold();
+
+    // The finger stays at the same share of the screen while the screen changes.
+    const Vector2 share{input.Pointer().x / static_cast<float>(world().screenWidth),
+                        input.Pointer().y / static_cast<float>(world().screenHeight)};
+    world().screenWidth = r.width;
+    world().screenHeight = r.height;
+    MoveTo({share.x * static_cast<float>(r.width), share.y * static_cast<float>(r.height)});
+    const Vector2 after = hold();
+    EXPECT_NEAR(after.x, before.x, 0.02f);
+    EXPECT_NEAR(after.y, before.y, 0.02f);
+    // It keeps following the finger after the change.
+    const Vector2 copyAt = drag->clone.Get()->Position().xy();
+    MoveTo(input.Pointer() + Vector2{-15, 10});
+    EXPECT_NEAR(drag->clone.Get()->Position().x - copyAt.x, -15, 0.5f);
+    EXPECT_NEAR(drag->clone.Get()->Position().y - copyAt.y, 10, 0.5f);
+
+    // Carried to the slot where it is drawn now, the piece completes it.
+    const Vector2 target = ScreenOf(slot);
+    const Vector2 from = input.Pointer();
+    for (int i = 1; i <= 8; ++i) MoveTo(from + (target - from) * (static_cast<float>(i) / 8));
+    Release(target);
+    EXPECT_TRUE(Complete(slot)) << "dropped at " << target.x << " " << target.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DragResizeTest,
+                         ::testing::Values(Resize{"Narrow", 600, 2000}, Resize{"Wide", 1920, 1080},
+                                           Resize{"Small", 360, 640}, Resize{"Tall", 1080, 2400}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -108,6 +108,12 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
     window.height = o.windowHeight;
     window.minWidth = automation::kMinWindowWidth;
     window.minHeight = automation::kMinWindowHeight;
+    // A window of a size asked for (screenshots, tests) neither takes nor leaves the remembered place.
+    const bool remember = o.windowWidth == 0 && !o.demo;
+    if (remember)
+        window.remembered = engine::ParseWindowPlace(
+            engine::ReadWindowPlaceFile(o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir),
+            {window.minWidth, window.minHeight});
     std::string error;
     switch (backend.Init(window, error)) {
         case engine::SdlBackend::InitResult::Ok: break;
@@ -166,6 +172,12 @@ int RunWindow(const automation::Options& o, const WindowExtras& w) {
     };
     const int status = backend.RunLoop(session.world(), loop);
     if (!o.dumpFile.empty()) session.WriteDump(o.dumpFile);
+    if (remember)
+        if (const auto place = backend.WindowedPlace()) {
+            std::string why;
+            if (!engine::WriteWindowPlaceFile(session.dataDir(), *place, why))
+                session.world().log.Write("the window's place is not remembered: " + why);
+        }
     if (w.stats) {
         PrintStats(backend);
         PrintSoundStats(audio, noSound);

@@ -3,6 +3,7 @@
 
 #include "engine/sdl/WindowFit.h"
 #include "engine/sdl/WindowIcon.h"
+#include "engine/sdl/WindowPlace.h"
 
 namespace {
 
@@ -49,6 +50,68 @@ TEST(WindowFit, AWindowBelowTheMinimumGrowsOnlyOnTheShortSide) {
         const engine::WindowSize s = engine::AtLeast(c.w, c.h, minimum);
         EXPECT_EQ(s.width, c.wantW) << c.w << "x" << c.h;
         EXPECT_EQ(s.height, c.wantH) << c.w << "x" << c.h;
+    }
+}
+
+TEST(WindowPlace, OnlyAWellFormedLineOfFourSensibleNumbersIsTaken) {
+    const engine::WindowSize minimum{270, 480};
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"100 50 540 960\n", true},
+        {"-1800 -20 300 500\n", true},  // a display left of and above the first one
+        {"100 50 540 960", false},       // cut short
+        {"100 50 540\n", false},
+        {"100 50 540 960 7\n", false},
+        {"100  50 540 960\n", false},
+        {"100 50 540 960\n\n", false},
+        {"100 50 269 960\n", false},  // below the minimum
+        {"100 50 540 16385\n", false},
+        {"100 200000 540 960\n", false},
+        {"a b c d\n", false},
+        {"99999999999 50 540 960\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const auto p = engine::ParseWindowPlace(c.text, minimum);
+        EXPECT_EQ(p.has_value(), c.taken) << '"' << c.text << '"';
+    }
+    const auto p = engine::ParseWindowPlace(engine::FormatWindowPlace({-30, 45, 600, 1000}), minimum);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->x, -30);
+    EXPECT_EQ(p->y, 45);
+    EXPECT_EQ(p->width, 600);
+    EXPECT_EQ(p->height, 1000);
+}
+
+TEST(WindowPlace, ARememberedPlaceOpensOnlyWhereADisplayStillShowsItsTop) {
+    const engine::WindowSize minimum{270, 480};
+    const std::vector<engine::DisplayArea> two{{0, 0, 1920, 1040}, {1920, 0, 1280, 1024}};
+    const struct {
+        const char* what;
+        engine::WindowPlace was;
+        std::vector<engine::DisplayArea> displays;
+        bool opens;
+        engine::WindowPlace at;
+    } cases[] = {
+        {"where it was", {100, 50, 540, 960}, two, true, {100, 50, 540, 960}},
+        {"on the second display", {2100, 40, 540, 960}, two, true, {2100, 40, 540, 960}},
+        {"the second display is gone", {2100, 40, 540, 960}, {{0, 0, 1920, 1040}}, false, {}},
+        {"its top above every display", {100, -500, 540, 960}, two, false, {}},
+        {"half off the right edge: pulled in", {1700, 100, 540, 960}, {{0, 0, 1920, 1040}}, true, {1380, 80, 540, 960}},
+        {"taller than the display now: shrunk", {100, 0, 900, 1600}, {{0, 0, 1366, 736}}, true, {100, 0, 900, 736}},
+        {"no displays reported", {100, 50, 540, 960}, {}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto p = engine::PlaceOnDisplays(c.was, c.displays, minimum);
+        ASSERT_EQ(p.has_value(), c.opens);
+        if (!p) continue;
+        EXPECT_EQ(p->x, c.at.x);
+        EXPECT_EQ(p->y, c.at.y);
+        EXPECT_EQ(p->width, c.at.width);
+        EXPECT_EQ(p->height, c.at.height);
     }
 }
 

@@ -98,6 +98,40 @@ TEST_F(WindowShape, F11AndAltEnterFillTheScreenAndComeBack) {
     }
 }
 
+// A window moved and resized opens there the next time; a damaged record, or a run at a size
+// asked for, leaves the fitted size.
+TEST_F(WindowShape, RemembersItsSizeAndPlaceAcrossRuns) {
+    auto run = [&](const std::string& name, const std::string& args, const std::string& doing) {
+        std::ofstream(dir / (name + ".sh")) << StartGame(args) << doing << "xdotool getwindowgeometry $WID >" << name
+                                            << ".geom\n"
+                                            << Shot(1) << "kill -TERM $GAME; wait $GAME\nmv Screenshot1.png " << name
+                                            << ".png\n";
+        EXPECT_EQ(RunIn(dir, Xvfb(195) + " sh " + name + ".sh >drive.out 2>&1"), 0)
+            << ReadFile(dir / "drive.out") << ReadFile(dir / "game.log");
+        Picture p;
+        EXPECT_TRUE(p.Load(dir / (name + ".png")));
+        return Size(p) + " " + ReadFile(dir / (name + ".geom"));
+    };
+    const std::string place = dir.string() + "/data/window.txt";
+    EXPECT_NE(run("first", "--seconds 30", "xdotool windowsize $WID 400 800; xdotool windowmove $WID 150 60; sleep 0.6\n")
+                  .find("400x800"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(place), "150 60 400 800\n");
+    const std::string second = run("second", "--seconds 30", "");
+    EXPECT_NE(second.find("400x800"), std::string::npos) << second;
+    EXPECT_NE(second.find("Position: 150,60"), std::string::npos) << second;
+
+    // A size asked for neither takes the remembered one nor replaces it.
+    EXPECT_NE(run("asked", "--window 360x640 --seconds 30", "").find("360x640"), std::string::npos);
+    EXPECT_EQ(ReadFile(place), "150 60 400 800\n");
+
+    for (const char* damaged : {"150 60 400\n", "150 60 100 100\n", "\x01\x02garbage", "150 -5000 400 800\n"}) {
+        std::ofstream(place, std::ios::trunc) << damaged;
+        const std::string fitted = run("damaged", "--seconds 30", "");
+        EXPECT_NE(fitted.find("489x870"), std::string::npos) << damaged << ": " << fitted;
+    }
+}
+
 // Where a shadow level's pieces and slots are at a screen size: the same seed and counters
 // played headless.
 struct ShadowLayout {

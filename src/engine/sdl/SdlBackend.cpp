@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "engine/StillWait.h"
 #include "engine/World.h"
@@ -136,13 +137,25 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m.minimum = {std::max(1, o.minWidth), std::max(1, o.minHeight)};
     WindowSize size{o.width, o.height};
+    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(0)), y = x;
     if (size.width <= 0 || size.height <= 0) {
-        SDL_Rect usable{0, 0, 0, 0};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-        size = FirstWindowSize(usable.w, usable.h, m.minimum, AtLeast(540, 960, m.minimum));
+        std::vector<DisplayArea> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        const std::optional<WindowPlace> place =
+            o.remembered ? PlaceOnDisplays(*o.remembered, displays, m.minimum) : std::nullopt;
+        if (place) {
+            size = {place->width, place->height};
+            x = place->x;
+            y = place->y;
+        } else {
+            size = FirstWindowSize(displays.empty() ? 0 : displays[0].width, displays.empty() ? 0 : displays[0].height,
+                                   m.minimum, AtLeast(540, 960, m.minimum));
+        }
     }
-    m.sdl.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                                    size.width, size.height, flags);
+    m.sdl.window = SDL_CreateWindow(o.title.c_str(), x, y, size.width, size.height, flags);
     if (!m.sdl.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return InitResult::NoDisplay;
@@ -191,6 +204,20 @@ void SdlBackend::ToggleFullscreen() {
         SDL_SetWindowPosition(win, m.windowed.x, m.windowed.y);
     }
     m.forceRedraw = true;
+}
+
+std::optional<WindowPlace> SdlBackend::WindowedPlace() const {
+    const Impl& m = *impl_;
+    SDL_Window* win = m.sdl.window;
+    if (!win) return std::nullopt;
+    if (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) {
+        if (m.windowed.w <= 0) return std::nullopt;
+        return WindowPlace{m.windowed.x, m.windowed.y, m.windowed.w, m.windowed.h};
+    }
+    WindowPlace p;
+    SDL_GetWindowPosition(win, &p.x, &p.y);
+    SDL_GetWindowSize(win, &p.width, &p.height);
+    return p;
 }
 
 namespace {

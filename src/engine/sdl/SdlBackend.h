@@ -2,7 +2,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/sdl/WindowPlace.h"
 
 // The SDL2 desktop backend. This header keeps SDL out of its users: the app's main builds a world,
 // calls Init, hands the world MakePlatform(), builds its scene and runs RunLoop (or its own loop
@@ -20,6 +23,9 @@ struct SdlOptions {
     int width = 0, height = 0;
     // The window never shrinks below this.
     int minWidth = 270, minHeight = 480;
+    // Where the window was last time; used when width and height are 0 and a display still
+    // shows it.
+    std::optional<WindowPlace> remembered;
     bool vsync = true;
     int targetFrameRate = 60;       // frame cap; also the rate when vsync is missing or ignored
     bool hidden = false;
@@ -75,6 +81,8 @@ public:
     bool Minimized() const;
     // Fills the display (F11, Alt+Enter) or returns to the window it was.
     void ToggleFullscreen();
+    // The window's place and size as a window (while fullscreen: the ones it goes back to).
+    std::optional<WindowPlace> WindowedPlace() const;
 
     // PumpInput, Step with the real frame time (clamped to 0.1 s), Draw, Present, paced to the
     // target frame rate; until the window closes or a limit in options is reached. A screen that

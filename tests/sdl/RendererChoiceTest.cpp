@@ -52,6 +52,8 @@ TEST_F(RendererChoice, ARoundedCardAtFractionalPlacesHasNoSeams) {
     SdlOptions o;
     o.hidden = true;
     o.vsync = false;
+    o.width = 540;
+    o.height = 960;
     std::string error;
     ASSERT_EQ(backend.Init(o, error), SdlBackend::InitResult::Ok) << error;
     World world;

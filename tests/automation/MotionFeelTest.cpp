@@ -284,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Raises, Promotion,
 struct ShakeCase {
     const char* kind;
     std::vector<std::string> shakers;  // what shakes: a component type, "tag:" a tag or "name:" a name
+    double mistakes = 0.5;             // lower where one wrong move loses the level
 };
 
 std::ostream& operator<<(std::ostream& os, const ShakeCase& c) { return os << c.kind; }
@@ -298,7 +299,7 @@ class WrongMoveShake : public ::testing::TestWithParam<ShakeCase> {};
 
 TEST_P(WrongMoveShake, ShakesWhatIsDrawnAndLeavesItsPlaceAlone) {
     const ShakeCase& c = GetParam();
-    RunSetup run{StartAt(c.kind), 0.5};
+    RunSetup run{StartAt(c.kind), c.mistakes};
 
     // One shake of one object: where it was just before, where it is during, the offsets drawn.
     struct Episode {
@@ -371,7 +372,7 @@ TEST_P(WrongMoveShake, ShakesWhatIsDrawnAndLeavesItsPlaceAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kind, WrongMoveShake,
-    ::testing::Values(ShakeCase{"LevelManager", {"name:Mark"}},
+    ::testing::Values(ShakeCase{"LevelManager", {"name:Mark"}, 0.2},
                       ShakeCase{"ShadowLevelManager", {"ItemSlot", "DragDrop"}},
                       ShakeCase{"HalfLevelManager", {"ItemSlot", "DragDrop"}},
                       ShakeCase{"BonusLevelManager1", {"ItemSlot", "DragDrop"}},

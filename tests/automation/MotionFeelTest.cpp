@@ -15,22 +15,12 @@
 #include "scene/GameScene.h"
 
 using autotest::Parse;
+using autotest::StartAt;
 using nlohmann::json;
 
 namespace {
 
 constexpr float kDt = 1.f / 60;
-
-// The stored counters that make the next level one of that kind (as the sound tests do).
-std::map<std::string, int> StartAt(const std::string& kind) {
-    const auto& order = BonusKindOrder();
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (order[i] != kind) continue;
-        const int bonus = static_cast<int>(i);
-        return {{"SAVEBONUSLEVEL", bonus}, {"SAVELEVEL", (bonus <= 4 ? 4 : 14) - bonus}};
-    }
-    return {};
-}
 
 const json* Named(const json& dump, const std::string& name) {
     for (const json& o : dump["objects"])

@@ -1,5 +1,7 @@
 #include "engine/Render.h"
 
+#include <algorithm>
+
 #include "engine/World.h"
 
 namespace engine {
@@ -17,6 +19,36 @@ void ParticleSystem::Play() {
 
 bool ParticleSystem::IsPlaying() const {
     return playTime >= 0 && world().timeExact() - playTime < duration;
+}
+
+WorldDrawList CollectWorldDrawables(World& w) {
+    struct Item {
+        int layer, order;
+        Component* c;
+    };
+    std::vector<Item> items;
+    WorldDrawList list;
+    // Hierarchy order is the walk order; the stable sort keeps it for equal layer and order.
+    auto walk = [&](auto& self, GameObject* o) -> void {
+        if (!o->ActiveSelf()) return;
+        const bool ui = o->Rect() != nullptr;
+        for (auto& c : o->Components()) {
+            if (!c->IsLive()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && !ui)
+                items.push_back({w.SortingLayerIndex(sr->sortingLayer), sr->sortingOrder, sr});
+            else if (auto* lr = dynamic_cast<LineRenderer*>(c.get()); lr && !ui)
+                items.push_back({w.SortingLayerIndex(lr->sortingLayer), lr->sortingOrder, lr});
+            else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->screenSpace)
+                list.particles.push_back(ps);
+        }
+        for (auto* child : o->Children()) self(self, child);
+    };
+    for (auto* root : w.Roots()) walk(walk, root);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
+    list.items.reserve(items.size());
+    for (const Item& it : items) list.items.push_back(it.c);
+    return list;
 }
 
 }  // namespace engine

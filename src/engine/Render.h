@@ -80,4 +80,13 @@ public:
     bool screenSpace = true;  // position is in screen pixels (on the canvas) rather than world units
 };
 
+// What the world camera draws: live sprites and lines outside the UI in drawing order (sorting
+// layer, then order, then hierarchy order) and the world-space particle systems. One list for
+// every backend, so they all draw the world alike.
+struct WorldDrawList {
+    std::vector<Component*> items;  // SpriteRenderer or LineRenderer
+    std::vector<ParticleSystem*> particles;
+};
+WorldDrawList CollectWorldDrawables(World& w);
+
 }  // namespace engine

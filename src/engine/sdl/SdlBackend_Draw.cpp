@@ -402,35 +402,12 @@ void SdlBackend::Impl::RecordBackground(const Camera* cam) {
 }
 
 void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
-    struct Item {
-        int layer, order;
-        Component* c;
-    };
-    std::vector<Item> items;
-    std::vector<ParticleSystem*> particles;
-    // Hierarchy order is the walk order; the stable sort keeps it for equal layer and order.
-    auto walk = [&](auto& self, GameObject* o) -> void {
-        if (!o->ActiveSelf()) return;
-        const bool ui = o->Rect() != nullptr;
-        for (auto& c : o->Components()) {
-            if (!c->IsLive()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && !ui)
-                items.push_back({w.SortingLayerIndex(sr->sortingLayer), sr->sortingOrder, sr});
-            else if (auto* lr = dynamic_cast<LineRenderer*>(c.get()); lr && !ui)
-                items.push_back({w.SortingLayerIndex(lr->sortingLayer), lr->sortingOrder, lr});
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->screenSpace)
-                particles.push_back(ps);
-        }
-        for (auto* child : o->Children()) self(self, child);
-    };
-    for (auto* r : w.Roots()) walk(walk, r);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
+    const WorldDrawList drawn = CollectWorldDrawables(w);
 
     Painter paint{frame, art, softwareRenderer};
     const float ppu = static_cast<float>(space.pixelHeight) / (2 * std::max(cam.orthographicSize, 1e-4f));
-    for (const Item& it : items) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) {
+    for (Component* item : drawn.items) {
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(item)) {
             if (!sr->sprite || sr->color.a <= 0) continue;
             const GameObject* o = sr->gameObject();
             Vector3 scale = o->LossyScale();
@@ -453,11 +430,11 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
                 continue;
             }
             paint.Picture(art.Get(sp), d, ToSdl(sr->color, sr->color.a), scale.x < 0, scale.y < 0);
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(it.c)) {
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(item)) {
             RecordLine(paint, *lr, cam, space, ppu);
         }
     }
-    for (auto* ps : particles) RecordParticles(paint, *ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w, space);
+    for (auto* ps : drawn.particles) RecordParticles(paint, *ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w, space);
 }
 
 void SdlBackend::Impl::RecordUi(World& w) {

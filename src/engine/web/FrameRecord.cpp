@@ -258,32 +258,10 @@ float RootScale(const GameObject* o) {
 
 
 void RecordWorld(World& w, Camera& cam, Painter& paint) {
-    struct Item {
-        int layer, order;
-        Component* c;
-    };
-    std::vector<Item> items;
-    std::vector<ParticleSystem*> particles;
-    auto walk = [&](auto& self, GameObject* o) -> void {
-        if (!o->ActiveSelf()) return;
-        const bool ui = o->Rect() != nullptr;
-        for (auto& c : o->Components()) {
-            if (!c->IsLive()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && !ui)
-                items.push_back({w.SortingLayerIndex(sr->sortingLayer), sr->sortingOrder, sr});
-            else if (auto* lr = dynamic_cast<LineRenderer*>(c.get()); lr && !ui)
-                items.push_back({w.SortingLayerIndex(lr->sortingLayer), lr->sortingOrder, lr});
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->screenSpace)
-                particles.push_back(ps);
-        }
-        for (auto* child : o->Children()) self(self, child);
-    };
-    for (auto* root : w.Roots()) walk(walk, root);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.layer != b.layer ? a.layer < b.layer : a.order < b.order; });
+    const WorldDrawList drawn = CollectWorldDrawables(w);
     const float ppu = static_cast<float>(w.screenHeight) / (2 * std::max(cam.orthographicSize, 1e-4f));
-    for (const Item& it : items) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(it.c)) {
+    for (Component* item : drawn.items) {
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(item)) {
             if (!sr->sprite || sr->color.a <= 0) continue;
             const GameObject* o = sr->gameObject();
             // Drawn bigger, smaller or aside as its popping or shaking ancestors say.
@@ -298,11 +276,11 @@ void RecordWorld(World& w, Camera& cam, Painter& paint) {
             const Vector2 u = PartRange(*sr->sprite);
             paint.Picture(ArtKey(*sr->sprite), c.x - pw / 2, c.y - ph / 2, pw, ph, sr->color, scale.x < 0, scale.y < 0, u.x,
                           0, u.y, 1);
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(it.c)) {
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(item)) {
             RecordLine(paint, *lr, cam, ppu);
         }
     }
-    for (auto* ps : particles) RecordParticles(paint, *ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w);
+    for (auto* ps : drawn.particles) RecordParticles(paint, *ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w);
 }
 
 void RecordImage(Painter& paint, const Image& img, float x, float y, float w, float h, Color c, float radius,

@@ -41,7 +41,7 @@ cmake --build "$out/wasm" -j"$jobs"
 
 rm -f "$site/facepuzzle.data"  # the content comes as content.pack now
 "$baker" --out "$site"
-cp web/index.html web/host.js web/manifest.webmanifest "$site/"
+cp web/index.html web/host.js web/paint.js web/paint2d.js web/paintgl.js web/manifest.webmanifest "$site/"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"
 
 # The service worker keeps exactly this build's files; its version changes with any of them.

@@ -1,12 +1,12 @@
-// The page's side of the browser backend (src/engine/web/WebBackend.cpp): paints the frames the
-// game records on a 2D canvas, forwards pointer, key and visibility events, keeps one tab the
-// owner of the saves, loads the pictures and the text face, and offers window.facepuzzle for
-// automation: dump() gives the state as JSON, script(text) plays a script.
+// The page's side of the browser backend (src/engine/web/WebBackend.cpp): hands the frames the
+// game records to the painter (web/paint.js picks WebGL or Canvas 2D), forwards pointer, key and
+// visibility events, keeps one tab the owner of the saves, loads the pictures and the text face,
+// and offers window.facepuzzle for automation: dump() gives the state as JSON, script(text) plays
+// a script.
 "use strict";
 (function () {
   const canvas = document.getElementById("game");
   const stage = document.getElementById("stage");
-  const ctx = canvas.getContext("2d", { alpha: false });
   const notice = document.getElementById("notice");
   const loading = document.getElementById("loading");
   const started = performance.now();
@@ -78,7 +78,7 @@
   }
 
   // Pictures: atlas pages of emoji and shapes baked at build time; the first screen's first.
-  const art = { index: null, pages: [], tinted: new Map(), missing: new Set() };
+  const art = { index: null, pages: [], missing: new Set() };  // pages: the atlas images
   function loadImage(src) {
     return new Promise((resolve, reject) => {
       const img = new Image();
@@ -113,124 +113,6 @@
     const img = art.pages[r[0]];
     return img ? [img, r[1], r[2], r[3], r[4]] : null;
   }
-  // A picture multiplied by a colour, made once per colour.
-  function tinted(key, reg, r, g, b) {
-    const q = (v) => Math.round(v * 63);
-    const id = key + "|" + q(r) + "," + q(g) + "," + q(b);
-    let c = art.tinted.get(id);
-    if (c) return c;
-    if (art.tinted.size > 400) art.tinted.clear();
-    c = document.createElement("canvas");
-    c.width = reg[3];
-    c.height = reg[4];
-    const t = c.getContext("2d");
-    t.drawImage(reg[0], reg[1], reg[2], reg[3], reg[4], 0, 0, reg[3], reg[4]);
-    t.globalCompositeOperation = "multiply";
-    t.fillStyle = rgb(r, g, b);
-    t.fillRect(0, 0, reg[3], reg[4]);
-    t.globalCompositeOperation = "destination-in";
-    t.drawImage(reg[0], reg[1], reg[2], reg[3], reg[4], 0, 0, reg[3], reg[4]);
-    art.tinted.set(id, c);
-    return c;
-  }
-
-  const to255 = (v) => Math.max(0, Math.min(255, Math.round(v * 255)));
-  function rgb(r, g, b) { return "rgb(" + to255(r) + "," + to255(g) + "," + to255(b) + ")"; }
-  function rgba(r, g, b, a) { return "rgba(" + to255(r) + "," + to255(g) + "," + to255(b) + "," + Math.max(0, Math.min(1, a)) + ")"; }
-  const white = (r, g, b) => r > 0.995 && g > 0.995 && b > 0.995;
-
-  function roundedPath(x, y, w, h, rad) {
-    ctx.beginPath();
-    if (rad <= 0.5) { ctx.rect(x, y, w, h); return; }
-    ctx.moveTo(x + rad, y);
-    ctx.arcTo(x + w, y, x + w, y + h, rad);
-    ctx.arcTo(x + w, y + h, x, y + h, rad);
-    ctx.arcTo(x, y + h, x, y, rad);
-    ctx.arcTo(x, y, x + w, y, rad);
-    ctx.closePath();
-  }
-
-  function picture(key, x, y, w, h, r, g, b, a, fx, fy, u0, v0, u1, v1) {
-    const reg = region(key);
-    if (!reg || a <= 0) return;
-    const src = white(r, g, b) ? reg[0] : tinted(key, reg, r, g, b);
-    const ox = src === reg[0] ? reg[1] : 0, oy = src === reg[0] ? reg[2] : 0;
-    const sx = ox + u0 * reg[3], sy = oy + v0 * reg[4], sw = (u1 - u0) * reg[3], sh = (v1 - v0) * reg[4];
-    if (sw <= 0 || sh <= 0) return;
-    ctx.globalAlpha = a;
-    if (fx || fy) {
-      ctx.save();
-      ctx.translate(x + (fx ? w : 0), y + (fy ? h : 0));
-      ctx.scale(fx ? -1 : 1, fy ? -1 : 1);
-      ctx.drawImage(src, sx, sy, sw, sh, 0, 0, w, h);
-      ctx.restore();
-    } else {
-      ctx.drawImage(src, sx, sy, sw, sh, x, y, w, h);
-    }
-    ctx.globalAlpha = 1;
-  }
-
-  // Wrapped lines of a label, kept while the label stays the same.
-  const wrapped = new Map();
-  function lines(text, font, width) {
-    const id = font + "|" + width + "|" + text;
-    let out = wrapped.get(id);
-    if (out) return out;
-    if (wrapped.size > 500) wrapped.clear();
-    ctx.font = font;
-    out = [];
-    for (const para of text.split("\n")) {
-      let line = "";
-      for (const word of para.split(" ")) {
-        const next = line ? line + " " + word : word;
-        if (line && ctx.measureText(next).width > width) { out.push(line); line = word; } else line = next;
-      }
-      out.push(line);
-    }
-    wrapped.set(id, out);
-    return out;
-  }
-
-  function label(text, x, y, w, h, size, align, bold, f, o, ow) {
-    const font = (bold ? "bold " : "") + size.toFixed(1) + 'px "GameText", sans-serif';
-    const ls = lines(text, font, w + 1);
-    const lh = size * 1.25;
-    ctx.font = font;
-    ctx.textBaseline = "middle";
-    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
-    const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
-    let ty = y + h / 2 - ((ls.length - 1) * lh) / 2;
-    for (const l of ls) {
-      if (ow > 0 && o[3] > 0) {
-        ctx.lineJoin = "round";
-        ctx.lineWidth = ow * 2;
-        ctx.strokeStyle = rgba(o[0], o[1], o[2], o[3]);
-        ctx.strokeText(l, tx, ty);
-      }
-      ctx.fillStyle = rgba(f[0], f[1], f[2], f[3]);
-      ctx.fillText(l, tx, ty);
-      ty += lh;
-    }
-  }
-
-  function radial(key, x, y, w, h, amount, r, g, b, a) {
-    if (amount <= 0) return;
-    ctx.save();
-    const cx = x + w / 2, cy = y + h / 2, rad = Math.hypot(w, h);
-    ctx.beginPath();
-    ctx.moveTo(cx, cy);
-    ctx.arc(cx, cy, rad, -Math.PI / 2, -Math.PI / 2 + Math.PI * 2 * Math.min(1, amount));
-    ctx.closePath();
-    ctx.clip();
-    if (key === null) {
-      ctx.fillStyle = rgba(r, g, b, a);
-      ctx.fillRect(x, y, w, h);
-    } else {
-      picture(key, x, y, w, h, r, g, b, a, 0, 0, 0, 0, 1, 1);
-    }
-    ctx.restore();
-  }
-
   // Web Audio. Browsers let a page start its audio only from the player's touch, so the clips
   // wait as samples until then; effects asked for before it are not saved up to burst out at
   // once, the music starts with the touch.
@@ -302,78 +184,15 @@
   }
 
   let firstFrame = null;
+  // ?renderer=gl|2d picks the painter (for the benchmark and the tests); by default paint.js does.
+  const screen = FacePuzzlePaint.screen(canvas, region, new URLSearchParams(location.search).get("renderer"));
+  let finishEachFrame = false;  // the benchmark waits for each frame's drawing to be done
   // Paints one recorded frame (the layout is in src/engine/web/FrameRecord.h).
   function draw(ops, stringsPtr, stringCount) {
     const strings = new Array(stringCount);
     for (let i = 0; i < stringCount; ++i) strings[i] = Module.UTF8ToString(Module.HEAPU32[(stringsPtr >> 2) + i]);
-    let i = 0;
-    const n = ops.length;
-    while (i < n) {
-      const op = ops[i++];
-      switch (op) {
-        case 1: {  // background
-          const g = ctx.createLinearGradient(0, ops[i + 1], 0, ops[i + 1] + ops[i + 3]);
-          g.addColorStop(0, rgba(ops[i + 4], ops[i + 5], ops[i + 6], 1));
-          g.addColorStop(1, rgba(ops[i + 8], ops[i + 9], ops[i + 10], 1));
-          ctx.fillStyle = g;
-          ctx.fillRect(ops[i], ops[i + 1], ops[i + 2], ops[i + 3]);
-          i += 12;
-          break;
-        }
-        case 2:
-          picture(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
-                  ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12], ops[i + 13], ops[i + 14]);
-          i += 15;
-          break;
-        case 3: {  // rounded panel, maybe seen through a clip
-          const clipped = ops[i + 11] >= 0;
-          if (clipped) {
-            ctx.save();
-            ctx.beginPath();
-            ctx.rect(ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12]);
-            ctx.clip();
-          }
-          roundedPath(ops[i], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4]);
-          ctx.fillStyle = rgba(ops[i + 5], ops[i + 6], ops[i + 7], ops[i + 8]);
-          ctx.fill();
-          if (clipped) ctx.restore();
-          i += 13;
-          break;
-        }
-        case 4:
-          ctx.beginPath();
-          ctx.arc(ops[i], ops[i + 1], ops[i + 2], 0, Math.PI * 2);
-          ctx.fillStyle = rgba(ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6]);
-          ctx.fill();
-          i += 7;
-          break;
-        case 5:
-          ctx.beginPath();
-          ctx.moveTo(ops[i], ops[i + 1]);
-          ctx.lineTo(ops[i + 2], ops[i + 3]);
-          ctx.lineTo(ops[i + 4], ops[i + 5]);
-          ctx.lineTo(ops[i + 6], ops[i + 7]);
-          ctx.closePath();
-          ctx.fillStyle = rgba(ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]);
-          ctx.fill();
-          i += 12;
-          break;
-        case 6:
-          radial(ops[i] < 0 ? null : strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5],
-                 ops[i + 6], ops[i + 7], ops[i + 8], ops[i + 9]);
-          i += 10;
-          break;
-        case 7:
-          label(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
-                [ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]], [ops[i + 12], ops[i + 13], ops[i + 14], ops[i + 15]],
-                ops[i + 16]);
-          i += 17;
-          break;
-        default:
-          console.warn("facepuzzle: unknown drawing command " + op);
-          return;
-      }
-    }
+    screen.paint(ops, strings);
+    if (finishEachFrame) screen.finish();
     if (firstFrame === null) {
       firstFrame = performance.now();
       performance.mark("facepuzzle-first-frame");
@@ -444,6 +263,12 @@
     frames() { return running ? Module._fp_frames() : 0; },
     firstFrameMs() { return firstFrame === null ? null : firstFrame - started; },
     frameTimes() { return frameTimes.slice(); },
+    // The painter of the last frame: "gl" (WebGL) or "2d" (Canvas 2D).
+    renderer() { return screen.kind(); },
+    // RGBA bytes of a box of the next frame painted (canvas pixels, rows from the top).
+    pixels(x, y, w, h) {
+      return new Promise((resolve) => screen.afterPaint((p) => resolve(p.pixels(Math.round(x), Math.round(y), Math.round(w), Math.round(h)))));
+    },
     secondTab: false,
     _firstFrame() { readyResolve(); },
   };
@@ -456,6 +281,8 @@
     pixelHeight() { fit(); return canvas.height; },
     draw,
     frameTime,
+    screen,  // the painter: screen.kind(), screen.afterPaint(fn)
+    finishEachFrame(on) { finishEachFrame = !!on; },
     sound,
     openUrl(url) {
       if (!/^https:\/\/[^\/:@\s]/.test(url)) return false;

@@ -104,12 +104,12 @@ async function touch(page) {
   };
 }
 
+// Reads of the game's canvas are of the next frame painted, whichever painter draws it.
 // Share of the pixels in a square of the game's canvas around a point that stand out from a
 // reference colour (the card or sky behind the pictures) by more than a little.
 async function standOut(page, at, reference, half = 40) {
-  return page.evaluate(([x, y, h, ref]) => {
-    const c = document.getElementById("game");
-    const px = c.getContext("2d").getImageData(Math.round(x - h), Math.round(y - h), 2 * h, 2 * h).data;
+  return page.evaluate(async ([x, y, h, ref]) => {
+    const px = await window.facepuzzle.pixels(x - h, y - h, 2 * h, 2 * h);
     let n = 0;
     for (let i = 0; i < px.length; i += 4)
       if (Math.max(Math.abs(px[i] - ref[0]), Math.abs(px[i + 1] - ref[1]), Math.abs(px[i + 2] - ref[2])) > 40) ++n;
@@ -119,14 +119,13 @@ async function standOut(page, at, reference, half = 40) {
 
 // The colour of one pixel of the game's canvas.
 async function pixel(page, at) {
-  return page.evaluate(([x, y]) => Array.from(document.getElementById("game").getContext("2d").getImageData(Math.round(x), Math.round(y), 1, 1).data), at);
+  return page.evaluate(async ([x, y]) => Array.from(await window.facepuzzle.pixels(x, y, 1, 1)), at);
 }
 
 // Share of dark pixels in a box of the canvas (centre, size): label text on a light pill.
 async function darkShare(page, center, size) {
-  return page.evaluate(([x, y, w, h]) => {
-    const c = document.getElementById("game");
-    const px = c.getContext("2d").getImageData(Math.round(x - w / 2), Math.round(y - h / 2), Math.round(w), Math.round(h)).data;
+  return page.evaluate(async ([x, y, w, h]) => {
+    const px = await window.facepuzzle.pixels(x - w / 2, y - h / 2, w, h);
     let dark = 0;
     for (let i = 0; i < px.length; i += 4) if (px[i] + px[i + 1] + px[i + 2] < 200) ++dark;
     return dark / (px.length / 4);

@@ -1,0 +1,241 @@
+// Paints the frames the game records (src/engine/web/FrameRecord.h) on a Canvas 2D context.
+// web/paintgl.js paints the same frames with WebGL and draws its labels with this file's text
+// code; web/paint.js picks one for the page. A painter is made on a canvas with a function that
+// gives a picture's region of an atlas page, region(key) -> [image, x, y, w, h] or null.
+"use strict";
+(function () {
+  const P = (window.FacePuzzlePaint = window.FacePuzzlePaint || {});
+
+  const to255 = (v) => Math.max(0, Math.min(255, Math.round(v * 255)));
+  const rgb = (r, g, b) => "rgb(" + to255(r) + "," + to255(g) + "," + to255(b) + ")";
+  const rgba = (r, g, b, a) => "rgba(" + to255(r) + "," + to255(g) + "," + to255(b) + "," + Math.max(0, Math.min(1, a)) + ")";
+  const white = (r, g, b) => r > 0.995 && g > 0.995 && b > 0.995;
+
+  // Labels: the same face, wrapping and outline whichever painter shows them.
+  const fontOf = (size, bold) => (bold ? "bold " : "") + size.toFixed(1) + 'px "GameText", sans-serif';
+  const lineHeight = (size) => size * 1.25;
+  // Wrapped lines of a label, kept while the label stays the same.
+  const wrapped = new Map();
+  function lines(ctx, text, font, width) {
+    const id = font + "|" + width + "|" + text;
+    let out = wrapped.get(id);
+    if (out) return out;
+    if (wrapped.size > 500) wrapped.clear();
+    ctx.font = font;
+    out = [];
+    for (const para of text.split("\n")) {
+      let line = "";
+      for (const word of para.split(" ")) {
+        const next = line ? line + " " + word : word;
+        if (line && ctx.measureText(next).width > width) { out.push(line); line = word; } else line = next;
+      }
+      out.push(line);
+    }
+    wrapped.set(id, out);
+    return out;
+  }
+  // f and o are the fill and outline colours (rgba arrays), ow the outline's width.
+  function label(ctx, text, x, y, w, h, size, align, bold, f, o, ow) {
+    const font = fontOf(size, bold);
+    const ls = lines(ctx, text, font, w + 1);
+    const lh = lineHeight(size);
+    ctx.font = font;
+    ctx.textBaseline = "middle";
+    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+    const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
+    let ty = y + h / 2 - ((ls.length - 1) * lh) / 2;
+    for (const l of ls) {
+      if (ow > 0 && o[3] > 0) {
+        ctx.lineJoin = "round";
+        ctx.lineWidth = ow * 2;
+        ctx.strokeStyle = rgba(o[0], o[1], o[2], o[3]);
+        ctx.strokeText(l, tx, ty);
+      }
+      ctx.fillStyle = rgba(f[0], f[1], f[2], f[3]);
+      ctx.fillText(l, tx, ty);
+      ty += lh;
+    }
+  }
+  // The box a label's ink can reach, outline included: [left, top, right, bottom] in the
+  // label's coordinates (may reach past its w x h).
+  function labelBounds(ctx, text, x, y, w, h, size, align, bold, ow) {
+    const font = fontOf(size, bold);
+    const ls = lines(ctx, text, font, w + 1);
+    const lh = lineHeight(size);
+    ctx.font = font;
+    ctx.textBaseline = "middle";
+    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+    const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
+    let ty = y + h / 2 - ((ls.length - 1) * lh) / 2;
+    let l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
+    for (const line of ls) {
+      const m = ctx.measureText(line);
+      l = Math.min(l, tx - m.actualBoundingBoxLeft);
+      r = Math.max(r, tx + m.actualBoundingBoxRight);
+      t = Math.min(t, ty - Math.max(m.actualBoundingBoxAscent, m.fontBoundingBoxAscent || 0));
+      b = Math.max(b, ty + Math.max(m.actualBoundingBoxDescent, m.fontBoundingBoxDescent || 0));
+      ty += lh;
+    }
+    const m = (ow > 0 ? ow : 0) + 2;
+    return l > r ? null : [l - m, t - m, r + m, b + m];
+  }
+  P.label = label;
+  P.labelBounds = labelBounds;
+
+  P.make2d = function (canvas, region) {
+    const ctx = canvas.getContext("2d", { alpha: false });
+    if (!ctx) return null;
+    // A picture multiplied by a colour, made once per colour.
+    const tintedCache = new Map();
+    function tinted(key, reg, r, g, b) {
+      const q = (v) => Math.round(v * 63);
+      const id = key + "|" + q(r) + "," + q(g) + "," + q(b);
+      let c = tintedCache.get(id);
+      if (c) return c;
+      if (tintedCache.size > 400) tintedCache.clear();
+      c = document.createElement("canvas");
+      c.width = reg[3];
+      c.height = reg[4];
+      const t = c.getContext("2d");
+      t.drawImage(reg[0], reg[1], reg[2], reg[3], reg[4], 0, 0, reg[3], reg[4]);
+      t.globalCompositeOperation = "multiply";
+      t.fillStyle = rgb(r, g, b);
+      t.fillRect(0, 0, reg[3], reg[4]);
+      t.globalCompositeOperation = "destination-in";
+      t.drawImage(reg[0], reg[1], reg[2], reg[3], reg[4], 0, 0, reg[3], reg[4]);
+      tintedCache.set(id, c);
+      return c;
+    }
+
+    function roundedPath(x, y, w, h, rad) {
+      ctx.beginPath();
+      if (rad <= 0.5) { ctx.rect(x, y, w, h); return; }
+      ctx.moveTo(x + rad, y);
+      ctx.arcTo(x + w, y, x + w, y + h, rad);
+      ctx.arcTo(x + w, y + h, x, y + h, rad);
+      ctx.arcTo(x, y + h, x, y, rad);
+      ctx.arcTo(x, y, x + w, y, rad);
+      ctx.closePath();
+    }
+
+    function picture(key, x, y, w, h, r, g, b, a, fx, fy, u0, v0, u1, v1) {
+      const reg = region(key);
+      if (!reg || a <= 0) return;
+      const src = white(r, g, b) ? reg[0] : tinted(key, reg, r, g, b);
+      const ox = src === reg[0] ? reg[1] : 0, oy = src === reg[0] ? reg[2] : 0;
+      const sx = ox + u0 * reg[3], sy = oy + v0 * reg[4], sw = (u1 - u0) * reg[3], sh = (v1 - v0) * reg[4];
+      if (sw <= 0 || sh <= 0) return;
+      ctx.globalAlpha = a;
+      if (fx || fy) {
+        ctx.save();
+        ctx.translate(x + (fx ? w : 0), y + (fy ? h : 0));
+        ctx.scale(fx ? -1 : 1, fy ? -1 : 1);
+        ctx.drawImage(src, sx, sy, sw, sh, 0, 0, w, h);
+        ctx.restore();
+      } else {
+        ctx.drawImage(src, sx, sy, sw, sh, x, y, w, h);
+      }
+      ctx.globalAlpha = 1;
+    }
+
+    function radial(key, x, y, w, h, amount, r, g, b, a) {
+      if (amount <= 0) return;
+      ctx.save();
+      const cx = x + w / 2, cy = y + h / 2, rad = Math.hypot(w, h);
+      ctx.beginPath();
+      ctx.moveTo(cx, cy);
+      ctx.arc(cx, cy, rad, -Math.PI / 2, -Math.PI / 2 + Math.PI * 2 * Math.min(1, amount));
+      ctx.closePath();
+      ctx.clip();
+      if (key === null) {
+        ctx.fillStyle = rgba(r, g, b, a);
+        ctx.fillRect(x, y, w, h);
+      } else {
+        picture(key, x, y, w, h, r, g, b, a, 0, 0, 0, 0, 1, 1);
+      }
+      ctx.restore();
+    }
+
+    function paint(ops, strings) {
+      let i = 0;
+      const n = ops.length;
+      while (i < n) {
+        const op = ops[i++];
+        switch (op) {
+          case 1: {  // background
+            const g = ctx.createLinearGradient(0, ops[i + 1], 0, ops[i + 1] + ops[i + 3]);
+            g.addColorStop(0, rgba(ops[i + 4], ops[i + 5], ops[i + 6], 1));
+            g.addColorStop(1, rgba(ops[i + 8], ops[i + 9], ops[i + 10], 1));
+            ctx.fillStyle = g;
+            ctx.fillRect(ops[i], ops[i + 1], ops[i + 2], ops[i + 3]);
+            i += 12;
+            break;
+          }
+          case 2:
+            picture(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
+                    ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12], ops[i + 13], ops[i + 14]);
+            i += 15;
+            break;
+          case 3: {  // rounded panel, maybe seen through a clip
+            const clipped = ops[i + 11] >= 0;
+            if (clipped) {
+              ctx.save();
+              ctx.beginPath();
+              ctx.rect(ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12]);
+              ctx.clip();
+            }
+            roundedPath(ops[i], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4]);
+            ctx.fillStyle = rgba(ops[i + 5], ops[i + 6], ops[i + 7], ops[i + 8]);
+            ctx.fill();
+            if (clipped) ctx.restore();
+            i += 13;
+            break;
+          }
+          case 4:
+            ctx.beginPath();
+            ctx.arc(ops[i], ops[i + 1], ops[i + 2], 0, Math.PI * 2);
+            ctx.fillStyle = rgba(ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6]);
+            ctx.fill();
+            i += 7;
+            break;
+          case 5:
+            ctx.beginPath();
+            ctx.moveTo(ops[i], ops[i + 1]);
+            ctx.lineTo(ops[i + 2], ops[i + 3]);
+            ctx.lineTo(ops[i + 4], ops[i + 5]);
+            ctx.lineTo(ops[i + 6], ops[i + 7]);
+            ctx.closePath();
+            ctx.fillStyle = rgba(ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]);
+            ctx.fill();
+            i += 12;
+            break;
+          case 6:
+            radial(ops[i] < 0 ? null : strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5],
+                   ops[i + 6], ops[i + 7], ops[i + 8], ops[i + 9]);
+            i += 10;
+            break;
+          case 7:
+            label(ctx, strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
+                  [ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]], [ops[i + 12], ops[i + 13], ops[i + 14], ops[i + 15]],
+                  ops[i + 16]);
+            i += 17;
+            break;
+          default:
+            console.warn("facepuzzle: unknown drawing command " + op);
+            return;
+        }
+      }
+    }
+
+    return {
+      kind: "2d",
+      canvas,
+      paint,
+      // RGBA bytes of a box of what was painted last, rows from the top.
+      pixels(x, y, w, h) { return ctx.getImageData(x, y, w, h).data; },
+      // Waits for the drawing to be done (the benchmark's measure of the whole frame).
+      finish() { ctx.getImageData(0, 0, 1, 1); },
+      lost() { return ctx.isContextLost ? ctx.isContextLost() : false; },
+    };
+  };
+})();

@@ -282,6 +282,7 @@
     draw,
     frameTime,
     screen,  // the painter: screen.kind(), screen.afterPaint(fn)
+    region,  // where a picture is in the atlas pages, for painters made by the tests
     finishEachFrame(on) { finishEachFrame = !!on; },
     sound,
     openUrl(url) {

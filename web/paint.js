@@ -1,65 +1,85 @@
-// Which painter shows the game's frames: WebGL (web/paintgl.js) where the device draws it on its
-// graphics chip, Canvas 2D (web/paint2d.js) otherwise. A lost WebGL context is painted over by
-// Canvas 2D on a canvas of its own until the context comes back, so the player never sees a
-// blank screen; after a few losses the page stays with Canvas 2D.
+// Which painter shows the game's frames. Canvas 2D (web/paint2d.js) paints on the page's canvas;
+// WebGL (web/paintgl.js) on a canvas laid over it, which lets no input through. By default the
+// first frames are Canvas 2D's (a WebGL context takes a while to make), then WebGL takes over if
+// a graphics chip draws it; where WebGL would be drawn in software, Canvas 2D stays. A lost WebGL
+// context is hidden and Canvas 2D paints until the context comes back, so the player never sees
+// a blank screen; after a few losses Canvas 2D stays for good.
 "use strict";
 (function () {
   const P = (window.FacePuzzlePaint = window.FacePuzzlePaint || {});
   const MAX_LOSSES = 3;
 
   // canvas: the page's canvas (it takes the input and sets the size); region(key) as the
-  // painters take it; choice: "gl" (WebGL even when the browser draws it in software), "2d",
-  // or anything else for the default.
+  // painters take it; choice: "gl" (WebGL from the first frame, even in software), "2d" (Canvas
+  // 2D only), or anything else for the default.
   P.screen = function (canvas, region, choice) {
-    let gl = null, two = null, cover = null, losses = 0, wasLost = false;
+    let two = null, gl = null, glCanvas = null, active = null, losses = 0, wasLost = false;
+    let tried = choice === "gl" || choice === "2d", decided = tried;
     const waiting = [];
-    if (choice !== "2d") gl = P.makeGL(canvas, region, { refuseSoftware: choice !== "gl" });
-    // A canvas that refused WebGL still takes a 2D context; one that has WebGL does not.
-    if (!gl) two = P.make2d(canvas, region);
 
-    // Canvas 2D over the WebGL canvas while that is lost.
-    function coverCanvas() {
-      if (!cover) {
-        cover = document.createElement("canvas");
-        cover.className = "paint-cover";
-        cover.style.cssText = "position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none";
-        canvas.insertAdjacentElement("afterend", cover);
-        two = P.make2d(cover, region);
+    function startGL(evenInSoftware) {
+      glCanvas = document.createElement("canvas");
+      glCanvas.className = "paint-gl";
+      glCanvas.style.cssText = "position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none;display:none";
+      glCanvas.width = canvas.width;
+      glCanvas.height = canvas.height;
+      canvas.insertAdjacentElement("afterend", glCanvas);
+      try {
+        gl = P.makeGL(glCanvas, region);
+      } catch (e) {
+        console.warn("facepuzzle: WebGL did not start (" + e.message + "); drawing with Canvas 2D");
+        gl = null;
       }
-      if (cover.width !== canvas.width) cover.width = canvas.width;
-      if (cover.height !== canvas.height) cover.height = canvas.height;
-      cover.style.display = "";
-      return two;
+      if (gl && gl.software && !evenInSoftware) {
+        gl.release();
+        gl = null;
+      }
+      if (!gl) {
+        glCanvas.remove();
+        glCanvas = null;
+      }
     }
+    if (choice === "gl") startGL(true);
 
-    let active = gl || two;
     function paint(ops, strings) {
+      let painted = false;
       if (gl) {
         const lost = gl.lost();
         if (lost && !wasLost && ++losses >= MAX_LOSSES) console.warn("facepuzzle: the WebGL context was lost " + losses + " times; drawing with Canvas 2D from now on");
         wasLost = lost;
-        if (!lost && losses < MAX_LOSSES && gl.paint(ops, strings)) {
-          if (cover) cover.style.display = "none";
-          active = gl;
-        } else {
-          active = coverCanvas();
-          active.paint(ops, strings);
+        if (!lost && losses < MAX_LOSSES) {
+          if (glCanvas.width !== canvas.width) glCanvas.width = canvas.width;
+          if (glCanvas.height !== canvas.height) glCanvas.height = canvas.height;
+          painted = gl.paint(ops, strings);
         }
-      } else {
+        glCanvas.style.display = painted ? "" : "none";
+        if (painted) active = gl;
+      }
+      if (!painted) {
+        if (!two) two = P.make2d(canvas, region);
         two.paint(ops, strings);
+        active = two;
       }
       if (waiting.length) for (const fn of waiting.splice(0)) fn(active, ops, strings);
+      if (!tried) {
+        tried = true;
+        const later = window.requestIdleCallback || ((fn) => setTimeout(fn, 100));
+        later(() => { startGL(false); decided = true; }, { timeout: 500 });
+      }
     }
 
     return {
       paint,
       // The painter of the last frame: "gl" or "2d".
-      kind: () => active.kind,
+      kind: () => (active ? active.kind : null),
       // fn(painter, ops, strings) runs right after the next frame is painted, while what it
       // painted can still be read (painter.pixels(x, y, w, h)).
       afterPaint(fn) { waiting.push(fn); },
       // Waits for the last frame's drawing to be done (the benchmark's measure of a whole frame).
-      finish() { active.finish(); },
+      finish() { if (active) active.finish(); },
+      // Whether the painter is picked for good (the default picks after the first frame).
+      decided: () => decided,
+      // The WebGL painter, if there is one (for the tests).
       gl: () => gl,
     };
   };

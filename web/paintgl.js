@@ -72,6 +72,10 @@ void main() {
                          preserveDrawingBuffer: false, failIfMajorPerformanceCaveat: !!options.refuseSoftware };
     const gl = canvas.getContext("webgl2", attributes) || canvas.getContext("webgl", attributes);
     if (!gl) return null;
+    // Drawn by the CPU, not a graphics chip: there Canvas 2D is quicker.
+    const info = gl.getExtension("WEBGL_debug_renderer_info");
+    const chip = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    const software = /swiftshader|llvmpipe|softpipe|software|basic render/i.test(chip);
 
     let program = null, vbo = null, ibo = null, whiteTex = null, u = {};
     let textures = new Map();           // atlas page image -> texture
@@ -427,6 +431,14 @@ void main() {
       kind: "gl",
       canvas,
       gl,
+      chip,
+      software,
+      // Gives the context back (a page may hold only a few).
+      release() {
+        lost = true;
+        const ext = gl.getExtension("WEBGL_lose_context");
+        if (ext) ext.loseContext();
+      },
       paint,
       // RGBA bytes of a box of the frame just painted (in the same task), rows from the top.
       pixels(x, y, w, h) {

@@ -47,22 +47,46 @@ function bytes(files, before) {
   return { raw, zipped };
 }
 
-async function winScreenFrames(browser, url) {
+// The win screen of level 1 with its confetti, painted by one renderer ("2d" or "gl"). Each frame
+// gives its work (game step, recording and painting, as the page times it), the time since the
+// frame before (requestAnimationFrame to requestAnimationFrame: what the player sees, with the
+// browser's own drawing behind it) and, with finish set, the work with the frame's drawing waited
+// for (a one-pixel read, so Canvas 2D's deferred drawing and the GPU's are both counted). The
+// window starts at the confetti's first frame and lasts three seconds.
+async function winScreenFrames(browser, url, renderer, finish) {
   const context = await t.phone(browser);
-  const page = await t.open(context, url + "?seed=1");
+  const page = await t.open(context, url + "?seed=1&renderer=" + renderer);
   const d = await t.until(page, (x) => t.find(x, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "pictures");
+  const painter = await page.evaluate(() => window.facepuzzle.renderer());
+  if (painter !== renderer) throw new Error(`asked for the ${renderer} renderer, the page paints with ${painter}`);
+  await page.evaluate((finishEach) => {
+    const sizes = { 1: 12, 2: 15, 3: 13, 4: 7, 5: 12, 6: 10, 7: 17 };
+    const host = window.FacePuzzleHost, draw = host.draw, frameTime = host.frameTime;
+    let last = null;
+    window.benchFrames = [];
+    host.draw = (ops, strings, count) => { last = ops; draw(ops, strings, count); };
+    host.frameTime = (ms) => {
+      frameTime(ms);
+      let quads = 0;
+      for (let i = 0; i < last.length; i += 1 + sizes[last[i]]) if (last[i] === 5) ++quads;
+      window.benchFrames.push([performance.now(), ms, quads]);
+    };
+    host.finishEachFrame(finishEach);
+  }, finish);
   const script = t.linePairs(d).map(([a, b], i) => `${i * 0.6} drag ${a[0]} ${a[1]} ${b[0]} ${b[1]} 0.3`).join("\n");
   await page.evaluate((s) => window.facepuzzle.script(s), script);
   await t.until(page, (x) => x.objects.some((o) => o.path === "Canvas/nextButton"), "the win screen");
-  const before = (await page.evaluate(() => window.facepuzzle.frameTimes())).length;
-  await page.waitForTimeout(2000);
-  const all = await page.evaluate(() => window.facepuzzle.frameTimes());
+  await page.waitForTimeout(2500);
+  const all = await page.evaluate(() => window.benchFrames);
   await context.close();
-  return all.slice(before);
+  const first = all.findIndex((f) => f[2] >= 20);
+  if (first < 1) throw new Error("no confetti on the win screen");
+  const win = all.filter((f, i) => i >= first && f[0] < all[first][0] + 3000);
+  return { work: win.map((f) => f[1]), intervals: win.map((f) => f[0] - all[all.indexOf(f) - 1][0]), quads: Math.max(...win.map((f) => f[2])) };
 }
 
 (async () => {
-  const browser = await t.launch();
+  const browser = await t.launch(process.env.FP_BENCH_ARGS ? process.env.FP_BENCH_ARGS.split(" ") : []);
   const server = await t.serve();
   const emptyServer = await t.serve(process.env.FP_EMPTY_SITE);
   try {
@@ -75,13 +99,35 @@ async function winScreenFrames(browser, url) {
       empty.push((await load(browser, emptyServer.url + "empty.html")).first);
     }
     const before = bytes(files.files, files.first), all = bytes(files.files);
-    const frames = await winScreenFrames(browser, server.url);
+    // Both renderers on the same win screen, taking turns, a few times each.
+    const wins = Number(process.env.FP_BENCH_WIN_RUNS || 3);
+    const painted = {};
+    for (let i = 0; i < wins; ++i) {
+      for (const renderer of ["2d", "gl"]) {
+        for (const finish of [false, true]) {
+          const r = await winScreenFrames(browser, server.url, renderer, finish);
+          const p = (painted[renderer + finish] = painted[renderer + finish] || { work: [], intervals: [], quads: 0 });
+          p.work.push(...r.work);
+          p.intervals.push(...r.intervals);
+          p.quads = Math.max(p.quads, r.quads);
+        }
+      }
+    }
     console.log("web build, headless chromium, phone emulation 390x844 at 3x, " + runs + " fresh loads each");
     console.log(`bytes before the first frame: ${mb(before.raw)} as sent, ${mb(before.zipped)} gzip-compressed (aim: under 3 MB compressed)`);
     console.log(`bytes in all:                 ${mb(all.raw)} as sent, ${mb(all.zipped)} gzip-compressed (aim: under 8 MB)`);
     const gm = median(game), em = median(empty);
     console.log(`navigation to first frame:    ${gm.toFixed(0)} ms median (game) vs ${em.toFixed(0)} ms (empty emscripten page): ${(gm / em).toFixed(2)} x (aim: within 1.5 x)`);
-    console.log(`win screen with confetti:     ${frames.length} frames, frame work p50 ${pct(frames, 50).toFixed(2)} ms, p95 ${pct(frames, 95).toFixed(2)} ms, max ${Math.max(...frames).toFixed(2)} ms (aim: p95 under 16.7 ms)`);
+    const ms = (xs) => `p50 ${pct(xs, 50).toFixed(2)} p95 ${pct(xs, 95).toFixed(2)} max ${Math.max(...xs).toFixed(2)} ms`;
+    console.log(`win screen with confetti (aim: p95 under 16.7 ms), ${wins} wins each, three seconds from the confetti's first frame:`);
+    for (const [renderer, name] of [["2d", "Canvas 2D"], ["gl", "WebGL"]]) {
+      const plain = painted[renderer + false], finished = painted[renderer + true];
+      console.log(`  ${name.padEnd(9)} ${plain.work.length} frames, up to ${plain.quads} confetti quads`);
+      console.log(`    frame work:                  ${ms(plain.work)}`);
+      console.log(`    frame to frame (rAF):        ${ms(plain.intervals)}`);
+      console.log(`    frame work, drawing waited:  ${ms(finished.work)}`);
+      console.log(`    frame to frame, waited:      ${ms(finished.intervals)}`);
+    }
   } finally {
     await browser.close();
     await server.close();

@@ -40,9 +40,9 @@ async function serve(root = site) {
   };
 }
 
-async function launch() {
+async function launch(args = []) {
   if (!fs.existsSync(path.join(site, "facepuzzle.wasm"))) throw new Error(`no web build in ${site} (run tools/web.sh --build-only)`);
-  return chromium.launch({ executablePath: chromiumPath, headless: true });
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args });
 }
 
 // A phone: 390 x 844 points at three device pixels each, touch.

@@ -1,0 +1,231 @@
+// The two painters of the page: WebGL shows the first screen as Canvas 2D does, both paint every
+// kind of drawing command alike (the same frame painted by each, compared pixel by pixel with a
+// little tolerance for edge smoothing), and the page keeps drawing when WebGL is missing, drawn
+// in software or lost.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const t = require("./support");
+
+let server, browser;
+test.before(async () => { server = await t.serve(); browser = await t.launch(); });
+test.after(async () => { await browser.close(); await server.close(); });
+
+const settled = (page) => t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").length > 0 &&
+                                  t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "the pictures to appear");
+const renderer = (page) => page.evaluate(() => window.facepuzzle.renderer());
+
+// The first screen's label and pictures stand where the dump puts them.
+async function firstScreenShown(page, who) {
+  const d = await settled(page);
+  assert.equal(t.text(d, "levelLabel"), "LEVEL 1");
+  const label = d.objects.find((o) => o.name === "levelLabel");
+  assert.ok(await t.darkShare(page, label.screen, label.size) > 0.04, `${who}: the level label is drawn`);
+  const pictures = t.find(d, (o) => o.tag === "Smile");
+  const at = (name) => pictures.find((p) => p.name === name).screen;
+  const gap = [(at("f0")[0] + at("s0")[0]) / 2, (at("f0")[1] + at("f1")[1]) / 2];
+  const card = await t.pixel(page, gap);
+  assert.ok(await t.standOut(page, gap, card, 25) < 0.02, `${who}: nothing is drawn between the pictures`);
+  for (const p of pictures) assert.ok(await t.standOut(page, p.screen, card) > 0.1, `${who}: ${p.sprite} is drawn at ${p.screen}`);
+  return d;
+}
+
+test("WebGL paints the first screen: LEVEL 1 and the level's pictures where the dump puts them", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=1&renderer=gl");
+  assert.equal(await renderer(page), "gl");
+  await firstScreenShown(page, "WebGL");
+  assert.deepEqual(page.lines.filter((l) => /^pageerror|^facepuzzle: (WebGL|shader|program)/.test(l)), []);
+  await context.close();
+});
+
+// Paints frames with both painters on canvases of their own and compares them. Of the pixels
+// either painter inks (away from the frame's first colour), the share that differ by more than
+// `far` in some channel; and how many pixels were inked at all.
+async function compare(page, frames, size) {
+  return page.evaluate(([frames, size]) => {
+    const [w, h] = size;
+    const make = (kind) => {
+      const c = document.createElement("canvas");
+      c.width = w;
+      c.height = h;
+      return kind === "2d" ? FacePuzzlePaint.make2d(c, FacePuzzleHost.region) : FacePuzzlePaint.makeGL(c, FacePuzzleHost.region);
+    };
+    const two = make("2d"), gl = make("gl");
+    const out = frames.map(({ ops, strings }) => {
+      const f = new Float32Array(ops);
+      two.paint(f, strings);
+      gl.paint(f, strings);
+      const a = two.pixels(0, 0, w, h), b = gl.pixels(0, 0, w, h);
+      let inked = 0, far = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const ink = (p) => Math.abs(p[i] - a[0]) + Math.abs(p[i + 1] - a[1]) + Math.abs(p[i + 2] - a[2]) > 24;
+        if (!ink(a) && !ink(b)) continue;
+        ++inked;
+        if (Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > 64) ++far;
+      }
+      return { inked, far: far / Math.max(1, inked) };
+    });
+    gl.release();
+    return out;
+  }, [frames, size]);
+}
+
+// One frame per kind of command, on a dark background, in the layout of src/engine/web/FrameRecord.h.
+function commandFrames(pics) {
+  const [a, b] = pics;
+  const bg = [1, 0, 0, 600, 600, 0.1, 0.1, 0.15, 1, 0.1, 0.1, 0.15, 1];
+  const cases = [
+    ["background gradient", [], [1, 0, 100, 600, 400, 1, 0.8, 0.2, 1, 0.2, 0.4, 1, 1]],
+    ["pictures: plain, tinted, faded", [a, b],
+     [2, 0, 20, 20, 260, 260, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1],
+     [2, 1, 300, 20, 260, 260, 0.3, 0.9, 0.4, 1, 0, 0, 0, 0, 1, 1],
+     [2, 0, 20, 300, 260, 260, 1, 1, 1, 0.5, 0, 0, 0, 0, 1, 1]],
+    ["pictures: flipped across and upside down, halves", [a],
+     [2, 0, 20, 20, 260, 260, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1],
+     [2, 0, 300, 20, 260, 260, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1],
+     [2, 0, 20, 300, 130, 260, 1, 1, 1, 1, 0, 0, 0, 0, 0.5, 1],
+     [2, 0, 330, 300, 130, 260, 1, 1, 1, 1, 1, 0, 0.5, 0, 1, 1]],
+    ["rounded panels, one seen through a clip", [],
+     [3, 30, 30, 300, 200, 40, 0.9, 0.9, 1, 1, 0, 0, -1, -1],
+     [3, 60, 300, 480, 250, 90, 0.3, 0.8, 0.4, 0.7, 100, 250, 300, 200],
+     [3, 400, 40, 150, 150, 0, 1, 0.5, 0.2, 1, 0, 0, -1, -1]],
+    ["discs", [],
+     [4, 150, 150, 110, 1, 0.8, 0.1, 1], [4, 420, 200, 60.5, 0.2, 0.6, 1, 0.6], [4, 300, 450, 4.5, 1, 1, 1, 1]],
+    ["quads: a line strip's segments and turned confetti", [],
+     [5, 40, 60, 540, 300, 548, 314, 48, 74, 0.4, 0.9, 0.3, 1],
+     [5, 100, 400, 180, 380, 200, 460, 120, 480, 1, 0.3, 0.5, 1],
+     [5, 300, 500, 330, 470, 360, 500, 330, 530, 0.9, 0.9, 0.2, 0.8]],
+    ["radial fills: plain and a picture, under and over half a turn", [a],
+     [6, -1, 20, 20, 260, 260, 0.3, 1, 0.9, 0.3, 1],
+     [6, -1, 300, 20, 260, 260, 0.8, 0.3, 0.6, 1, 0.8],
+     [6, 0, 20, 300, 260, 260, 0.65, 1, 1, 1, 1],
+     [6, 0, 300, 300, 260, 260, 0.2, 1, 1, 1, 1]],
+    ["labels: aligned, wrapped, outlined", ["LEVEL 1", "Join the pairs, then tap NEXT", "GREAT!"],
+     [7, 0, 20, 20, 560, 90, 64, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0],
+     [7, 1, 20.4, 140.6, 300, 200, 44, 0, 0, 0.9, 0.9, 1, 1, 0, 0, 0, 0, 0],
+     [7, 2, 20, 380, 560, 160, 110, 2, 1, 1, 1, 1, 1, 0.2, 0.6, 0.2, 1, 8]],
+  ];
+  return cases.map(([name, strings, ...cmds]) => ({ name, ops: bg.concat(...cmds), strings }));
+}
+
+test("both painters paint each kind of command alike", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=1&renderer=2d");
+  await settled(page);
+  // Two pictures of the first atlas page, which is in by the first frame.
+  const pics = await page.evaluate(async () => {
+    const index = await (await fetch("atlas.json")).json();
+    return Object.entries(index.pictures).filter(([k, r]) => r[0] === 0 && !k.startsWith("shape:")).map(([k]) => k).slice(0, 2);
+  });
+  assert.equal(pics.length, 2);
+  const frames = commandFrames(pics);
+  const results = await compare(page, frames, [600, 600]);
+  if (process.env.FP_SHOW) console.log(JSON.stringify(results));
+  results.forEach((r, i) => {
+    assert.ok(r.inked > 2000, `${frames[i].name}: painted (${r.inked} pixels)`);
+    assert.ok(r.far < 0.02, `${frames[i].name}: ${(r.far * 100).toFixed(2)} % of the painted pixels differ`);
+  });
+  await context.close();
+});
+
+// The next recorded frame that passes a test of its commands.
+const sizes = { 1: 12, 2: 15, 3: 13, 4: 7, 5: 12, 6: 10, 7: 17 };
+function grabFrame(page, minQuads) {
+  return page.evaluate(([sizes, minQuads]) => new Promise((resolve) => {
+    const next = () => FacePuzzleHost.screen.afterPaint((p, ops, strings) => {
+      let quads = 0;
+      for (let i = 0; i < ops.length; i += 1 + sizes[ops[i]]) if (ops[i] === 5) ++quads;
+      if (quads >= minQuads) resolve({ ops: Array.from(ops), strings: strings.slice() });
+      else next();
+    });
+    next();
+  }), [sizes, minQuads]);
+}
+
+test("both painters paint a level in the middle of a drag and the win screen's confetti alike", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=1&renderer=2d");
+  const d = await settled(page);
+  const pairs = t.linePairs(d);
+  // The first pair joined slowly, the frame taken while the line follows the finger.
+  const [from, to] = pairs[0];
+  assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), `0 drag ${from[0]} ${from[1]} ${to[0]} ${to[1]} 1.5`), "");
+  await page.waitForTimeout(700);
+  const dragging = await grabFrame(page, 1);
+  await page.waitForTimeout(1200);
+  const rest = pairs.slice(1).map(([a, b], i) => `${i * 0.6} drag ${a[0]} ${a[1]} ${b[0]} ${b[1]} 0.3`).join("\n");
+  assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), rest), "");
+  const confetti = await grabFrame(page, 40);
+  const kinds = (f) => new Set(f.ops.filter((v, i, ops) => { let k = 0; while (k < i) k += 1 + sizes[ops[k]]; return k === i; }));
+  for (const op of [1, 2, 3, 5, 7]) assert.ok(kinds(dragging).has(op) && kinds(confetti).has(op), `both frames have commands of kind ${op}`);
+  const results = await compare(page, [dragging, confetti], [390 * t.DPR, 844 * t.DPR]);
+  if (process.env.FP_SHOW) console.log(JSON.stringify(results));
+  for (const [i, name] of ["the drag", "the confetti"].entries()) {
+    assert.ok(results[i].inked > 100000, `${name}: painted`);
+    assert.ok(results[i].far < 0.01, `${name}: ${(results[i].far * 100).toFixed(2)} % of the painted pixels differ`);
+  }
+  await context.close();
+});
+
+// WebGL that a browser has not got, or draws in software.
+const noWebGL = () => {
+  const get = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    return kind === "webgl" || kind === "webgl2" ? null : get.call(this, kind, ...rest);
+  };
+};
+const onAChip = () => {
+  for (const C of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+    const get = C.prototype.getParameter;
+    C.prototype.getParameter = function (p) { return p === 0x9246 || p === this.RENDERER ? "Test GPU 1000" : get.call(this, p); };
+  }
+};
+
+test("the painter picked: WebGL on a graphics chip, Canvas 2D where WebGL is software or missing", async () => {
+  const cases = [
+    { name: "a graphics chip", init: onAChip, query: "", want: "gl" },
+    { name: "WebGL in software (this machine's)", init: null, query: "", want: "2d" },
+    { name: "no WebGL, asked for", init: noWebGL, query: "&renderer=gl", want: "2d" },
+    { name: "Canvas 2D asked for on a chip", init: onAChip, query: "&renderer=2d", want: "2d" },
+  ];
+  for (const c of cases) {
+    const context = await t.phone(browser);
+    if (c.init) await context.addInitScript(c.init);
+    const page = await t.open(context, server.url + "?seed=1" + c.query);
+    await settled(page);
+    // The default starts with Canvas 2D and looks for WebGL once the game runs.
+    await page.waitForFunction(() => FacePuzzleHost.screen.decided());
+    await page.waitForTimeout(100);
+    assert.equal(await renderer(page), c.want, c.name);
+    await firstScreenShown(page, c.name);
+    assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), [], c.name);
+    await context.close();
+  }
+});
+
+test("a lost WebGL context: Canvas 2D paints until it is back, and for good after a few losses", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=1&renderer=gl");
+  await firstScreenShown(page, "before the loss");
+  // The extension is not handed out while the context is lost: kept from before.
+  await page.evaluate(() => { window.loseContext = FacePuzzleHost.screen.gl().gl.getExtension("WEBGL_lose_context"); });
+  const lose = (how) => page.evaluate((h) => (h === "lose" ? window.loseContext.loseContext() : window.loseContext.restoreContext()), how);
+  const glShown = () => page.evaluate(() => getComputedStyle(document.querySelector("canvas.paint-gl")).display !== "none");
+  for (let loss = 1; loss <= 3; ++loss) {
+    await lose("lose");
+    // The very next frame is painted, by Canvas 2D, and the lost canvas is out of sight.
+    assert.equal(await page.evaluate(() => new Promise((r) => FacePuzzleHost.screen.afterPaint((p) => r(p.kind)))), "2d", `loss ${loss}`);
+    assert.equal(await glShown(), false, `loss ${loss}: the lost canvas is hidden`);
+    await firstScreenShown(page, `lost ${loss}`);
+    await lose("restore");
+    await page.waitForFunction(() => !FacePuzzleHost.screen.gl().lost());
+    await page.waitForTimeout(100);
+    const want = loss < 3 ? "gl" : "2d";
+    assert.equal(await renderer(page), want, `restored after loss ${loss}`);
+    assert.equal(await glShown(), want === "gl", `restored after loss ${loss}: WebGL shown`);
+    await firstScreenShown(page, `restored ${loss}`);
+  }
+  assert.equal(page.lines.filter((l) => /lost 3 times/.test(l)).length, 1, "the console says once that WebGL is given up");
+  await context.close();
+});

@@ -74,12 +74,15 @@ async function winScreenFrames(browser, url, renderer, finish) {
     host.finishEachFrame(finishEach);
   }, finish);
   const script = t.linePairs(d).map(([a, b], i) => `${i * 0.6} drag ${a[0]} ${a[1]} ${b[0]} ${b[1]} 0.3`).join("\n");
-  await page.evaluate((s) => window.facepuzzle.script(s), script);
+  const pairs = t.linePairs(d).length;
+  const started = await page.evaluate((s) => { window.facepuzzle.script(s); return performance.now(); }, script);
   await t.until(page, (x) => x.objects.some((o) => o.path === "Canvas/nextButton"), "the win screen");
   await page.waitForTimeout(2500);
   const all = await page.evaluate(() => window.benchFrames);
   await context.close();
-  const first = all.findIndex((f) => f[2] >= 20);
+  // Once the last line is drawn, the many quads are the confetti's (a line being drawn is many too).
+  const drawn = started + ((pairs - 1) * 0.6 + 0.3) * 1000 + 100;
+  const first = all.findIndex((f) => f[0] > drawn && f[2] >= 20);
   if (first < 1) throw new Error("no confetti on the win screen");
   const win = all.filter((f, i) => i >= first && f[0] < all[first][0] + 3000);
   return { work: win.map((f) => f[1]), intervals: win.map((f) => f[0] - all[all.indexOf(f) - 1][0]), quads: Math.max(...win.map((f) => f[2])) };

@@ -156,6 +156,8 @@ test("both painters paint a level in the middle of a drag and the win screen's c
   await page.waitForTimeout(1200);
   const rest = pairs.slice(1).map(([a, b], i) => `${i * 0.6} drag ${a[0]} ${a[1]} ${b[0]} ${b[1]} 0.3`).join("\n");
   assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), rest), "");
+  // Once the level is won the lines stay as they are: the many quads then are the confetti.
+  await t.until(page, (x) => x.settings.SAVELEVEL === 1, "the level won");
   const confetti = await grabFrame(page, 40);
   const kinds = (f) => new Set(f.ops.filter((v, i, ops) => { let k = 0; while (k < i) k += 1 + sizes[ops[k]]; return k === i; }));
   for (const op of [1, 2, 3, 5, 7]) assert.ok(kinds(dragging).has(op) && kinds(confetti).has(op), `both frames have commands of kind ${op}`);

@@ -12,7 +12,7 @@ class World;
 struct Sprite;
 
 // One frame of the browser backend's drawing as a flat list of commands that the page's script
-// paints on a 2D canvas in a single call. Positions are canvas pixels, origin top left, y down;
+// paints in a single call (web/paint2d.js with Canvas 2D, web/paintgl.js with WebGL). Positions are canvas pixels, origin top left, y down;
 // colours are 0..1 with alpha. Pictures and texts are indices into `strings`.
 //
 //   Background  x y w h  top(rgba) bottom(rgba)

@@ -9,10 +9,10 @@
 #include "engine/web/FrameRecord.h"
 #include "engine/web/PointerInput.h"
 
-// The browser backend: the frame loop on requestAnimationFrame, drawing through the page's 2D
-// canvas, pointer and key input, local storage and the page's life cycle. The page's script
-// (web/host.js) does the drawing and forwards the page's events to the functions this backend
-// exports. This header keeps emscripten out of its users.
+// The browser backend: the frame loop on requestAnimationFrame, drawing through the page's
+// canvas, pointer and key input, local storage and the page's life cycle. The page's scripts
+// (web/host.js; web/paint*.js paint with WebGL or Canvas 2D) do the drawing and forward the
+// page's events to the functions this backend exports. This header keeps emscripten out of its users.
 
 namespace engine {
 

@@ -2,7 +2,8 @@
 // colour emoji font as the desktop draws them, and every painted shape the scene registers, packed
 // into PNG atlas pages with an index (atlas.json) that maps each picture to its page and square.
 // The pictures of the first screen go on the first pages, so the page can show the first frame
-// before the rest has loaded. Also writes the app icons.
+// before the rest has loaded. Also writes the app icons, the checked content (content.pack) and
+// the game's sounds (sounds.pack), made here so that the page does not spend its start making them.
 //
 //   bake_atlas --out DIR [--content DIR] [--emoji-font FILE]
 #include <SDL.h>
@@ -23,9 +24,11 @@
 #include "content/ContentPack.h"
 #include "content/Content.h"
 #include "engine/Render.h"
+#include "engine/SoundPack.h"
 #include "engine/sdl/ShapePaint.h"
 #include "engine/sdl/SpriteArt.h"
 #include "engine/web/FrameRecord.h"
+#include "presentation/SoundBank.h"
 
 namespace {
 
@@ -241,12 +244,22 @@ int main(int argc, char** argv) {
     for (const auto& [name, sprite] : session.world().Sprites()) keys.insert(engine::ArtKey(*sprite));
     const content::Content content = content::LoadContent(contentDir);
     AddContentPictures(content, keys);
+    std::filesystem::create_directories(out);
     // The checked content in one file: the page loads it instead of the JSON files.
     {
         std::ofstream pack(out + "/content.pack", std::ios::binary);
         pack << content::PackContent(content);
         if (!pack.flush()) {
             std::fprintf(stderr, "bake_atlas: cannot write %s/content.pack\n", out.c_str());
+            return 1;
+        }
+    }
+
+    {
+        std::ofstream pack(out + "/sounds.pack", std::ios::binary);
+        pack << engine::PackSounds(MakeGameSounds(44100, 22050));
+        if (!pack.flush()) {
+            std::fprintf(stderr, "bake_atlas: cannot write %s/sounds.pack\n", out.c_str());
             return 1;
         }
     }
@@ -265,7 +278,6 @@ int main(int argc, char** argv) {
         pics.push_back(std::move(p));
     }
     const int pages = Pack(pics);
-    std::filesystem::create_directories(out);
     nlohmann::json index;
     index["pages"] = nlohmann::json::array();
     for (int page = 0; page < pages; ++page) {

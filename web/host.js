@@ -118,22 +118,24 @@
   // once, the music starts with the touch.
   const sound = {
     ctx: null,
-    clips: new Map(),    // name -> { samples, rate, buffer }
+    clips: new Map(),    // name -> { data (16-bit samples), rate, buffer }
     music: null,         // the playing loop's source
     musicName: null,     // the loop the game wants
     started: 0,          // sources started, for the tests
+    // The samples are copied out of the game's memory as they are; each becomes an audio buffer
+    // when it is first played.
     load(name, samples, rate) {
       if (samples.length === 0) return;
-      const data = new Float32Array(samples.length);
-      for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
-      this.clips.set(name, { data, rate, buffer: null });
+      this.clips.set(name, { data: samples.slice(), rate, buffer: null });
     },
     buffer(name) {
       const c = this.clips.get(name);
       if (!c || !this.ctx) return null;
       if (!c.buffer) {
         c.buffer = this.ctx.createBuffer(1, c.data.length, c.rate);
-        c.buffer.getChannelData(0).set(c.data);
+        const out = c.buffer.getChannelData(0);
+        for (let i = 0; i < c.data.length; ++i) out[i] = c.data[i] / 32768;
+        c.data = null;
       }
       return c.buffer;
     },
@@ -198,6 +200,7 @@
       performance.mark("facepuzzle-first-frame");
       loading.remove();
       loadRestOfArt();
+      loadSounds();
       keepOffline();
       api._firstFrame();
     }
@@ -337,6 +340,23 @@
   const script = document.createElement("script");
   script.src = "facepuzzle.js";
   document.body.appendChild(script);
+
+  // The game's sounds, made when the site was built, come after the first frame; without them
+  // the game plays on silent.
+  function loadSounds() {
+    fetch("sounds.pack", { credentials: "same-origin" }).then((r) => {
+      if (!r.ok) throw new Error("HTTP " + r.status);
+      return r.arrayBuffer();
+    }).then((bytes) => {
+      if (!running) return;
+      const n = bytes.byteLength, p = Module._malloc(Math.max(1, n));
+      if (!p) throw new Error("no memory for them");
+      Module.HEAPU8.set(new Uint8Array(bytes), p);
+      const error = Module.UTF8ToString(Module._fp_sounds(p, n));
+      Module._free(p);
+      if (error) throw new Error(error);
+    }).catch((e) => console.warn("facepuzzle: the sounds could not be loaded (" + e.message + "); playing without sound"));
+  }
 
   // Offline after the first visit: the service worker keeps every file of this build. Once the
   // first frame is shown, the page asks the server which build it has (version.json, never kept

@@ -1,26 +1,37 @@
 // The game in a web page: the page's query (?seed=N&ads=MODE) arrives as the command line; the
 // game runs through the automation session like the desktop window, with the page's storage,
 // input and canvas, and the page's automation interface plays scripts and gives dumps.
+#include <emscripten.h>
+
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "automation/GameSession.h"
 #include "automation/Options.h"
 #include "automation/Script.h"
 #include "content/ContentPack.h"
+#include "engine/SoundPack.h"
 #include "engine/web/BrowserSettings.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebSound.h"
-#include "presentation/SoundBank.h"
 
 namespace {
 
 // Lives as long as the page: main returns while the animation frames go on.
 std::unique_ptr<automation::GameSession> session;
+bool running = false;  // the session has started and its frames run
 automation::Options options;
-// Made once, after the first frame: a session started again reuses them.
+// Made when the site was built; the page hands them in after the first frame (fp_sounds). A
+// session started again reuses them.
 std::vector<engine::SoundClip> sounds;
+
+void LoadSounds(engine::World& w) {
+    if (sounds.empty() || options.mute || w.sound.Loaded()) return;
+    w.sound.SetOutput(std::make_unique<engine::WebSound>());
+    w.sound.Load(sounds);
+}
 
 // A script handed in by the page starts now: its times count from the moment it arrives.
 std::string PlayScript(const std::string& text) {
@@ -34,12 +45,8 @@ std::string PlayScript(const std::string& text) {
 }
 
 void Frame(engine::World& w, float dt) {
-    // The sounds are made once the first frame is on screen, so it comes sooner.
-    if (w.frameCount() == 1 && !options.mute) {
-        if (sounds.empty()) sounds = MakeGameSounds();
-        w.sound.SetOutput(std::make_unique<engine::WebSound>());
-        w.sound.Load(sounds);
-    }
+    // A session started again after the sounds came in.
+    if (w.frameCount() == 1) LoadSounds(w);
     // A script drives the pointer instead of the page's events while it has work.
     if (!session->player().Idle()) session->Frame(dt);
     else session->Step(dt);
@@ -63,15 +70,30 @@ bool StartSession(bool readOnly) {
     setup.loadContent = [] { return content::UnpackContent(content::ReadContentFile("/content.pack"), "content.pack"); };
     // The old world goes before the new one is made: the scene's singletons are claimed anew.
     backend.Stop();
+    running = false;
     session.reset();
     session = std::make_unique<automation::GameSession>(options, std::move(setup));
     if (!session->Start()) return false;
     session->input().touchMode = true;  // scripted pointers act as a finger, as on a phone
+    running = true;
     backend.Run(session->world(), Frame, {[] { return session->Dump().dump(2); }, PlayScript, TakeSaves});
     return true;
 }
 
 }  // namespace
+
+// The page's sounds.pack, once it has arrived; the page keeps the bytes, they are copied here.
+// "" or why the sounds cannot be used (the game then plays on without them).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fp_sounds(const char* pack, int size) {
+    static std::string error;
+    error.clear();
+    std::vector<engine::SoundClip> clips;
+    if (!pack || size < 0 || !engine::UnpackSounds(std::string_view(pack, static_cast<size_t>(size)), clips, error))
+        return error.empty() ? (error = "no sound pack").c_str() : error.c_str();
+    sounds = std::move(clips);
+    if (running && session->world().frameCount() > 0) LoadSounds(session->world());
+    return "";
+}
 
 int main(int argc, char** argv) {
     std::string error;

@@ -168,7 +168,7 @@ SoundClip Music(int rate) {
 
 }  // namespace
 
-std::vector<SoundClip> MakeGameSounds(int rate) {
+std::vector<SoundClip> MakeGameSounds(int rate, int musicRate) {
     std::vector<SoundClip> out;
     {   // Two quick rising notes.
         Track t(rate, 0.3);
@@ -249,6 +249,6 @@ std::vector<SoundClip> MakeGameSounds(int rate) {
         Note(t, 0, Midi(C6), Midi(G5), 0.07, 1, 0.018, kWarm, 0.001);
         out.push_back(Finish(sfx::kButton, t, 0.2f));
     }
-    out.push_back(Music(rate));
+    out.push_back(Music(musicRate > 0 ? musicRate : rate));
     return out;
 }

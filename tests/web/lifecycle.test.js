@@ -1,6 +1,7 @@
 // The page's life: a hidden page runs no frames and the game hears of it, damaged stored data
 // gives a fresh start with one console line and is kept aside, and a second tab of the game
-// says that it does not save until the first one closes.
+// says that it does not save until the first one closes; sounds that cannot be loaded leave the
+// game playing silent.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -57,6 +58,30 @@ test("damaged stored data: a fresh start, one console line, the data kept aside"
   await t.waitReady(page);
   assert.deepEqual(page.lines.filter((l) => l.includes("damaged")), []);
   await context.close();
+});
+
+test("missing or damaged sounds: the game plays on silent and says so in one line", async () => {
+  const cases = [
+    ["missing", { status: 404 }, /HTTP 404/],
+    ["damaged", { status: 200, contentType: "application/octet-stream", body: Buffer.from("FPSOUND1\x05\x00\x00\x00") }, /cut short/],
+  ];
+  for (const [what, reply, says] of cases) {
+    const context = await t.phone(browser);
+    await context.route("**/sounds.pack", (route) => route.fulfill(reply));
+    const page = await t.open(context, server.url + "?seed=4");
+    const end = Date.now() + 10000;
+    const said = () => page.lines.filter((l) => l.includes("sounds could not be loaded"));
+    while (said().length === 0 && Date.now() < end) await page.waitForTimeout(100);
+    assert.equal(said().length, 1, `${what}: one console line: ${JSON.stringify(page.lines)}`);
+    assert.match(said()[0], says, what);
+    assert.match(said()[0], /playing without sound/, what);
+    const before = await page.evaluate(() => window.facepuzzle.frames());
+    await page.waitForTimeout(300);
+    assert.ok(await page.evaluate(() => window.facepuzzle.frames()) > before + 5, `${what}: the game goes on`);
+    assert.equal(await page.evaluate(() => FacePuzzleHost.sound.clips.size), 0, `${what}: no clip reached the page`);
+    assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), [], what);
+    await context.close();
+  }
 });
 
 // Wins the line level on screen through the automation interface; returns the dump after it.

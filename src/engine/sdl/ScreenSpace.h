@@ -10,6 +10,8 @@ namespace engine {
 struct ScreenSpace {
     int pixelWidth = 1, pixelHeight = 1;    // drawable size
     int pointWidth = 1, pointHeight = 1;    // window size in SDL's points (smaller on high-DPI)
+    int windowX = 0, windowY = 0;           // the window's top left on the display, in points
+    bool operator==(const ScreenSpace&) const = default;
 
     // A mouse position in window points.
     Vector2 FromWindowPoint(float x, float y) const {

@@ -245,6 +245,7 @@ void SdlBackend::UpdateScreenSize(World& w) {
     if (!m.sdl.renderer) return;
     SDL_GetRendererOutputSize(m.sdl.renderer, &m.space.pixelWidth, &m.space.pixelHeight);
     SDL_GetWindowSize(m.sdl.window, &m.space.pointWidth, &m.space.pointHeight);
+    SDL_GetWindowPosition(m.sdl.window, &m.space.windowX, &m.space.windowY);
     w.screenWidth = std::max(1, m.space.pixelWidth);
     w.screenHeight = std::max(1, m.space.pixelHeight);
 }
@@ -276,7 +277,7 @@ bool SdlBackend::PumpInput(World& w) {
                     case SDL_WINDOWEVENT_MINIMIZED: pause(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: pause(false); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelTouches(); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelAll(); break;
                     case SDL_WINDOWEVENT_EXPOSED: m.forceRedraw = true; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(w); break;
                     default: break;
@@ -288,6 +289,9 @@ bool SdlBackend::PumpInput(World& w) {
         }
     }
     UpdateScreenSize(w);  // the events may have resized the window
+    // Fingers held on the screen stay put on the display as the window moves or changes size
+    // (the window's own events about it may come a frame later).
+    m.input.WindowChanged(m.space);
     m.input.Fill(w.input);
     return running;
 }
@@ -307,10 +311,9 @@ void SdlBackend::Resized(World& w) {
     // The pointer stays where it is on the display, but not in the window: a window that moved
     // (fullscreen) or changed size has it at another window point, and it may not move to say so.
     if (SDL_GetMouseFocus() == win) {
-        int gx = 0, gy = 0, wx = 0, wy = 0;
+        int gx = 0, gy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
-        SDL_GetWindowPosition(win, &wx, &wy);
-        m.input.PointerAt(static_cast<float>(gx - wx), static_cast<float>(gy - wy), m.space);
+        m.input.PointerAt(static_cast<float>(gx - m.space.windowX), static_cast<float>(gy - m.space.windowY), m.space);
     }
 }
 

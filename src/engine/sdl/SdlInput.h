@@ -1,55 +1,44 @@
 #pragma once
 #include <SDL.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/PointerTracker.h"
 #include "engine/sdl/ScreenSpace.h"
 
 namespace engine {
 
-// Turns SDL's mouse, touch and key events into the engine's per-frame input. Events are queued
-// and handed out frame by frame: a press and a release that arrive together both show, but a
-// second press waits for the next frame, so a quick double click is never lost.
+// SDL's mouse, touch and key events into the engine's per-frame input (the rules are
+// PointerTracker's): positions into engine screen space, SDL's made-up copies of touches and
+// mouse presses dropped.
 class SdlInput {
 public:
     // Takes an input event; returns false for events it does not handle.
     bool Handle(const SDL_Event& e, const ScreenSpace& space);
-    // Every finger on the screen is cancelled (the window lost focus).
-    void CancelTouches();
+    // Every finger and the mouse button are let go (the window lost focus).
+    void CancelAll();
     // The mouse is at this window point now, though no motion said so (the window moved or
     // changed size under it).
     void PointerAt(float x, float y, const ScreenSpace& space);
+    // The window is as space says now. If it moved or changed size, fingers held on the screen
+    // stayed where they are on the display, which is another window point now, and no motion
+    // says so.
+    void WindowChanged(const ScreenSpace& space);
     // This frame's input.
-    void Fill(InputState& s);
+    void Fill(InputState& s) { tracker_.Fill(s); }
     // The lower-case engine name of a key ("s", "escape", "space", ...).
     static std::string KeyName(SDL_Keycode key);
 
 private:
-    enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, Cancel, Key };
-    struct Event {
-        Kind kind;
-        SDL_FingerID finger = 0;
-        Vector2 p;
-        std::string key;
+    struct Held {
+        SDL_FingerID id;
+        float x, y;         // where it last was, in window points
+        ScreenSpace space;  // of the window as it was then
     };
-    struct Finger {
-        SDL_FingerID sdlId;
-        int32_t id;
-        Vector2 position;
-        TouchPhase phase;
-    };
-    Finger* FindFinger(SDL_FingerID id);
-    int32_t FreeId() const;
-
-    std::deque<Event> queue_;
-    std::vector<Finger> fingers_;
-    bool mouseHeld_ = false;
-    bool primaryTouch_ = false;
-    SDL_FingerID primaryId_ = 0;
-    Vector2 pointer_;
+    std::vector<Held> held_;
+    PointerTracker tracker_;
 };
 
 }  // namespace engine

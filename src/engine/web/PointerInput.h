@@ -1,18 +1,17 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/PointerTracker.h"
 
 namespace engine {
 
-// Turns the page's pointer events into the engine's per-frame input. Touch pointers become
-// fingers of the touch list with their phases, the first finger (or the mouse or pen) is the
-// primary pointer. Events are queued and handed out frame by frame: a press and a release that
-// arrive together both show, a second press waits for the next frame, so a quick double tap is
-// never lost. Positions arrive in canvas pixels, origin top left, y down.
+// The page's pointer and key events into the engine's per-frame input (the rules are
+// PointerTracker's). Touch pointers are fingers; the mouse and the pen are the mouse. Positions
+// arrive in canvas pixels, origin top left, y down, and are flipped with the canvas height of the
+// frame that takes them.
 class PointerInput {
 public:
     enum class Phase { Down, Move, Up, Cancel };
@@ -24,28 +23,15 @@ public:
 
 private:
     struct Event {
-        Phase phase;
-        int32_t id;
-        bool touch;
-        Vector2 p;  // engine screen space once filled
+        enum class Kind { Pointer, Key, CancelAll } kind;
+        int32_t id = 0;
+        bool touch = false;
+        Phase phase = Phase::Down;
+        Vector2 p;
         std::string key;
-        bool cancelAll = false;
     };
-    struct Finger {
-        int32_t pageId;
-        int32_t id;
-        Vector2 position;
-        TouchPhase phase;
-    };
-    Finger* Find(int32_t pageId);
-    int32_t FreeId() const;
-
-    std::deque<Event> queue_;
-    std::vector<Finger> fingers_;
-    bool mouseHeld_ = false;
-    bool primaryTouch_ = false;
-    int32_t primaryId_ = 0;
-    Vector2 pointer_;
+    std::vector<Event> pending_;  // in order, until the next frame knows the canvas height
+    PointerTracker tracker_;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@
   // painters take it; choice: "gl" (WebGL from the first frame, even in software), "2d" (Canvas
   // 2D only), or anything else for the default.
   P.screen = function (canvas, region, choice) {
-    let two = null, gl = null, glCanvas = null, active = null, losses = 0, wasLost = false;
+    let two = null, gl = null, glCanvas = null, glShown = false, active = null, losses = 0, wasLost = false;
     let tried = choice === "gl" || choice === "2d", decided = tried;
     const waiting = [];
 
@@ -52,7 +52,7 @@
           if (glCanvas.height !== canvas.height) glCanvas.height = canvas.height;
           painted = gl.paint(ops, strings);
         }
-        glCanvas.style.display = painted ? "" : "none";
+        if (painted !== glShown) glCanvas.style.display = (glShown = painted) ? "" : "none";
         if (painted) active = gl;
       }
       if (!painted) {

@@ -1,7 +1,8 @@
 // Figures of the web build in headless chromium in phone emulation, side by side in one run:
 // bytes before the first frame and in all (as sent, and gzip-compressed as a web server would
 // send them), navigation to the first frame beside an empty emscripten page that paints one
-// frame, and the frame times on the win screen while the confetti flies.
+// frame, and the frame times on the win screen while the confetti flies, painted by Canvas 2D
+// and by WebGL, in the browser as the tests run it and with the GPU path a phone takes.
 // Run through tools/web_bench.sh, which builds what it needs first.
 "use strict";
 const fs = require("node:fs");
@@ -88,51 +89,72 @@ async function winScreenFrames(browser, url, renderer, finish) {
   return { work: win.map((f) => f[1]), intervals: win.map((f) => f[0] - all[all.indexOf(f) - 1][0]), quads: Math.max(...win.map((f) => f[2])) };
 }
 
+// The win screen's figures in one browser: both renderers on the same win screen, taking turns,
+// a few times each.
+async function winScreen(browser, url, wins) {
+  const painted = {};
+  for (let i = 0; i < wins; ++i) {
+    for (const renderer of ["2d", "gl"]) {
+      for (const finish of [false, true]) {
+        const r = await winScreenFrames(browser, url, renderer, finish);
+        const p = (painted[renderer + finish] = painted[renderer + finish] || { work: [], intervals: [], quads: 0 });
+        p.work.push(...r.work);
+        p.intervals.push(...r.intervals);
+        p.quads = Math.max(p.quads, r.quads);
+      }
+    }
+  }
+  const ms = (xs) => `p50 ${pct(xs, 50).toFixed(2)} p95 ${pct(xs, 95).toFixed(2)} max ${Math.max(...xs).toFixed(2)} ms`;
+  for (const [renderer, name] of [["2d", "Canvas 2D"], ["gl", "WebGL"]]) {
+    const plain = painted[renderer + false], finished = painted[renderer + true];
+    console.log(`  ${name}: ${plain.work.length} frames, up to ${plain.quads} confetti quads`);
+    console.log(`    frame work:                  ${ms(plain.work)}`);
+    console.log(`    frame to frame (rAF):        ${ms(plain.intervals)}`);
+    console.log(`    frame work, drawing waited:  ${ms(finished.work)}`);
+    console.log(`    frame to frame, waited:      ${ms(finished.intervals)}`);
+  }
+}
+
+// How the browser draws: as the tests run it (no graphics chip: Canvas 2D, compositing and WebGL
+// all in software, WebGL on SwiftShader), and with SwiftShader standing in for a graphics chip
+// for all of them, as a phone draws (Canvas 2D, compositing and WebGL on "the GPU").
+const browsers = [
+  ["headless chromium as the tests run it (software Canvas 2D and compositing, WebGL on SwiftShader)", []],
+  ["headless chromium with SwiftShader as the GPU for Canvas 2D, compositing and WebGL (a phone's way, on a CPU)",
+   ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--enable-gpu-rasterization"]],
+];
+
 (async () => {
-  const browser = await t.launch(process.env.FP_BENCH_ARGS ? process.env.FP_BENCH_ARGS.split(" ") : []);
+  const browser = await t.launch();
   const server = await t.serve();
   const emptyServer = await t.serve(process.env.FP_EMPTY_SITE);
   try {
-    const game = [], empty = [];
+    const game = [], empty = [], gl = [];
     let files = null;
     for (let i = 0; i < runs; ++i) {
       const g = await load(browser, server.url);
       game.push(g.first);
       if (!files) files = g;
       empty.push((await load(browser, emptyServer.url + "empty.html")).first);
+      gl.push((await load(browser, server.url + "?renderer=gl")).first);
     }
     const before = bytes(files.files, files.first), all = bytes(files.files);
-    // Both renderers on the same win screen, taking turns, a few times each.
-    const wins = Number(process.env.FP_BENCH_WIN_RUNS || 3);
-    const painted = {};
-    for (let i = 0; i < wins; ++i) {
-      for (const renderer of ["2d", "gl"]) {
-        for (const finish of [false, true]) {
-          const r = await winScreenFrames(browser, server.url, renderer, finish);
-          const p = (painted[renderer + finish] = painted[renderer + finish] || { work: [], intervals: [], quads: 0 });
-          p.work.push(...r.work);
-          p.intervals.push(...r.intervals);
-          p.quads = Math.max(p.quads, r.quads);
-        }
-      }
-    }
     console.log("web build, headless chromium, phone emulation 390x844 at 3x, " + runs + " fresh loads each");
     console.log(`bytes before the first frame: ${mb(before.raw)} as sent, ${mb(before.zipped)} gzip-compressed (aim: under 3 MB compressed)`);
     console.log(`bytes in all:                 ${mb(all.raw)} as sent, ${mb(all.zipped)} gzip-compressed (aim: under 8 MB)`);
     const gm = median(game), em = median(empty);
     console.log(`navigation to first frame:    ${gm.toFixed(0)} ms median (game) vs ${em.toFixed(0)} ms (empty emscripten page): ${(gm / em).toFixed(2)} x (aim: within 1.5 x)`);
-    const ms = (xs) => `p50 ${pct(xs, 50).toFixed(2)} p95 ${pct(xs, 95).toFixed(2)} max ${Math.max(...xs).toFixed(2)} ms`;
-    console.log(`win screen with confetti (aim: p95 under 16.7 ms), ${wins} wins each, three seconds from the confetti's first frame:`);
-    for (const [renderer, name] of [["2d", "Canvas 2D"], ["gl", "WebGL"]]) {
-      const plain = painted[renderer + false], finished = painted[renderer + true];
-      console.log(`  ${name.padEnd(9)} ${plain.work.length} frames, up to ${plain.quads} confetti quads`);
-      console.log(`    frame work:                  ${ms(plain.work)}`);
-      console.log(`    frame to frame (rAF):        ${ms(plain.intervals)}`);
-      console.log(`    frame work, drawing waited:  ${ms(finished.work)}`);
-      console.log(`    frame to frame, waited:      ${ms(finished.intervals)}`);
+    console.log(`  with WebGL from the first frame (?renderer=gl): ${median(gl).toFixed(0)} ms median`);
+    await browser.close();
+
+    const wins = Number(process.env.FP_BENCH_WIN_RUNS || 2);
+    console.log(`win screen with confetti (aim: p95 under 16.7 ms), ${wins} wins per renderer, three seconds from the confetti's first frame:`);
+    for (const [name, args] of browsers) {
+      console.log(name + ":");
+      const b = await t.launch(args);
+      try { await winScreen(b, server.url, wins); } finally { await b.close(); }
     }
   } finally {
-    await browser.close();
     await server.close();
     await emptyServer.close();
   }

@@ -13,28 +13,38 @@ test.after(async () => { await browser.close(); await server.close(); });
 
 const settled = (page) => t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").length > 0 &&
                                   t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "the pictures to appear");
-const renderer = (page) => page.evaluate(() => window.facepuzzle.renderer());
 
-// The first screen's label and pictures stand where the dump puts them.
+// The first screen's label and pictures stand where the dump puts them, in one painted frame:
+// dark text on the label's pill, each picture standing out from the card, nothing between them.
 async function firstScreenShown(page, who) {
   const d = await settled(page);
   assert.equal(t.text(d, "levelLabel"), "LEVEL 1");
   const label = d.objects.find((o) => o.name === "levelLabel");
-  assert.ok(await t.darkShare(page, label.screen, label.size) > 0.04, `${who}: the level label is drawn`);
   const pictures = t.find(d, (o) => o.tag === "Smile");
   const at = (name) => pictures.find((p) => p.name === name).screen;
   const gap = [(at("f0")[0] + at("s0")[0]) / 2, (at("f0")[1] + at("f1")[1]) / 2];
-  const card = await t.pixel(page, gap);
-  assert.ok(await t.standOut(page, gap, card, 25) < 0.02, `${who}: nothing is drawn between the pictures`);
-  for (const p of pictures) assert.ok(await t.standOut(page, p.screen, card) > 0.1, `${who}: ${p.sprite} is drawn at ${p.screen}`);
-  return d;
+  const seen = await page.evaluate(([label, gap, pictures]) => new Promise((resolve) => FacePuzzleHost.screen.afterPaint((p) => {
+    const box = (c, w, h) => p.pixels(Math.round(c[0] - w / 2), Math.round(c[1] - h / 2), Math.round(w), Math.round(h));
+    const share = (px, test) => { let n = 0; for (let i = 0; i < px.length; i += 4) if (test(px, i)) ++n; return n / (px.length / 4); };
+    const card = box(gap, 1, 1);
+    const out = (px, i) => Math.max(Math.abs(px[i] - card[0]), Math.abs(px[i + 1] - card[1]), Math.abs(px[i + 2] - card[2])) > 40;
+    resolve({
+      painter: p.kind,
+      label: share(box(label.screen, label.size[0], label.size[1]), (px, i) => px[i] + px[i + 1] + px[i + 2] < 200),
+      gap: share(box(gap, 50, 50), out),
+      pictures: pictures.map((o) => share(box(o.screen, 80, 80), out)),
+    });
+  })), [label, gap, pictures]);
+  assert.ok(seen.label > 0.04, `${who}: the level label is drawn (${seen.painter})`);
+  assert.ok(seen.gap < 0.02, `${who}: nothing is drawn between the pictures (${seen.painter})`);
+  seen.pictures.forEach((v, i) => assert.ok(v > 0.1, `${who}: ${pictures[i].sprite} is drawn at ${pictures[i].screen} (${seen.painter})`));
+  return seen.painter;
 }
 
 test("WebGL paints the first screen: LEVEL 1 and the level's pictures where the dump puts them", async () => {
   const context = await t.phone(browser);
   const page = await t.open(context, server.url + "?seed=1&renderer=gl");
-  assert.equal(await renderer(page), "gl");
-  await firstScreenShown(page, "WebGL");
+  assert.equal(await firstScreenShown(page, "WebGL"), "gl", "painted by WebGL");
   assert.deepEqual(page.lines.filter((l) => /^pageerror|^facepuzzle: (WebGL|shader|program)/.test(l)), []);
   await context.close();
 });
@@ -121,7 +131,6 @@ test("both painters paint each kind of command alike", async () => {
   assert.equal(pics.length, 2);
   const frames = commandFrames(pics);
   const results = await compare(page, frames, [600, 600]);
-  if (process.env.FP_SHOW) console.log(JSON.stringify(results));
   results.forEach((r, i) => {
     assert.ok(r.inked > 2000, `${frames[i].name}: painted (${r.inked} pixels)`);
     assert.ok(r.far < 0.02, `${frames[i].name}: ${(r.far * 100).toFixed(2)} % of the painted pixels differ`);
@@ -162,7 +171,6 @@ test("both painters paint a level in the middle of a drag and the win screen's c
   const kinds = (f) => new Set(f.ops.filter((v, i, ops) => { let k = 0; while (k < i) k += 1 + sizes[ops[k]]; return k === i; }));
   for (const op of [1, 2, 3, 5, 7]) assert.ok(kinds(dragging).has(op) && kinds(confetti).has(op), `both frames have commands of kind ${op}`);
   const results = await compare(page, [dragging, confetti], [390 * t.DPR, 844 * t.DPR]);
-  if (process.env.FP_SHOW) console.log(JSON.stringify(results));
   for (const [i, name] of ["the drag", "the confetti"].entries()) {
     assert.ok(results[i].inked > 100000, `${name}: painted`);
     assert.ok(results[i].far < 0.01, `${name}: ${(results[i].far * 100).toFixed(2)} % of the painted pixels differ`);
@@ -191,25 +199,22 @@ test("the painter picked: WebGL on a graphics chip, Canvas 2D where WebGL is sof
     { name: "no WebGL, asked for", init: noWebGL, query: "&renderer=gl", want: "2d" },
     { name: "Canvas 2D asked for on a chip", init: onAChip, query: "&renderer=2d", want: "2d" },
   ];
-  for (const c of cases) {
+  await Promise.all(cases.map(async (c) => {
     const context = await t.phone(browser);
     if (c.init) await context.addInitScript(c.init);
     const page = await t.open(context, server.url + "?seed=1" + c.query);
-    await settled(page);
     // The default starts with Canvas 2D and looks for WebGL once the game runs.
     await page.waitForFunction(() => FacePuzzleHost.screen.decided());
-    await page.waitForTimeout(100);
-    assert.equal(await renderer(page), c.want, c.name);
-    await firstScreenShown(page, c.name);
+    assert.equal(await firstScreenShown(page, c.name), c.want, c.name);
     assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), [], c.name);
     await context.close();
-  }
+  }));
 });
 
 test("a lost WebGL context: Canvas 2D paints until it is back, and for good after a few losses", async () => {
   const context = await t.phone(browser);
   const page = await t.open(context, server.url + "?seed=1&renderer=gl");
-  await firstScreenShown(page, "before the loss");
+  assert.equal(await firstScreenShown(page, "before the loss"), "gl");
   // The extension is not handed out while the context is lost: kept from before.
   await page.evaluate(() => { window.loseContext = FacePuzzleHost.screen.gl().gl.getExtension("WEBGL_lose_context"); });
   const lose = (how) => page.evaluate((h) => (h === "lose" ? window.loseContext.loseContext() : window.loseContext.restoreContext()), how);
@@ -219,14 +224,13 @@ test("a lost WebGL context: Canvas 2D paints until it is back, and for good afte
     // The very next frame is painted, by Canvas 2D, and the lost canvas is out of sight.
     assert.equal(await page.evaluate(() => new Promise((r) => FacePuzzleHost.screen.afterPaint((p) => r(p.kind)))), "2d", `loss ${loss}`);
     assert.equal(await glShown(), false, `loss ${loss}: the lost canvas is hidden`);
-    await firstScreenShown(page, `lost ${loss}`);
+    assert.equal(await firstScreenShown(page, `lost ${loss}`), "2d");
     await lose("restore");
     await page.waitForFunction(() => !FacePuzzleHost.screen.gl().lost());
     await page.waitForTimeout(100);
     const want = loss < 3 ? "gl" : "2d";
-    assert.equal(await renderer(page), want, `restored after loss ${loss}`);
+    assert.equal(await firstScreenShown(page, `restored ${loss}`), want, `restored after loss ${loss}`);
     assert.equal(await glShown(), want === "gl", `restored after loss ${loss}: WebGL shown`);
-    await firstScreenShown(page, `restored ${loss}`);
   }
   assert.equal(page.lines.filter((l) => /lost 3 times/.test(l)).length, 1, "the console says once that WebGL is given up");
   await context.close();

@@ -12,6 +12,36 @@
   // canvas: the page's canvas (it takes the input and sets the size); region(key) as the
   // painters take it; choice: "gl" (WebGL from the first frame, even in software), "2d" (Canvas
   // 2D only), or anything else for the default.
+  // Which chip draws WebGL, asked in a worker so the page goes on meanwhile (making a context
+  // takes a while, longest where it is software and no use to us): its name, or undefined if the
+  // worker could not tell (then the page finds out itself).
+  const CHIP = "onmessage = () => { let name = null; try { const c = new OffscreenCanvas(1, 1);" +
+    " const gl = c.getContext('webgl2') || c.getContext('webgl'); if (gl) {" +
+    " const info = gl.getExtension('WEBGL_debug_renderer_info');" +
+    " name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));" +
+    " const lose = gl.getExtension('WEBGL_lose_context'); if (lose) lose.loseContext(); } } catch (e) { name = null; }" +
+    " postMessage(name); };";
+  function askChip(done) {
+    let url = null, worker = null, told = false;
+    const tell = (chip) => {
+      if (told) return;
+      told = true;
+      if (worker) worker.terminate();
+      if (url) URL.revokeObjectURL(url);
+      done(typeof chip === "string" ? chip : undefined);
+    };
+    try {
+      url = URL.createObjectURL(new Blob([CHIP], { type: "text/javascript" }));
+      worker = new Worker(url);
+      worker.onmessage = (e) => tell(e.data);
+      worker.onerror = () => tell(undefined);
+      worker.postMessage(0);
+      setTimeout(() => tell(undefined), 3000);
+    } catch (e) {
+      tell(undefined);
+    }
+  }
+
   P.screen = function (canvas, region, choice) {
     let two = null, gl = null, glCanvas = null, glShown = false, active = null, losses = 0, wasLost = false;
     let tried = choice === "gl" || choice === "2d", decided = tried;
@@ -63,8 +93,10 @@
       if (waiting.length) for (const fn of waiting.splice(0)) fn(active, ops, strings);
       if (!tried) {
         tried = true;
-        const later = window.requestIdleCallback || ((fn) => setTimeout(fn, 100));
-        later(() => { startGL(false); decided = true; }, { timeout: 500 });
+        askChip((chip) => {
+          if (chip === undefined || !P.software(chip)) startGL(false);
+          decided = true;
+        });
       }
     }
 

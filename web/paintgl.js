@@ -67,15 +67,18 @@ void main() {
   const FAR = 1e5;                      // an edge too far away to matter
   const TEXT_ATLAS = 2048;
 
+  // A WebGL renderer's name that says the CPU draws it, not a graphics chip.
+  P.software = (chip) => /swiftshader|llvmpipe|softpipe|software|basic render/i.test(chip);
+
   P.makeGL = function (canvas, region, options = {}) {
     const attributes = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
                          preserveDrawingBuffer: false, failIfMajorPerformanceCaveat: !!options.refuseSoftware };
     const gl = canvas.getContext("webgl2", attributes) || canvas.getContext("webgl", attributes);
     if (!gl) return null;
-    // Drawn by the CPU, not a graphics chip: there Canvas 2D is quicker.
+    // Drawn by the CPU: there Canvas 2D is quicker.
     const info = gl.getExtension("WEBGL_debug_renderer_info");
     const chip = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-    const software = /swiftshader|llvmpipe|softpipe|software|basic render/i.test(chip);
+    const software = P.software(chip);
 
     let program = null, vbo = null, ibo = null, whiteTex = null, u = {};
     let textures = new Map();           // atlas page image -> texture

@@ -185,17 +185,31 @@ const noWebGL = () => {
     return kind === "webgl" || kind === "webgl2" ? null : get.call(this, kind, ...rest);
   };
 };
+// A graphics chip's name where the page asks (workers are left out: the page's own look is the one
+// this can change).
 const onAChip = () => {
+  window.Worker = undefined;
   for (const C of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
     const get = C.prototype.getParameter;
     C.prototype.getParameter = function (p) { return p === 0x9246 || p === this.RENDERER ? "Test GPU 1000" : get.call(this, p); };
   }
 };
+// Counts the WebGL contexts the page itself makes.
+const countWebGL = () => {
+  const get = HTMLCanvasElement.prototype.getContext;
+  window.webglMade = 0;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const c = get.call(this, kind, ...rest);
+    if (c && /webgl/.test(kind)) ++window.webglMade;
+    return c;
+  };
+};
 
 test("the painter picked: WebGL on a graphics chip, Canvas 2D where WebGL is software or missing", async () => {
   const cases = [
     { name: "a graphics chip", init: onAChip, query: "", want: "gl" },
-    { name: "WebGL in software (this machine's)", init: null, query: "", want: "2d" },
+    // Found out in a worker: the page makes no WebGL context of its own.
+    { name: "WebGL in software (this machine's)", init: countWebGL, query: "", want: "2d", made: 0 },
     { name: "no WebGL, asked for", init: noWebGL, query: "&renderer=gl", want: "2d" },
     { name: "Canvas 2D asked for on a chip", init: onAChip, query: "&renderer=2d", want: "2d" },
   ];
@@ -206,6 +220,7 @@ test("the painter picked: WebGL on a graphics chip, Canvas 2D where WebGL is sof
     // The default starts with Canvas 2D and looks for WebGL once the game runs.
     await page.waitForFunction(() => FacePuzzleHost.screen.decided());
     assert.equal(await firstScreenShown(page, c.name), c.want, c.name);
+    if ("made" in c) assert.equal(await page.evaluate(() => window.webglMade), c.made, c.name + ": WebGL contexts of the page");
     assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), [], c.name);
     await context.close();
   }));

@@ -75,9 +75,9 @@ test("missing or damaged sounds: the game plays on silent and says so in one lin
     assert.equal(said().length, 1, `${what}: one console line: ${JSON.stringify(page.lines)}`);
     assert.match(said()[0], says, what);
     assert.match(said()[0], /playing without sound/, what);
+    // Frames go on (however slowly a loaded machine runs them).
     const before = await page.evaluate(() => window.facepuzzle.frames());
-    await page.waitForTimeout(300);
-    assert.ok(await page.evaluate(() => window.facepuzzle.frames()) > before + 5, `${what}: the game goes on`);
+    await page.waitForFunction((n) => window.facepuzzle.frames() > n + 5, before, { timeout: 15000 });
     assert.equal(await page.evaluate(() => FacePuzzleHost.sound.clips.size), 0, `${what}: no clip reached the page`);
     assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), [], what);
     await context.close();

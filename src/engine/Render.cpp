@@ -1,6 +1,7 @@
 #include "engine/Render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/World.h"
 
@@ -10,6 +11,20 @@ void LineRenderer::SetPosition(int index, Vector3 p) {
     if (index < 0) return;
     if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1);
     positions[static_cast<size_t>(index)] = p;
+}
+
+std::vector<Vector3> LineRenderer::DrawnPositions(float& widthScale) const {
+    const GameObject* o = gameObject();
+    if (!o) return positions;
+    std::vector<Vector3> out;
+    out.reserve(positions.size());
+    Vector2 k{1, 1};
+    for (const Vector3& p : positions) {
+        k = {1, 1};
+        out.push_back(o->DrawnPoint(p, k));
+    }
+    widthScale *= std::sqrt(std::fabs(k.x * k.y));
+    return out;
 }
 
 void ParticleSystem::Play() {

@@ -53,6 +53,10 @@ public:
     void SetPositions(std::vector<Vector3> p) { positions = std::move(p); }
     void SetPosition(int index, Vector3 p);
     int PositionCount() const { return static_cast<int>(positions.size()); }
+    // The points where the line is drawn: its positions moved and scaled as the draw-only
+    // offset and scale of its object and their ancestors say (a shaking line); `widthScale` is
+    // multiplied by how much bigger that draws it.
+    std::vector<Vector3> DrawnPositions(float& widthScale) const;
 
     std::vector<Vector3> positions;
     float startWidth = 0.1f, endWidth = 0.1f, widthMultiplier = 1;

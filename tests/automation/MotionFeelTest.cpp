@@ -362,7 +362,8 @@ TEST_P(WrongMoveShake, ShakesWhatIsDrawnAndLeavesItsPlaceAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kind, WrongMoveShake,
-    ::testing::Values(ShakeCase{"LevelManager", {"name:Mark"}, 0.2},
+    // A wrong line shakes as a whole: the strip, and its cross with it (a child of the strip).
+    ::testing::Values(ShakeCase{"LevelManager", {"LineRenderer"}, 0.2},
                       ShakeCase{"ShadowLevelManager", {"ItemSlot", "DragDrop"}},
                       ShakeCase{"HalfLevelManager", {"ItemSlot", "DragDrop"}},
                       ShakeCase{"BonusLevelManager1", {"ItemSlot", "DragDrop"}},

@@ -168,10 +168,14 @@ struct Polyline {
 
 void RecordLine(Painter& paint, const LineRenderer& lr, const Camera& cam, float ppu) {
     if (lr.positions.size() < 2) return;
+    // Aside or bigger as its shaking or popping objects say.
+    float widthScale = 1;
+    const std::vector<Vector3> drawn = lr.DrawnPositions(widthScale);
+    ppu *= widthScale;
     Polyline line;
     float s = 0;
-    for (size_t i = 0; i < lr.positions.size(); ++i) {
-        const P q = paint.ToCanvas(cam.WorldToScreenPoint(lr.positions[i]));
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const P q = paint.ToCanvas(cam.WorldToScreenPoint(drawn[i]));
         if (i > 0) s += std::hypot(q.x - line.p.back().x, q.y - line.p.back().y);
         line.p.push_back(q);
         line.at.push_back(s);

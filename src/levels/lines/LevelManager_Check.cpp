@@ -125,6 +125,7 @@ void LevelManager::MarkLine(GameObject* line, bool ok) {
     sr->color = ok ? kDrawGreen : kFailRed;
     symbol->name = ok ? "Tick" : "Cross";
     symbol->SetPosition(mark->Position());
-    // Only the mark moves: the pictures and the line stay where the rules put them.
-    if (!ok) Shake::Start(mark, 0.06f);
+    // A wrong line shakes with its mark, as drawn only: the pictures and the line's points stay
+    // where the rules put them.
+    if (!ok) Shake::Start(line, 0.06f);
 }

@@ -147,3 +147,45 @@ TEST_F(FrameRecordTest, ArtKeysNameTheEmojiOrTheShapeAndItsSize) {
     EXPECT_EQ(ArtKey(shape), "shape:star:98x64");
     EXPECT_EQ(ArtKey(finger), "\U0001F446");
 }
+
+// A line strip is drawn where the draw-only offset and scale of its object and their ancestors
+// put it, as the pictures are: a wrong line shakes with the cross on it.
+TEST_F(FrameRecordTest, LinesAndWhatTheyCarryAreDrawnWhereTheirShakingObjectsPutThem) {
+    struct Case {
+        const char* name;
+        Vector2 lineOffset, parentOffset, parentScale;
+        float ends[2];  // canvas x of the line's two round ends
+        float mark;     // canvas x of the picture on it
+        float radius;   // of the round ends
+    };
+    // The line runs from world x -1 to 1 at y 0 (canvas x 348 to 732), 0.1 wide (19.2 px).
+    const Case cases[] = {
+        {"at rest", {0, 0}, {0, 0}, {1, 1}, {348, 732}, 540, 9.6f},
+        {"the line shaken", {0.25f, 0}, {0, 0}, {1, 1}, {396, 780}, 588, 9.6f},
+        {"its parent shaken", {0, 0}, {-0.5f, 0}, {1, 1}, {252, 636}, 444, 9.6f},
+        {"both", {0.25f, 0}, {-0.5f, 0}, {1, 1}, {300, 684}, 492, 9.6f},
+        {"its parent drawn twice as big", {0, 0}, {0, 0}, {2, 2}, {156, 924}, 540, 19.2f},
+    };
+    GameObject* parent = world.Create("level");
+    GameObject* line = world.Create("Line", parent);
+    auto* lr = line->AddComponent<LineRenderer>();
+    lr->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+    lr->startWidth = lr->endWidth = 0.1f;
+    lr->startColor = lr->endColor = {0.5f, 0.89f, 0.2f, 1};
+    GameObject* mark = world.Create("Mark", line);
+    mark->AddComponent<SpriteRenderer>()->sprite = Emoji("cross", "\u274C");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        line->drawOffset = c.lineOffset;
+        parent->drawOffset = c.parentOffset;
+        parent->drawScale = c.parentScale;
+        const auto discs = Record(Op::Disc);
+        ASSERT_EQ(discs.size(), 2u) << "the two round ends";
+        for (int i = 0; i < 2; ++i)
+            ExpectValues(discs[i].values, {c.ends[i], 960, c.radius}, "end " + std::to_string(i));
+        const auto pics = Record(Op::Picture);
+        ASSERT_EQ(pics.size(), 1u);
+        const float size = 1.28f * 192 * c.parentScale.x;
+        ExpectValues(pics[0].values, {0, c.mark - size / 2, 960 - size / 2, size, size}, "the mark");
+    }
+}

@@ -184,15 +184,27 @@ void MainManager::nextButtonNoAd() {
     Pop(nextButton);
 }
 
+void MainManager::AfterPromotionShown(const std::string& name, std::function<void()> fn) {
+    if (IsInvoking(name)) return;
+    Status* st = status ? status->GetComponent<Status>() : nullptr;
+    if (!st || !st->Promoting()) {
+        fn();
+        return;
+    }
+    Invoke(name, 0, [this, name, fn = std::move(fn)]() mutable { AfterPromotionShown(name, std::move(fn)); });
+}
+
 void MainManager::NextLevel() {
     // A second click before the SDK answers would complete the level twice and skip the next.
     if (nextPending) return;
     nextPending = true;
-    MainManager* self = this;
-    world().services().publishing.LevelCompleted(GetFullNumer(), [self] {
-        if (_instance != self) return;
-        self->nextPending = false;
-        self->NextLevelAction();
+    AfterPromotionShown("NextLevel", [this] {
+        MainManager* self = this;
+        world().services().publishing.LevelCompleted(GetFullNumer(), [self] {
+            if (_instance != self) return;
+            self->nextPending = false;
+            self->NextLevelAction();
+        });
     });
 }
 
@@ -291,11 +303,13 @@ void MainManager::FailEffect() {
 void MainManager::Restart() {
     if (restartPending) return;
     restartPending = true;
-    MainManager* self = this;
-    world().services().publishing.LevelFailed(GetFullNumer(), [self] {
-        if (_instance != self) return;
-        self->restartPending = false;
-        self->RestartAction();
+    AfterPromotionShown("Restart", [this] {
+        MainManager* self = this;
+        world().services().publishing.LevelFailed(GetFullNumer(), [self] {
+            if (_instance != self) return;
+            self->restartPending = false;
+            self->RestartAction();
+        });
     });
 }
 
@@ -319,16 +333,23 @@ void MainManager::DoHapticLight() { world().services().haptics.LightImpact(); }
 
 void MainManager::GetIQ30() {
     if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-    VideoScript::_instance->revardType = 3;
-    VideoScript::_instance->cntProcents = 30;
-    VideoScript::_instance->ShowRewarded();
+    // The video would cover the status panel: it comes once a promotion has been shown.
+    AfterPromotionShown("GetIQ", [] {
+        if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
+        VideoScript::_instance->revardType = 3;
+        VideoScript::_instance->cntProcents = 30;
+        VideoScript::_instance->ShowRewarded();
+    });
 }
 
 void MainManager::GetIQ50() {
     if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-    VideoScript::_instance->revardType = 3;
-    VideoScript::_instance->cntProcents = 50;
-    VideoScript::_instance->ShowRewarded();
+    AfterPromotionShown("GetIQ", [] {
+        if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
+        VideoScript::_instance->revardType = 3;
+        VideoScript::_instance->cntProcents = 50;
+        VideoScript::_instance->ShowRewarded();
+    });
 }
 
 void MainManager::TakeHint() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -115,5 +117,9 @@ private:
     void ShowLevelLabel(int32_t number);
     // Scales a control to 1.1 and back to 1.
     void Pop(engine::GameObject* control);
+    // Runs fn now, or, while the status panel shows a promotion, once the new title has been
+    // shown: a control that leaves the panel never cuts the moment short. A second call under
+    // the same name while one waits does nothing.
+    void AfterPromotionShown(const std::string& name, std::function<void()> fn);
     void PlayFier(int child);
 };

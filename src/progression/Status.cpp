@@ -25,9 +25,20 @@ int32_t Status::WinRaise(int32_t i) {
     return 1;
 }
 
+bool Status::Promoting() const { return moment_ != Moment::None && IsLive(); }
+
+void Status::MomentOver(int run) {
+    if (run == momentRun_) moment_ = Moment::None;
+}
+
 void Status::Show(int32_t i, int32_t p) {
     // A showing or a raise starts clear of the last promotion's announcement.
-    if (newTitle) newTitle->SetActive(false);
+    moment_ = p >= 100 ? Moment::Due : Moment::None;
+    ++momentRun_;
+    if (newTitle) {
+        KillTweens(newTitle);
+        newTitle->SetActive(false);
+    }
     if (shine) {
         KillTweens(shine);
         shine->gameObject()->SetActive(false);
@@ -65,6 +76,7 @@ void Status::AddStatus(int32_t addProcents, bool revard) {
     if (q >= 100) {
         morethan100 = true;
         q = 100;
+        moment_ = Moment::Due;
     }
     if (_curFillInd) TweenFill(_curFillInd, static_cast<float>(q) / 100.f, 1.f);
     s.Set("numStatus", i);
@@ -95,20 +107,22 @@ void Status::NewStatus() {
     if (MainManager::_instance) MainManager::_instance->PlayFierStatus();
     world().sound.Play(sfx::kTitle);
     KeepBarFull();
+    moment_ = Moment::Showing;
+    const int run = ++momentRun_;
     Settings& s = world().settings();
     const int32_t i = stored::Read(world(), stored::kNumStatus);
     const int32_t j = i + 1 < static_cast<int32_t>(_emojiStatus.size()) ? i + 1 : i;
     if (_curImageStatus) {
         GameObject* pic = _curImageStatus->gameObject();
         Image* image = _curImageStatus;
-        TweenLocalScale(pic, {1.5f, 1.5f, 1.5f}, 0.4f).OnComplete([this, pic, image, j] {
+        TweenLocalScale(pic, {1.5f, 1.5f, 1.5f}, 0.4f).OnComplete([this, pic, image, j, run] {
             if (j >= 0 && j < static_cast<int32_t>(_emojiStatus.size())) image->sprite = _emojiStatus[j];
             if (_curTextStatus && j >= 0 && j < static_cast<int32_t>(_textStatus.size())) _curTextStatus->text = _textStatus[j];
             TweenLocalScale(pic, {1, 1, 1}, 0.2f);
-            Announce();
+            Announce(run);
         });
     } else {
-        Announce();
+        Announce(run);
     }
     if (_curFillInd) {
         KillTweens(_curFillInd);
@@ -128,13 +142,16 @@ void Status::KeepBarFull() {
     shine->color.a = 0.9f;
 }
 
-void Status::Announce() {
+void Status::Announce(int run) {
+    // The moment is over once "New title!" has popped in (or at once without it).
     if (newTitle) {
         newTitle->SetActive(true);
         newTitle->SetLocalScale({0.4f, 0.4f, 1});
-        TweenLocalScale(newTitle, {1.15f, 1.15f, 1}, 0.25f).OnComplete([o = newTitle] {
-            TweenLocalScale(o, {1, 1, 1}, 0.12f);
+        TweenLocalScale(newTitle, {1.15f, 1.15f, 1}, 0.25f).OnComplete([this, o = newTitle, run] {
+            TweenLocalScale(o, {1, 1, 1}, 0.12f).OnComplete([this, run] { MomentOver(run); });
         });
+    } else {
+        MomentOver(run);
     }
     // With the new title shown, the golden bar drains down to the new title's own fill.
     if (shine && shine->gameObject()->ActiveSelf()) {

@@ -28,6 +28,10 @@ public:
     void ShowStatus();
     // The promotion to the next title, started by the frame step when the fill shows 100.
     void NewStatus();
+    // A promotion is due (the fill is on its way to full) or being shown (the picture grows, the
+    // new title and "New title!" pop in), on a panel that is shown. Controls that leave the
+    // panel wait for it, so a quick press never skips the moment.
+    bool Promoting() const;
     // The win raise for a title index: 10, 5 or 1 percent.
     static int32_t WinRaise(int32_t titleIndex);
     // A win stores its counters at once but its status raise only with the win screen; this key
@@ -56,7 +60,11 @@ public:
     std::vector<std::string> _textStatus;
 
 private:
+    enum class Moment { None, Due, Showing };
+    Moment moment_ = Moment::None;
+    int momentRun_ = 0;  // tells a stale tween completion from the promotion now shown
+    void MomentOver(int run);
     void Show(int32_t index, int32_t percent);
     void KeepBarFull();
-    void Announce();
+    void Announce(int run);
 };

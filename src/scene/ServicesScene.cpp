@@ -164,7 +164,7 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) 
     return settings;
 }
 
-void BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
+RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     GameObject* holder = ui.FullScreen("VideoOverlay", canvas);
     auto* sorting = holder->AddComponent<Canvas>();
     sorting->overrideSorting = true;
@@ -211,6 +211,7 @@ void BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     key->noteBox = box;
     key->note = ui.Label("Text", box, {0, 0}, {740, 100}, "", 48, kWhite);
     box->SetActive(false);
+    return overlay;
 }
 
 }  // namespace
@@ -235,13 +236,14 @@ void BuildServicePanels(SceneContext& ctx) {
 
     GameObject* hud = canvas->Find("HUD");
     SettingScript* settings = BuildSettings(ui, canvas, hud ? hud : canvas);
-    BuildVideoOverlay(ui, canvas);
+    RewardedVideoOverlay* video = BuildVideoOverlay(ui, canvas);
 
-    // Escape closes these through their own close controls' operations.
+    // Escape presses their close controls. The video's comes once it has run (no reward is
+    // skipped by a stray key), the bonus offer's "No, thanks" after its first seconds.
     auto* escape = ctx.world.Create("EscapeKey")->AddComponent<EscapeKey>();
-    auto* tap = rating->GetComponent<TapStar>();
-    auto* thankYou = thanks->GetComponent<ThankYou>();
-    escape->panels = {{settings->gameObject(), [settings] { settings->CloseSettings(); }},
-                      {rating, [tap] { tap->Close(); }},
-                      {thanks, [thankYou] { thankYou->RatingClose(); }}};
+    escape->panels = {{settings->gameObject(), settings->gameObject()->Find("SettingsClose")},
+                      {rating, rating->Find("Card/Close")},
+                      {thanks, thanks->Find("Card/Continue")},
+                      {video->panel, video->closeButton}};
+    if (GameObject* offer = ctx.main->bonusLevelPanel) escape->panels.push_back({offer, offer->Find("NoThanks")});
 }

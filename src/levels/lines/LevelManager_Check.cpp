@@ -126,6 +126,7 @@ void LevelManager::MarkLine(GameObject* line, bool ok) {
     symbol->name = ok ? "Tick" : "Cross";
     symbol->SetPosition(mark->Position());
     // A wrong line shakes with its mark, as drawn only: the pictures and the line's points stay
-    // where the rules put them.
-    if (!ok) Shake::Start(line, 0.06f);
+    // where the rules put them. As far as a refused drop shakes (14 canvas units of the 1920
+    // high reference, 192 of them to a world unit).
+    if (!ok) Shake::Start(line, 14.f / 192.f);
 }

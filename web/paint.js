@@ -36,7 +36,7 @@
       worker.onmessage = (e) => tell(e.data);
       worker.onerror = () => tell(undefined);
       worker.postMessage(0);
-      setTimeout(() => tell(undefined), 3000);
+      setTimeout(() => tell(undefined), 10000);
     } catch (e) {
       tell(undefined);
     }

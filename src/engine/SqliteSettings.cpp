@@ -227,9 +227,11 @@ Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
     // The first read parses the header, so this is where a file that is no database shows up.
     sqlite3_int64 appId = 0, version = 0, objects = 0;
     rc = QueryInt(db, "PRAGMA application_id", appId);
-    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_FULL ||
+        rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMSIZE) {
         // A store with a write-ahead log cannot be opened where the log's files cannot be made (a
-        // read-only directory or medium); it is read as it stood at its last close instead.
+        // read-only directory or medium, a full disk); it is read as it stood at its last close
+        // instead.
         sqlite3_close_v2(db);
         db = nullptr;
         rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,

@@ -619,6 +619,47 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
     EXPECT_TRUE(messages.empty());
 }
 
+// On a disk that is already full when the game starts, the write-ahead log's index file cannot
+// be made: the stored progress is still what the player gets (not a new game), said once to be
+// unsaved, and saved once there is room again.
+TEST_F(SqliteSettingsTest, StartOnAFullDiskPlaysTheStoredProgress) {
+    MakeStore({{"stars", 4}, {"SAVELEVEL", 9}});
+    ASSERT_FALSE(fs::exists(db + "-shm"));
+    int status = 0;
+    std::string failures = RunInChild(
+        [&] {
+            std::string out;
+            auto check = [&](bool ok, const std::string& what) {
+                if (!ok) out += what + "\n";
+            };
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit small = old;
+            small.rlim_cur = fs::file_size(db);
+            setrlimit(RLIMIT_FSIZE, &small);
+            std::vector<std::string> seen;
+            SqliteSettings::Options options;
+            options.retrySeconds = 0;
+            auto s = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); }, options);
+            check(s->Get("SAVELEVEL") == 9 && s->Get("stars") == 4, "the stored progress was not read");
+            check(seen.size() == 1, "expected one report, got " + std::to_string(seen.size()));
+            if (!seen.empty()) check(seen[0].find("not saved") != std::string::npos, "report: " + seen[0]);
+            check(AsideFiles().empty(), "the store was moved aside");
+            s->Set("stars", 5);
+            s->Commit();
+            check(seen.size() == 1, "a failed retry was reported again");
+            setrlimit(RLIMIT_FSIZE, &old);
+            s->Commit();
+            check(DiskValues(db) == std::map<std::string, int>{{"stars", 5}, {"SAVELEVEL", 9}},
+                  "not saved once there was room");
+            return out;
+        },
+        status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(failures, "");
+}
+
 // A child writes A, B and C as one frame in a loop, telling each frame once its commit returned,
 // and is killed at random moments; every reopen must see one whole frame, never older than the
 // last one the child told of.

@@ -223,6 +223,7 @@ Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, waitMs);
     bool writable = sqlite3_db_readonly(db, "main") == 0;
+    std::string readOnlyWhy = "the file is read-only";
 
     // The first read parses the header, so this is where a file that is no database shows up.
     sqlite3_int64 appId = 0, version = 0, objects = 0;
@@ -232,6 +233,8 @@ Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
         // A store with a write-ahead log cannot be opened where the log's files cannot be made (a
         // read-only directory or medium, a full disk); it is read as it stood at its last close
         // instead.
+        if ((rc & 0xff) != SQLITE_READONLY && (rc & 0xff) != SQLITE_CANTOPEN)
+            readOnlyWhy = "its write-ahead log cannot be made (" + Describe(db, rc) + "; is the disk full?), so it was opened read-only";
         sqlite3_close_v2(db);
         db = nullptr;
         rc = sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
@@ -288,7 +291,7 @@ Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
         failed.values = std::move(values);
         return failed;
     };
-    if (!writable) return cannotWrite(SQLITE_READONLY, "the file is read-only");
+    if (!writable) return cannotWrite(SQLITE_READONLY, readOnlyWhy);
     if ((rc = SetDurability(db)) != SQLITE_OK) return cannotWrite(rc, "cannot set how commits are made durable");
 
     if (fresh) {

@@ -87,7 +87,10 @@ DirectoryLock::Result DirectoryLock::Acquire(const std::string& dir, std::unique
     std::error_code ec;
     fs::create_directories(dir, ec);
     const std::string path = (fs::path(dir) / kFileName).string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    // A lock needs no write access: something in the file's place that can only be read (a
+    // directory, a file of another user) still locks, so two copies never share the store.
+    if (fd < 0 && errno != ENOENT) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         error = "cannot lock the data directory " + dir + " (" + path + ": " + std::strerror(errno) + ")";
         return Result::Unavailable;

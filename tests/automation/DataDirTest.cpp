@@ -40,13 +40,25 @@ std::map<std::string, int> StoreValues(const std::string& data) {
     return engine::SqliteSettings::Open(data, nullptr)->All();
 }
 
-TEST(DataDir, ASecondCopyStopsWithOneLineAndTouchesNothing) {
+// Whatever is in the lock file's place, a second copy never writes the first one's store.
+struct LockPlaceCase {
+    const char* name;
+    void (*setUp)(const std::string& lockPath);
+};
+void PrintTo(const LockPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondCopy : public ::testing::TestWithParam<LockPlaceCase> {};
+
+TEST_P(SecondCopy, StopsWithOneLineAndTouchesNothing) {
     TempDir t;
     const std::string data = t / "data";
     std::string out;
     ASSERT_EQ(RunGame({"--headless", "--data-dir", data, "--autoplay", "2", "--seed", "3"}, t / "warm.txt", out), 0) << out;
     const auto before = StoreValues(data);
     ASSERT_FALSE(before.empty());
+    const std::string lockPath = data + "/" + engine::DirectoryLock::kFileName;
+    fs::remove(lockPath);
+    GetParam().setUp(lockPath);
 
     // The first copy runs until it is killed.
     GameProcess first({"--headless", "--data-dir", data, "--frames", "100000000"}, t / "first.txt");
@@ -69,6 +81,14 @@ TEST(DataDir, ASecondCopyStopsWithOneLineAndTouchesNothing) {
     // The lock goes with the process that held it.
     EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--autoplay", "1"}, t / "third.txt", out), 0) << out;
 }
+
+const LockPlaceCase kLockPlaces[] = {
+    {"LockFile", [](const std::string&) {}},
+    {"DirectoryInItsPlace", [](const std::string& p) { fs::create_directory(p); }},
+    {"FifoInItsPlace", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+};
+INSTANTIATE_TEST_SUITE_P(DataDir, SecondCopy, ::testing::ValuesIn(kLockPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FileCase {
     const char* name;

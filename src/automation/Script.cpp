@@ -221,11 +221,13 @@ public:
                 if (!End(error)) return false;
                 continue;
             }
+            // Refused at once, not at the line's end: a device or a pipe may never send one.
             if (line_.size() >= kMaxScriptLineBytes) {
                 tooLong_ = true;
-                continue;
+                return End(error);
             }
             line_ += c;
+            if (c == '\0') return End(error);
         }
         return true;
     }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/Script.h"
@@ -131,6 +134,44 @@ TEST(ScriptParser, AcceptsEveryLineEnding) {
         EXPECT_EQ(out[1].line, 4);
         EXPECT_EQ(out[2].line, 5);
         EXPECT_EQ(out[2].kind, Kind::Quit);
+    }
+}
+
+// A source whose first line never ends (a device such as /dev/zero, a pipe fed forever) is
+// refused once the line is too long or holds a NUL byte, without reading on to its end.
+TEST(ScriptLoader, StopsReadingAnEndlessLine) {
+    struct Case {
+        const char* name;
+        char fill;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"endless text", 'x', "script line 1: longer than 4096 bytes"},
+        {"endless zeros", '\0', "script line 1: holds a NUL byte; a script is text"},
+    };
+    signal(SIGPIPE, SIG_IGN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        constexpr size_t kTotal = 8u << 20;
+        size_t written = 0;
+        std::thread writer([&] {
+            const std::string chunk(4096, c.fill);
+            while (written < kTotal) {
+                const ssize_t n = write(fds[1], chunk.data(), chunk.size());
+                if (n <= 0) break;
+                written += static_cast<size_t>(n);
+            }
+            close(fds[1]);
+        });
+        std::vector<ScriptCommand> out;
+        std::string error;
+        EXPECT_FALSE(automation::LoadScript("/dev/fd/" + std::to_string(fds[0]), out, error));
+        close(fds[0]);
+        writer.join();
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_LT(written, kTotal) << "read the whole source instead of stopping at the bad line";
     }
 }
 

@@ -95,9 +95,9 @@ private:
     bool destroyPending = false;
 };
 
-// Supplies Clone and TypeName for a component class by copying it.
-template <class T>
-class ComponentT : public Component {
+// Supplies Clone for a component class by copying it; Base is Component or a shared component base.
+template <class T, class Base = Component>
+class ComponentT : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

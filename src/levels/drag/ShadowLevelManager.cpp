@@ -2,115 +2,24 @@
 
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/UI.h"
-#include "engine/World.h"
-#include "input/CanvasFingerGo.h"
-#include "input/Pointing.h"
-#include "levels/drag/CyclicShuffle.h"
 #include "levels/drag/ItemSlot.h"
-#include "progression/MainManager.h"
 
 using namespace engine;
 
-namespace {
-void Show(GameObject* o, bool v) {
-    if (o) o->SetActive(v);
-}
-}  // namespace
-
-void ShadowLevelManager::OnEnable() {
-    perm.clear();
-    InitItems();
-    MainManager* mm = MainManager::_instance;
-    if (tutor || (mm && mm->bonusLevelNumer == 2)) {
-        tutor = true;
-        DoTutor();
+void ShadowLevelManager::DressSlot(GameObject& slot, int p) {
+    if (auto* img = slot.GetComponent<Image>()) {
+        img->sprite = emojies[static_cast<size_t>(p)];
+        img->color = Color(0, 0, 0, 0.5f);  // the silhouette
     }
-}
-
-void ShadowLevelManager::OnDisable() {
-    for (GameObject* s : {shadow1, shadow2, shadow3})
-        if (s && s->ActiveSelf()) s->SetActive(false);
-    tutor = false;
-}
-
-void ShadowLevelManager::Init() { DebugLog("INIT"); }
-
-void ShadowLevelManager::InitItems() {
-    IsWin = false;
-    cnt = 3;
-    MainManager* mm = MainManager::_instance;
-    // The level needs three pictures; the content loader makes sure every level has them.
-    if (!mm || emojies.size() < 3) return;
-    dragDrop1 = mm->dragDrop1;
-    dragDrop2 = mm->dragDrop2;
-    dragDrop3 = mm->dragDrop3;
-    shadow1 = mm->shadow1;
-    shadow2 = mm->shadow2;
-    shadow3 = mm->shadow3;
-
-    GameObject* containers[3] = {dragDrop1, dragDrop2, dragDrop3};
-    GameObject** items[3] = {&item1, &item2, &item3};
-    for (int k = 0; k < 3; ++k) {
-        *items[k] = containers[k] ? containers[k]->GetChild(1) : nullptr;
-        // A piece matched in an earlier level was left invisible.
-        if (*items[k])
-            if (auto* g = (*items[k])->GetComponent<CanvasGroup>()) g->alpha = 1;
+    if (auto* s = slot.GetComponent<ItemSlot>()) {
+        s->type = u'4';
+        s->shadowScript = this;
     }
-
-    perm = {0, 1, 2};
-    Shuffle(perm);
-
-    for (int k = 0; k < 3; ++k)
-        if (*items[k])
-            if (auto* img = (*items[k])->GetComponent<Image>()) img->sprite = emojies[static_cast<size_t>(k)];
-
-    GameObject* slots[3] = {shadow1, shadow2, shadow3};
-    for (int j = 0; j < 3; ++j) {
-        if (!slots[j]) continue;
-        if (auto* img = slots[j]->GetComponent<Image>()) {
-            img->sprite = emojies[static_cast<size_t>(perm[static_cast<size_t>(j)])];
-            img->color = Color(0, 0, 0, 0.5f);  // the silhouette
-        }
-        if (auto* slot = slots[j]->GetComponent<ItemSlot>()) {
-            slot->type = u'4';
-            slot->shadowScript = this;
-        }
-    }
-    for (GameObject* o : {shadow1, shadow2, shadow3, dragDrop1, dragDrop2, dragDrop3}) Show(o, true);
 }
 
 bool ShadowLevelManager::Check(int x, int y) {
     DebugLog(std::to_string(x) + " " + std::to_string(y));
-    if (x < 1 || x > static_cast<int>(perm.size())) return false;
-    return y == perm[static_cast<size_t>(x - 1)] + 1;
-}
-
-void ShadowLevelManager::Found(int x) {
-    if (x == 3) Show(dragDrop3, false);
-    if (x == 2) Show(dragDrop2, false);
-    if (x == 1) Show(dragDrop1, false);
-    --cnt;
-    if (cnt == 0) {
-        IsWin = true;
-        if (MainManager::_instance) MainManager::_instance->Win(1);
-    }
-}
-
-void ShadowLevelManager::Shuffle(std::vector<int>& a) { CyclicShuffle(a, world().random); }
-
-void ShadowLevelManager::DoTutor() {
-    MainManager* mm = MainManager::_instance;
-    if (!mm || !mm->canvasFinger) return;
-    mm->canvasFinger->SetActive(true);
-    CanvasFingerGo* finger = CanvasFingerGo::_instance;
-    if (!finger || !item1) return;
-    finger->Kill();
-    finger->f = 1;
-    GameObject* slots[3] = {shadow1, shadow2, shadow3};
-    GameObject* to = nullptr;
-    for (int j = 0; j < 3; ++j)
-        if (perm[static_cast<size_t>(j)] == 0) to = slots[j];
-    if (!to) return;
-    finger->SetPoint(pointing::RestPoint(item1), pointing::RestPoint(to));
+    return MatchLevel::Check(x, y);
 }

@@ -66,4 +66,16 @@ WorldDrawList CollectWorldDrawables(World& w) {
     return list;
 }
 
+std::vector<ParticleSystem*> CollectCanvasParticles(World& w) {
+    std::vector<ParticleSystem*> out;
+    auto walk = [&](auto& self, GameObject* o) -> void {
+        if (!o->ActiveSelf()) return;
+        for (auto& c : o->Components())
+            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->IsLive() && ps->screenSpace) out.push_back(ps);
+        for (auto* child : o->Children()) self(self, child);
+    };
+    for (auto* root : w.Roots()) walk(walk, root);
+    return out;
+}
+
 }  // namespace engine

@@ -92,5 +92,7 @@ struct WorldDrawList {
     std::vector<ParticleSystem*> particles;
 };
 WorldDrawList CollectWorldDrawables(World& w);
+// The live particle systems on the canvas (screen space), in hierarchy order: drawn over everything.
+std::vector<ParticleSystem*> CollectCanvasParticles(World& w);
 
 }  // namespace engine

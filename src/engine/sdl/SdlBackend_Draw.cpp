@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Camera.h"
+#include "engine/DrawLayout.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -21,26 +22,8 @@ SDL_Color ToSdl(Color c, float alpha) {
     return {b(c.r), b(c.g), b(c.b), b(alpha)};
 }
 
-Color Mix(Color a, Color b, float t) {
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
-
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-SDL_FPoint Add(SDL_FPoint a, float x, float y) { return {a.x + x, a.y + y}; }
-
-// Small deterministic generator for particle paths: the same burst looks the same every frame.
-struct Hash {
-    uint64_t s;
-    float Next() {
-        s += 0x9E3779B97F4A7C15ull;
-        uint64_t z = s;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
-    }
-};
+SDL_FPoint Pt(Vector2 p) { return {p.x, p.y}; }
+Vector2 Vec(SDL_FPoint p) { return {p.x, p.y}; }
 
 // Records shapes into the frame's geometry. All positions are render pixels (y down).
 struct Painter {
@@ -98,13 +81,11 @@ struct Painter {
     }
 
     // A segment as a quad, its width and colour changing from a to b.
-    void Segment(SDL_FPoint a, SDL_FPoint b, float wa, float wb, SDL_Color ca, SDL_Color cb) {
-        const float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
-        if (len < 1e-3f) return;
-        const float nx = -dy / len, ny = dx / len;
+    void Segment(Vector2 a, Vector2 b, float wa, float wb, SDL_Color ca, SDL_Color cb) {
+        Vector2 q[4];
+        if (!SegmentCorners(a, b, wa, wb, q)) return;
         Plain();
-        const SDL_FPoint p[4] = {Add(a, nx * wa / 2, ny * wa / 2), Add(b, nx * wb / 2, ny * wb / 2),
-                                 Add(b, -nx * wb / 2, -ny * wb / 2), Add(a, -nx * wa / 2, -ny * wa / 2)};
+        const SDL_FPoint p[4] = {Pt(q[0]), Pt(q[1]), Pt(q[2]), Pt(q[3])};
         const SDL_FPoint s = art.SolidUV();
         const SDL_FPoint uv[4] = {s, s, s, s};
         const SDL_Color cs[4] = {ca, cb, cb, ca};
@@ -156,138 +137,34 @@ struct Painter {
         }
     }
 
-    // A rotated rectangle of one colour (confetti).
-    void Flake(SDL_FPoint c, float w, float h, float angle, SDL_Color col) {
-        const float cs = std::cos(angle), sn = std::sin(angle);
-        auto corner = [&](float x, float y) { return SDL_FPoint{c.x + x * cs - y * sn, c.y + x * sn + y * cs}; };
-        const SDL_FPoint p[4] = {corner(-w / 2, -h / 2), corner(w / 2, -h / 2), corner(w / 2, h / 2), corner(-w / 2, h / 2)};
-        Plain();
-        g.Quad(p, SolidUv(), col);
-    }
-};
-
-// A point on a polyline by arc length.
-struct Polyline {
-    std::vector<SDL_FPoint> p;
-    std::vector<float> at;  // arc length at each point
-    float Length() const { return at.empty() ? 0 : at.back(); }
-    SDL_FPoint Point(float s) const {
-        if (s <= 0) return p.front();
-        for (size_t i = 1; i < p.size(); ++i)
-            if (s <= at[i]) {
-                const float seg = at[i] - at[i - 1], t = seg > 0 ? (s - at[i - 1]) / seg : 0;
-                return {Lerp(p[i - 1].x, p[i].x, t), Lerp(p[i - 1].y, p[i].y, t)};
-            }
-        return p.back();
-    }
-};
-
-struct LineStyle {
-    float w0, w1;
-    Color c0, c1;
-    float total;
-    float Width(float s) const { return Lerp(w0, w1, total > 0 ? s / total : 0); }
-    SDL_Color Col(float s) const {
-        const Color c = Mix(c0, c1, total > 0 ? s / total : 0);
-        return ToSdl(c, c.a);
-    }
-};
-
-void RecordLine(Painter& paint, const LineRenderer& lr, const Camera& cam, const ScreenSpace& space, float ppu) {
-    if (lr.positions.size() < 2) return;
-    // Aside or bigger as its shaking or popping objects say.
-    float widthScale = 1;
-    const std::vector<Vector3> drawn = lr.DrawnPositions(widthScale);
-    ppu *= widthScale;
-    Polyline line;
-    float s = 0;
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        const SDL_FPoint q = space.ToRender(cam.WorldToScreenPoint(drawn[i]));
-        if (i > 0) s += std::hypot(q.x - line.p.back().x, q.y - line.p.back().y);
-        line.p.push_back(q);
-        line.at.push_back(s);
-    }
-    const Color tint = lr.material ? lr.material->color : Color::White();
-    const LineStyle st{lr.startWidth * lr.widthMultiplier * ppu, lr.endWidth * lr.widthMultiplier * ppu,
-                       Mul(lr.startColor, tint), Mul(lr.endColor, tint), line.Length()};
-    if (st.total <= 0.01f) {
-        paint.Disc(line.p.front(), st.w0 / 2, st.Col(0));
-        return;
-    }
-    const std::string texture = lr.material ? lr.material->texture : "";
-    if (texture == "dash" || texture == "dot") {
-        // The texture repeats along the line: per world unit times the texture scale when tiled,
-        // the scale's number of times over the whole line when stretched.
-        const bool tile = lr.textureMode == LineTextureMode::Tile ||
-                          (lr.material && lr.material->textureMode == LineTextureMode::Tile);
-        const float scale = lr.material ? std::max(lr.material->textureScale.x, 0.01f) : 1.f;
-        float period = tile ? ppu / scale : st.total / std::max(1.f, std::round(scale));
-        period = std::max(period, 4.f);
-        for (float k = 0; k * period < st.total; ++k) {
-            const float base = k * period;
-            if (texture == "dot") {
-                const float mid = base + period / 2;
-                if (mid > st.total) break;
-                paint.Disc(line.Point(mid), std::min(st.Width(mid) / 2, period * 0.36f), st.Col(mid));
-                continue;
-            }
-            const float a = base + period * 0.12f, b = std::min(base + period * 0.78f, st.total);
-            if (b <= a) break;
-            // A dash with round ends: the straight part stops half a width short of each end.
-            const float half = st.Width((a + b) / 2) / 2;
-            float a2 = a + half, b2 = b - half;
-            if (b2 < a2) a2 = b2 = (a + b) / 2;
-            float prev = a2;
-            for (size_t i = 1; i < line.at.size(); ++i) {
-                if (line.at[i] <= prev) continue;
-                const float next = std::min(line.at[i], b2);
-                paint.Segment(line.Point(prev), line.Point(next), st.Width(prev), st.Width(next), st.Col(prev), st.Col(next));
-                prev = next;
-                if (next >= b2) break;
-            }
-            paint.Disc(line.Point(a2), st.Width(a2) / 2, st.Col(a2));
-            paint.Disc(line.Point(b2), st.Width(b2) / 2, st.Col(b2));
+    // A line strip, each segment shading from the colour at one end to the colour at the other.
+    void Line(const LineRenderer& lr, const Camera& cam, float height, float ppu) {
+        LineLayout line;
+        LayOutLine(lr, cam, height, ppu, line);
+        auto col = [&](float s) {
+            const Color c = line.ColorAt(s);
+            return ToSdl(c, c.a);
+        };
+        for (const LinePiece& p : line.pieces) {
+            if (p.kind == LinePiece::Dot) Disc(Pt(p.a), p.wa, col(p.sa));
+            else Segment(p.a, p.b, p.wa, p.wb, col(p.sa), col(p.sb));
         }
-        return;
     }
-    const bool opaque = st.c0.a >= 0.99f && st.c1.a >= 0.99f;
-    for (size_t i = 1; i < line.p.size(); ++i)
-        paint.Segment(line.p[i - 1], line.p[i], st.Width(line.at[i - 1]), st.Width(line.at[i]), st.Col(line.at[i - 1]),
-                      st.Col(line.at[i]));
-    // Round joins and ends; on a see-through line they would show as darker spots.
-    if (opaque)
-        for (size_t i = 0; i < line.p.size(); ++i) paint.Disc(line.p[i], st.Width(line.at[i]) / 2, st.Col(line.at[i]));
-}
 
-void RecordParticles(Painter& paint, const ParticleSystem& ps, Vector2 origin, const World& w, const ScreenSpace& space) {
-    const double t = w.timeExact() - ps.playTime;
-    if (ps.playTime < 0 || t < 0 || t > ps.duration || ps.colors.empty()) return;
-    const float k = static_cast<float>(w.screenHeight) / 1920.f;  // speeds are for a 1920-pixel-high screen
-    const float tf = static_cast<float>(t), life = tf / std::max(ps.duration, 0.01f);
-    const float alpha = life < 0.7f ? 1.f : std::max(0.f, 1 - (life - 0.7f) / 0.3f);
-    Hash h{static_cast<uint64_t>(ps.gameObject()->Ref().index) * 7919u + static_cast<uint64_t>(ps.playCount) * 104729u};
-    for (int i = 0; i < ps.count; ++i) {
-        const float ang = h.Next() * 2 * std::numbers::pi_v<float>;
-        const float sp = ps.speed * k * (0.3f + 0.7f * h.Next());
-        const float vx = std::cos(ang) * sp, vy = std::sin(ang) * sp * 0.8f + ps.speed * k * 0.45f;
-        const float gravity = -ps.speed * k * 1.8f;
-        // A little air drag keeps the burst together.
-        const float drag = 1.6f, travel = (1 - std::exp(-drag * tf)) / drag;
-        const Vector2 pos{origin.x + vx * travel, origin.y + vy * travel + 0.5f * gravity * tf * tf};
-        const float size = (16 + 14 * h.Next()) * k;
-        const float spin = (h.Next() - 0.5f) * 14, phase = h.Next() * 6.28f;
-        const float flutter = 0.3f + 0.7f * std::abs(std::cos(tf * 8 + phase));
-        const Color c = ps.colors[static_cast<size_t>(i) % ps.colors.size()];
-        paint.Flake(space.ToRender(pos), size, size * 0.6f * flutter, phase + spin * tf, ToSdl(c, c.a * alpha));
+    // Confetti: rotated rectangles of one colour.
+    void Particles(const ParticleSystem& ps, Vector2 origin, const World& w, const ScreenSpace& space) {
+        std::vector<Flake> flakes;
+        ParticleFlakes(ps, origin, w, flakes);
+        for (const Flake& f : flakes) {
+            Vector2 q[4];
+            FlakeCorners(Vec(space.ToRender(f.center)), f, q);
+            const SDL_FPoint p[4] = {Pt(q[0]), Pt(q[1]), Pt(q[2]), Pt(q[3])};
+            Plain();
+            g.Quad(p, SolidUv(), ToSdl(f.color, f.color.a));
+        }
     }
-}
 
-// The root canvas's scale factor above a UI object.
-float RootScale(const GameObject* o) {
-    while (o->Parent()) o = o->Parent();
-    const Canvas* c = o->GetComponent<Canvas>();
-    return c && c->scaleFactor > 0 ? c->scaleFactor : 1.f;
-}
+};
 
 }  // namespace
 
@@ -396,33 +273,23 @@ void SdlBackend::Impl::Record(World& w) {
 }
 
 void SdlBackend::Impl::RecordBackground(const Camera* cam) {
-    const Color bg = cam ? cam->background : Color::Rgb255(120, 200, 255);
-    // A bright sky: lighter at the top, the camera's colour a little deeper at the bottom.
-    const Color top = Mix(bg, Color::White(), 0.38f);
-    const Color bottom = Mix(bg, Color{bg.r * 0.82f, bg.g * 0.86f, bg.b * 0.95f, 1}, 0.8f);
+    const SkyColors sky = Sky(cam);
     Painter paint{frame, art, softwareRenderer};
-    paint.Gradient({0, 0, static_cast<float>(space.pixelWidth), static_cast<float>(space.pixelHeight)}, ToSdl(top, 1),
-                   ToSdl(bottom, 1));
+    paint.Gradient({0, 0, static_cast<float>(space.pixelWidth), static_cast<float>(space.pixelHeight)}, ToSdl(sky.top, 1),
+                   ToSdl(sky.bottom, 1));
 }
 
 void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
     const WorldDrawList drawn = CollectWorldDrawables(w);
 
     Painter paint{frame, art, softwareRenderer};
-    const float ppu = static_cast<float>(space.pixelHeight) / (2 * std::max(cam.orthographicSize, 1e-4f));
+    const float height = static_cast<float>(space.pixelHeight);
+    const float ppu = PixelsPerUnit(cam, height);
     for (Component* item : drawn.items) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(item)) {
-            if (!sr->sprite || sr->color.a <= 0) continue;
-            const GameObject* o = sr->gameObject();
-            Vector3 scale = o->LossyScale();
-            // Drawn bigger, smaller or aside as its popping or shaking ancestors say.
-            Vector2 k{1, 1};
-            const Vector3 at = o->DrawnPoint(o->Position(), k);
-            scale = {scale.x * k.x, scale.y * k.y, scale.z};
-            const Vector2 size = sr->sprite->WorldSize();
-            const Vector2 px{std::abs(size.x * scale.x) * ppu, std::abs(size.y * scale.y) * ppu};
-            if (px.x < 0.5f || px.y < 0.5f) continue;
-            const SDL_FRect d = space.RectToRender(cam.WorldToScreenPoint(at), px);
+            SpritePlace at;
+            if (!PlaceWorldSprite(*sr, cam, height, ppu, at)) continue;
+            const SDL_FRect d{at.rect.x, at.rect.y, at.rect.w, at.rect.h};
             const Sprite& sp = *sr->sprite;
             if (sp.source == Sprite::Source::Shape && sp.glyph == "rounded" && sp.part == Sprite::Part::Whole &&
                 sp.width > 4 && sp.height > 4) {
@@ -433,42 +300,26 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
                 paint.Rounded({d.x + kx, d.y + ky, d.w - 2 * kx, d.h - 2 * ky}, r, ToSdl(sr->color, sr->color.a));
                 continue;
             }
-            paint.Picture(art.Get(sp), d, ToSdl(sr->color, sr->color.a), scale.x < 0, scale.y < 0);
+            paint.Picture(art.Get(sp), d, ToSdl(sr->color, sr->color.a), at.flipX, at.flipY);
         } else if (auto* lr = dynamic_cast<LineRenderer*>(item)) {
-            RecordLine(paint, *lr, cam, space, ppu);
+            paint.Line(*lr, cam, height, ppu);
         }
     }
-    for (auto* ps : drawn.particles) RecordParticles(paint, *ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w, space);
+    for (auto* ps : drawn.particles) paint.Particles(*ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w, space);
 }
 
 void SdlBackend::Impl::RecordUi(World& w) {
     Painter paint{frame, art, softwareRenderer};
     for (const UiDrawItem& item : w.events().DrawList()) {
+        UiPlace at;
+        if (!PlaceUiGraphic(item, at)) continue;
         Graphic* g = item.graphic;
         GameObject* o = g->gameObject();
-        const RectTransform* rt = o->Rect();
-        if (!rt || item.alpha <= 0.002f) continue;
-        Vector2 center = rt->ScreenCenter(), size = rt->ScreenSize();
-        Vector3 lossy = o->LossyScale();
-        Vector2 k{1, 1};
-        center = o->DrawnPoint({center.x, center.y, 0}, k).xy();
-        size = {size.x * k.x, size.y * k.y};
-        lossy = {lossy.x * k.x, lossy.y * k.y, lossy.z};
-        float press = 1;
-        Color color = g->color;
-        // A held button shrinks a little and darkens, with everything drawn on it.
-        for (const GameObject* p = o; p; p = p->Parent())
-            if (const Button* b = p->GetComponent<Button>(); b && b->pressed && b->IsLive()) {
-                const Vector2 bc = p->Position().xy();
-                press = 0.94f;
-                center = bc + (center - bc) * press;
-                size = size * press;
-                color = {color.r * 0.85f, color.g * 0.85f, color.b * 0.85f, color.a};
-                break;
-            }
-        if (size.x < 0.5f || size.y < 0.5f) continue;
-        const SDL_Color c = ToSdl(color, item.alpha);
-        const SDL_FRect d = space.RectToRender(center, size);
+        const Vector3& lossy = at.lossy;
+        const Vector2 size = at.size;
+        const float press = at.press;
+        const SDL_Color c = ToSdl(at.color, item.alpha);
+        const SDL_FRect d = space.RectToRender(at.center, size);
 
         if (auto* img = dynamic_cast<Image*>(g)) {
             const float fill = img->filled ? std::clamp(img->fillAmount, 0.f, 1.f) : 1.f;
@@ -505,16 +356,9 @@ void SdlBackend::Impl::RecordUi(World& w) {
             ArtRegion a = art.Get(*img->sprite);
             SDL_FRect dst = d;
             if (img->preserveAspect && img->sprite->height > 0) {
-                const float aspect = img->sprite->width / img->sprite->height;
-                if (dst.w / dst.h > aspect) {
-                    const float nw = dst.h * aspect;
-                    dst.x += (dst.w - nw) / 2;
-                    dst.w = nw;
-                } else {
-                    const float nh = dst.w / aspect;
-                    dst.y += (dst.h - nh) / 2;
-                    dst.h = nh;
-                }
+                DrawRect fit{dst.x, dst.y, dst.w, dst.h};
+                FitAspect(fit, img->sprite->width / img->sprite->height);
+                dst = {fit.x, fit.y, fit.w, fit.h};
             }
             if (img->filled && img->fillMethod == Image::FillMethod::Radial) {
                 paint.Radial(&a, dst, fill, c);
@@ -553,23 +397,16 @@ void SdlBackend::Impl::RecordUi(World& w) {
             if (ti->outline) {
                 int ow = 0, oh = 0;
                 SDL_QueryTexture(ti->outline, nullptr, nullptr, &ow, &oh);
-                const float groupAlpha = txt->color.a > 0 ? item.alpha / txt->color.a : 0;
                 const float w2 = static_cast<float>(ow) * k, h2 = static_cast<float>(oh) * k;
+                const Color outline = OutlineColor(*txt, item.alpha);
                 paint.Picture({ti->outline, {0, 0, 1, 1}}, {td.x + (tw - w2) / 2, td.y + (th - h2) / 2, w2, h2},
-                              ToSdl(txt->outline, txt->outline.a * groupAlpha), false, false);
+                              ToSdl(outline, outline.a), false, false);
             }
             paint.Picture({ti->fill, {0, 0, 1, 1}}, td, c, false, false);
         }
     }
     // Confetti on the canvas goes over everything.
-    auto walk = [&](auto& self, GameObject* o) -> void {
-        if (!o->ActiveSelf()) return;
-        for (auto& c : o->Components())
-            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps->IsLive() && ps->screenSpace)
-                RecordParticles(paint, *ps, o->Position().xy(), w, space);
-        for (auto* child : o->Children()) self(self, child);
-    };
-    for (auto* r : w.Roots()) walk(walk, r);
+    for (auto* ps : CollectCanvasParticles(w)) paint.Particles(*ps, ps->gameObject()->Position().xy(), w, space);
 }
 
 }  // namespace engine

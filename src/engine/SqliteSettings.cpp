@@ -460,53 +460,22 @@ std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Repor
 
 SqliteSettings::SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values,
                                Report report, const Options& options)
-    : db(db), path(std::move(path)), stored(std::move(values)), report(std::move(report)), options(options) {}
+    : db(db), path(std::move(path)), values(std::move(values)), report(std::move(report)), options(options) {}
 
 SqliteSettings::~SqliteSettings() {
     if (db) sqlite3_close_v2(db);
 }
 
-bool SqliteSettings::Has(const std::string& key) const {
-    if (auto it = pending.find(key); it != pending.end()) return it->second.has_value();
-    return stored.count(key) != 0;
-}
-
-int SqliteSettings::Get(const std::string& key) const {
-    if (auto it = pending.find(key); it != pending.end()) return it->second.value_or(0);
-    auto it = stored.find(key);
-    return it == stored.end() ? 0 : it->second;
-}
-
+bool SqliteSettings::Has(const std::string& key) const { return values.Has(key); }
+int SqliteSettings::Get(const std::string& key) const { return values.Get(key); }
 // A write that restores what the file holds cancels out, so setting an unchanged value every frame
 // costs no disk write.
-void SqliteSettings::Set(const std::string& key, int value) {
-    auto it = stored.find(key);
-    if (it != stored.end() && it->second == value)
-        pending.erase(key);
-    else
-        pending[key] = value;
-}
-
-void SqliteSettings::Delete(const std::string& key) {
-    if (stored.count(key) == 0)
-        pending.erase(key);
-    else
-        pending[key] = std::nullopt;
-}
-
-std::map<std::string, int> SqliteSettings::All() const {
-    std::map<std::string, int> all = stored;
-    for (const auto& [key, value] : pending) {
-        if (value)
-            all[key] = *value;
-        else
-            all.erase(key);
-    }
-    return all;
-}
+void SqliteSettings::Set(const std::string& key, int value) { values.Set(key, value); }
+void SqliteSettings::Delete(const std::string& key) { values.Delete(key); }
+std::map<std::string, int> SqliteSettings::All() const { return values.All(); }
 
 void SqliteSettings::Commit() {
-    if (pending.empty() && !rewriteAll) return;
+    if (!values.Changed() && !rewriteAll) return;
     const auto now = std::chrono::steady_clock::now();
     if (now < nextTry) return;
     std::string error;
@@ -520,8 +489,7 @@ void SqliteSettings::Commit() {
         }
         return;
     }
-    stored = All();
-    pending.clear();
+    values.Written();
     rewriteAll = false;
     failureReported = false;
 }
@@ -587,7 +555,7 @@ bool SqliteSettings::Write(std::string& error) {
         for (const auto& [key, value] : All())
             if ((rc = put(key, value)) != SQLITE_DONE) return failed(rc);
     } else {
-        for (const auto& [key, value] : pending)
+        for (const auto& [key, value] : values.Changes())
             if ((rc = put(key, value)) != SQLITE_DONE) return failed(rc);
     }
     if ((rc = Exec(db, "COMMIT")) != SQLITE_OK) return failed(rc);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Settings.h"
+#include "engine/SettingsBuffer.h"
 
 struct sqlite3;
 
@@ -62,8 +63,7 @@ private:
 
     sqlite3* db = nullptr;
     std::string path;
-    std::map<std::string, int> stored;                  // what the file holds
-    std::map<std::string, std::optional<int>> pending;  // nullopt: delete
+    SettingsBuffer values;  // what the file holds and the changes not yet written
     Report report;
     bool failureReported = false;
     bool rewriteAll = false;  // the file was replaced under us, so write every value

@@ -9,42 +9,33 @@ namespace engine {
 BrowserSettings::BrowserSettings(TextStorage& storage, bool readOnly, Report report)
     : storage_(storage), readOnly_(readOnly), report_(std::move(report)) {
     const std::optional<std::string> text = storage_.Read(kKey);
-    if (!text || Parse(*text, stored_)) return;
-    stored_.clear();
+    if (!text) return;
+    std::map<std::string, int> stored;
+    if (Parse(*text, stored)) {
+        values_ = SettingsBuffer(std::move(stored));
+        return;
+    }
     std::string aside = std::string(kKey) + ".damaged";
     for (int n = 2; storage_.Read(aside) && n < 1000; ++n) aside = std::string(kKey) + ".damaged." + std::to_string(n);
     // A second tab only reads: the tab that owns the saves deals with the damage.
     const bool kept = !readOnly_ && storage_.Write(aside, *text);
     // The fresh start replaces the damage, so the next visit does not find it again.
-    if (kept && storage_.Write(kKey, Format(stored_))) ++writes_;
+    if (kept && storage_.Write(kKey, Format({}))) ++writes_;
     if (report_)
         report_(kept ? "stored settings were damaged; kept them aside as \"" + aside + "\" and started fresh"
                      : "stored settings were damaged; started fresh");
 }
 
-bool BrowserSettings::Has(const std::string& key) const {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second.has_value();
-    return stored_.count(key) != 0;
-}
-
-int BrowserSettings::Get(const std::string& key) const {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second.value_or(0);
-    auto it = stored_.find(key);
-    return it == stored_.end() ? 0 : it->second;
-}
-
-void BrowserSettings::Set(const std::string& key, int value) { pending_[key] = value; }
-void BrowserSettings::Delete(const std::string& key) { pending_[key] = std::nullopt; }
+bool BrowserSettings::Has(const std::string& key) const { return values_.Has(key); }
+int BrowserSettings::Get(const std::string& key) const { return values_.Get(key); }
+void BrowserSettings::Set(const std::string& key, int value) { values_.Set(key, value); }
+void BrowserSettings::Delete(const std::string& key) { values_.Delete(key); }
+std::map<std::string, int> BrowserSettings::All() const { return values_.All(); }
 
 void BrowserSettings::Commit() {
-    if (pending_.empty()) return;
-    std::map<std::string, int> next = stored_;
-    for (const auto& [key, value] : pending_) {
-        if (value) next[key] = *value;
-        else next.erase(key);
-    }
-    if (!readOnly_ && next != stored_) {
-        if (!storage_.Write(kKey, Format(next))) {
+    if (!values_.Changed()) return;
+    if (!readOnly_) {
+        if (!storage_.Write(kKey, Format(values_.All()))) {
             // Kept pending: the next frame with a change tries again with all of it.
             if (!failureReported_ && report_) report_("cannot save the settings in browser storage; progress is kept until the page closes");
             failureReported_ = true;
@@ -53,17 +44,7 @@ void BrowserSettings::Commit() {
         ++writes_;
         failureReported_ = false;
     }
-    stored_ = std::move(next);
-    pending_.clear();
-}
-
-std::map<std::string, int> BrowserSettings::All() const {
-    std::map<std::string, int> all = stored_;
-    for (const auto& [key, value] : pending_) {
-        if (value) all[key] = *value;
-        else all.erase(key);
-    }
-    return all;
+    values_.Written();
 }
 
 std::string BrowserSettings::Format(const std::map<std::string, int>& values) {

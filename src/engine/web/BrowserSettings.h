@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Settings.h"
+#include "engine/SettingsBuffer.h"
 
 namespace engine {
 
@@ -50,8 +51,7 @@ private:
     TextStorage& storage_;
     bool readOnly_;
     Report report_;
-    std::map<std::string, int> stored_;
-    std::map<std::string, std::optional<int>> pending_;
+    SettingsBuffer values_;
     bool failureReported_ = false;
     int writes_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "levels/drag/ShadowLevelManager.h"
 #include "levels/drag/SpriteFit.h"
 #include "progression/MainManager.h"
+#include "scene/Palette.h"
 #include "scene/SceneContext.h"
 
 using namespace engine;
@@ -31,7 +32,7 @@ constexpr float kItemSlotY = -330, kItemSlotSize = 240;
 constexpr float kRowY = 200, kRowCell = 200, kRowPicture = 180;
 constexpr float kAnswerY = -320, kAnswerSize = 220;
 
-const Color kInk = Color::Rgb255(38, 50, 96);
+using palette::kInk;
 const Color kCard = Color(1, 1, 1, 0.9f);
 const Color kPlace1 = Color::Rgb255(255, 241, 196, 0.95f);
 const Color kPlace2 = Color::Rgb255(205, 240, 214, 0.95f);

@@ -21,6 +21,7 @@
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
+#include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiBuilder.h"
 #include "scene/ServicesScene.h"
@@ -30,16 +31,11 @@ using namespace engine;
 
 namespace {
 
-// The palette of the game screen.
+using namespace palette;
+// The game screen's own colours.
 const Color kSky = Color::Rgb255(150, 214, 255);
-const Color kInk = Color::Rgb255(38, 50, 96);
-const Color kWhite = Color::White();
-const Color kGreen = Color::Rgb255(76, 200, 96);
 const Color kRed = Color::Rgb255(236, 72, 80);
 const Color kOrange = Color::Rgb255(255, 152, 40);
-const Color kPurple = Color::Rgb255(150, 92, 230);
-const Color kYellow = Color::Rgb255(255, 206, 48);
-const Color kBarBack = Color::Rgb255(222, 228, 240);
 
 using Ui = UiBuilder;
 
@@ -96,10 +92,10 @@ GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
 // The status panel: picture, title, percentage and the fill bar.
 void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::vector<const Sprite*>& pictures) {
     GameObject* panel = ui.RoundedPanel("status", canvas, {0, 230}, {900, 340}, kWhite, 48);
-    ui.Label("Caption", panel, {80, 110}, {600, 60}, "YOUR IQ", 40, Color::Rgb255(120, 130, 160));
+    ui.Label("Caption", panel, {80, 110}, {600, 60}, "YOUR IQ", 40, kMuted);
     Image* pic = ui.Picture("StatusImage", panel, {-320, 0}, {200, 200}, pictures.empty() ? nullptr : pictures[0]);
     Text* title = ui.Label("StatusTitle", panel, {80, 35}, {600, 100}, "Baby", 76, kInk);
-    GameObject* back = ui.RoundedPanel("StatusBar", panel, {80, -80}, {600, 70}, kBarBack, 35);
+    GameObject* back = ui.RoundedPanel("StatusBar", panel, {80, -80}, {600, 70}, kPale, 35);
     GameObject* fillObj = ui.Rect("StatusFill", back, {0, 0}, {600, 70});
     Image* fill = ui.Panel(fillObj, kGreen, 35);
     fill->filled = true;

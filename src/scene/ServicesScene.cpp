@@ -9,6 +9,7 @@
 #include "presentation/CardFit.h"
 #include "presentation/ScaleAtStart.h"
 #include "progression/MainManager.h"
+#include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiBuilder.h"
 #include "services/AnalyticsManager.h"
@@ -23,14 +24,8 @@ using namespace engine;
 
 namespace {
 
-const Color kInk = Color::Rgb255(38, 50, 96);
-const Color kMuted = Color::Rgb255(120, 130, 160);
-const Color kWhite = Color::White();
-const Color kGreen = Color::Rgb255(76, 200, 96);
+using namespace palette;
 const Color kBlue = Color::Rgb255(64, 140, 236);
-const Color kPurple = Color::Rgb255(150, 92, 230);
-const Color kYellow = Color::Rgb255(255, 206, 48);
-const Color kGrey = Color::Rgb255(222, 228, 240);
 const Color kDim = Color::Rgb255(16, 20, 44, 0.62f);
 
 // Draws above everything else on the canvas, the pointers and the drag copies included.
@@ -80,7 +75,7 @@ GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou)
         GameObject* s = ui.Rect("Star" + std::to_string(k), card, {(k - 3) * 150.f, 30}, {130, 130});
         auto* img = s->AddComponent<Image>();
         img->sprite = star;
-        img->color = kGrey;
+        img->color = kPale;
         // Child 0: the lit picture.
         ui.Picture("Lit", s, {0, 0}, {130, 130}, star, kYellow)->gameObject()->SetActive(false);
         auto* b = s->AddComponent<engine::Button>();
@@ -130,7 +125,7 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) 
         {"musicSwitch", "Music", "SettingScript.SwitchMusic", 0, [settings] { settings->SwitchMusic(); }},
         {"vibroSwitch", "Vibration", "SettingScript.SwitchVibro", 250, [settings] { settings->SwitchVibro(); }}};
     for (const Row& r : rows) {
-        GameObject* sw = ui.Button(r.name, panel, {r.x, 165}, {200, 130}, kGrey, "", 0, r.action, r.flip);
+        GameObject* sw = ui.Button(r.name, panel, {r.x, 165}, {200, 130}, kPale, "", 0, r.action, r.flip);
         Image* icon = ui.Picture("Icon", sw, {0, 0}, {100, 100}, nullptr);
         ui.Label(std::string(r.label) + "Label", panel, {r.x, 68}, {240, 60}, r.label, 44, kInk);
         if (r.x < 0) {

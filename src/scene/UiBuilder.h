@@ -7,6 +7,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "presentation/SoundBank.h"
+#include "scene/Palette.h"
 #include "scene/SceneContext.h"
 
 // Small builders of the scene's UI pieces (panels, labels, pictures, controls); positions are
@@ -89,9 +90,9 @@ struct UiBuilder {
     // A round control showing a cross.
     engine::GameObject* CloseButton(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, float size,
                             const std::string& action, std::function<void()> onClick) const {
-        engine::GameObject* o = Button(name, parent, pos, {size, size}, engine::Color::Rgb255(222, 228, 240), "", 0, action, std::move(onClick));
+        engine::GameObject* o = Button(name, parent, pos, {size, size}, palette::kPale, "", 0, action, std::move(onClick));
         o->GetComponent<engine::Image>()->cornerRadius = size / 2;
-        Picture("Cross", o, {0, 0}, {size * 0.5f, size * 0.5f}, ctx.Shape("cross"), engine::Color::Rgb255(120, 130, 160));
+        Picture("Cross", o, {0, 0}, {size * 0.5f, size * 0.5f}, ctx.Shape("cross"), palette::kMuted);
         return o;
     }
     // A catalog picture when the catalog has it, else the given emoji.

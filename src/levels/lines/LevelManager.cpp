@@ -2,6 +2,7 @@
 // dealing the sprites, and the enable / disable / restart life cycle.
 #include "levels/lines/LevelManager.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/Render.h"
@@ -162,6 +163,19 @@ bool LevelManager::IsJoined(const std::string& a, const std::string& b) const {
         const std::string& n1 = points1[i]->name;
         const std::string& n2 = points2[i]->name;
         if ((n1 == a && n2 == b) || (n1 == b && n2 == a)) return true;
+    }
+    return false;
+}
+
+bool LevelManager::FirstOpenPair(const std::vector<int32_t>& permA, char a, const std::vector<int32_t>& permB, char b,
+                                 int& q, int& p) const {
+    const size_t n = perm1.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            if (j < permA.size() && permA[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
+            if (j < permB.size() && permB[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
+        }
+        if (!IsJoined(a + std::to_string(q), b + std::to_string(p))) return true;
     }
     return false;
 }

@@ -134,6 +134,11 @@ private:
     // Helpers shared by the sources.
     engine::GameObject* FieldChild(const std::string& name) const;
     bool IsJoined(const std::string& a, const std::string& b) const;
+    // The places in two columns (pictures named a0, a1, ... and b0, b1, ...) of the lowest
+    // picture index whose right pair is not joined yet; false when every pair is, the places then
+    // those of the last index. A place no column entry gives keeps what q or p held.
+    bool FirstOpenPair(const std::vector<int32_t>& permA, char a, const std::vector<int32_t>& permB, char b, int& q,
+                       int& p) const;
     engine::GameObject* NewLine(engine::Material* material);
     engine::Material* TiledMaterial();
     static void SetHighlight(engine::GameObject* picture, bool on);

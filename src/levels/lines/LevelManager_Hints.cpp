@@ -32,31 +32,16 @@ void LevelManager::TakeHint() {
 
 bool LevelManager::TakeHintPoints2() {
     int q = -1, p = -1;
-    const size_t n = perm1.size();
-    size_t i = 0;
-    for (; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) {
-            if (perm1[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
-            if (j < perm2.size() && perm2[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
-        }
-        if (!IsJoined("f" + std::to_string(q), "s" + std::to_string(p))) break;
-    }
-    if (i == n) return false;
+    if (!FirstOpenPair(perm1, 'f', perm2, 's', q, p)) return false;
     hintO1 = FieldChild("f" + std::to_string(q));
     hintO2 = FieldChild("s" + std::to_string(p));
     return true;
 }
 
+// With every pair joined already, the last one.
 bool LevelManager::TakeHintPoints3() {
     int q = -1, p = -1;
-    const size_t n = perm1.size();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) {
-            if (j < perm2.size() && perm2[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
-            if (j < perm3.size() && perm3[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
-        }
-        if (!IsJoined("s" + std::to_string(q), "t" + std::to_string(p))) break;
-    }
+    FirstOpenPair(perm2, 's', perm3, 't', q, p);
     hintO1 = FieldChild("s" + std::to_string(q));
     hintO2 = FieldChild("t" + std::to_string(p));
     return true;

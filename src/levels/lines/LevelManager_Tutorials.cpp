@@ -20,16 +20,7 @@ bool SamePair(const GameObject* a, const GameObject* b, const GameObject* p, con
 void LevelManager::DoTutor() {
     if (tutorLine1) return;
     int q = 0, p = 0;
-    const size_t n = perm1.size();
-    size_t i = 0;
-    for (; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) {
-            if (perm1[j] == static_cast<int32_t>(i)) q = static_cast<int>(j);
-            if (j < perm2.size() && perm2[j] == static_cast<int32_t>(i)) p = static_cast<int>(j);
-        }
-        if (!IsJoined("f" + std::to_string(q), "s" + std::to_string(p))) break;
-    }
-    if (i == n) return;
+    if (!FirstOpenPair(perm1, 'f', perm2, 's', q, p)) return;
     tutorP1 = FieldChild("f" + std::to_string(q));
     tutorP2 = FieldChild("s" + std::to_string(p));
     if (!tutorP1 || !tutorP2) return;

@@ -170,7 +170,13 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
                 error = arg + " needs a value (see --help)";
                 return o;
             }
-            value = argv[++i];
+            value = argv[++i] ? argv[i] : "";
+            // "--data-dir --headless" means a forgotten value, not a directory named "--headless".
+            const std::string next = value.substr(0, value.find('='));
+            if (value.rfind("--", 0) == 0 && (flags.count(next) || withValue.count(next))) {
+                error = arg + " needs a value before " + next + " (see --help)";
+                return o;
+            }
         }
         if (std::string e = s->second(value); !e.empty()) {
             error = e;

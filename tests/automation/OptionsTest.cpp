@@ -34,6 +34,12 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.contentDir, "/c");
 
+    // A file name that only looks like an option is still a file name.
+    o = ParseArgs({"--dump", "--out.json", "--data-dir", "--d"}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(o.dumpFile, "--out.json");
+    EXPECT_EQ(o.dataDir, "--d");
+
     o = ParseArgs({"--script", "-", "--demo", "--screenshot", "s.png", "--help", "--version"}, error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(o.scriptFile, "-");
@@ -78,6 +84,11 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
         {{"--bogus"}, "unknown option --bogus (see --help)"},
         {{"stray"}, "unexpected argument \"stray\" (see --help)"},
         {{"--seed"}, "--seed needs a value (see --help)"},
+        // A forgotten value: the next option is not taken for it.
+        {{"--data-dir", "--headless", "--frames", "5"}, "--data-dir needs a value before --headless (see --help)"},
+        {{"--dump", "--seed=3"}, "--dump needs a value before --seed (see --help)"},
+        {{"--seed", "--frames", "2"}, "--seed needs a value before --frames (see --help)"},
+        {{"--script", "--autoplay", "2"}, "--script needs a value before --autoplay (see --help)"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"-1\""},
         {{"--seed", "1.5"}, "--seed needs a whole number from 0 to 18446744073709551615, got \"1.5\""},
         {{"--ads", "sometimes"}, "--ads needs one of available, never, later, fail, no-reward; got \"sometimes\""},

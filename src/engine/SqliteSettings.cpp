@@ -568,8 +568,10 @@ std::string DefaultDataDir() {
         return v ? v : "";
     };
     if (std::string dir = env("FACEPUZZLE_DATA_DIR"); !dir.empty()) return dir;
-    if (std::string dir = env("XDG_DATA_HOME"); !dir.empty()) return dir + "/facepuzzle";
-    if (std::string dir = env("HOME"); !dir.empty()) return dir + "/.local/share/facepuzzle";
+    // A relative XDG_DATA_HOME or HOME is ignored (as the XDG rules say): it would put the
+    // progress under whatever directory the game happens to start in.
+    if (std::string dir = env("XDG_DATA_HOME"); !dir.empty() && dir[0] == '/') return dir + "/facepuzzle";
+    if (std::string dir = env("HOME"); !dir.empty() && dir[0] == '/') return dir + "/.local/share/facepuzzle";
     // Started without a home in the environment (from a service, from /): the account's own
     // home, so that progress does not land wherever the game was started from.
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)

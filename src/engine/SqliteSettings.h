@@ -73,7 +73,7 @@ private:
 
 // $FACEPUZZLE_DATA_DIR, else $XDG_DATA_HOME/facepuzzle, else $HOME/.local/share/facepuzzle,
 // else .local/share/facepuzzle in the account's home from the password database, else
-// "./facepuzzle-data". Empty variables count as unset.
+// "./facepuzzle-data". Empty variables count as unset, and so do relative XDG_DATA_HOME and HOME.
 std::string DefaultDataDir();
 
 }  // namespace engine

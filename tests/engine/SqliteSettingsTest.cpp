@@ -723,6 +723,10 @@ TEST(DefaultDataDir, FollowsTheEnvironment) {
         {"", "", "/home/u", "/home/u/.local/share/facepuzzle"},
         // No home in the environment: the account's, not the directory the game started in.
         {nullptr, nullptr, nullptr, std::string(getpwuid(getuid())->pw_dir) + "/.local/share/facepuzzle"},
+        // Relative places would follow the directory the game is started in: ignored.
+        {nullptr, "xdg/rel", "/home/u", "/home/u/.local/share/facepuzzle"},
+        {nullptr, "", "home/rel", std::string(getpwuid(getuid())->pw_dir) + "/.local/share/facepuzzle"},
+        {"own/rel", "xdg/rel", "home/rel", "own/rel"},  // the game's own variable is asked for by name
     };
     const char* names[] = {"FACEPUZZLE_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::vector<std::optional<std::string>> saved;

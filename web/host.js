@@ -54,9 +54,13 @@
     }
     const key = "facepuzzle.owner", me = Math.random().toString(36).slice(2);
     const beat = () => localStorage.setItem(key, JSON.stringify({ id: me, at: Date.now() }));
+    // A record that is not a heartbeat (damaged, or written by something else) is no owner:
+    // this tab takes over and writes its own, so a later tab still sees an owner.
     const ownerAway = () => {
-      const other = JSON.parse(localStorage.getItem(key) || "null");
-      return !other || other.id === me || Date.now() - other.at >= 5000;
+      let other = null;
+      try { other = JSON.parse(localStorage.getItem(key) || "null"); } catch (e) { other = null; }
+      if (!other || typeof other !== "object" || typeof other.id !== "string" || typeof other.at !== "number") return true;
+      return other.id === me || !(Math.abs(Date.now() - other.at) < 5000);
     };
     const own = () => {
       beat();

@@ -124,6 +124,25 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   await context.close();
 });
 
+// Where the page has no lock interface (an address that is not secure, such as a phone on the
+// local network over http), a heartbeat in storage stands in for it; a record there that is not
+// a heartbeat must neither keep the saves from every tab nor let two tabs own them.
+test("without the lock interface, a damaged owner record is no owner: the first tab saves, a second does not", async () => {
+  const records = ["{not json", '{"id": 5}', JSON.stringify({ id: "elsewhere", at: 1e15 })];
+  for (const record of records) {
+    const context = await t.phone(browser);
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { configurable: true, get: () => undefined }));
+    const blank = await context.newPage();
+    await blank.goto(server.url + "version.json");
+    await blank.evaluate((r) => localStorage.setItem("facepuzzle.owner", r), record);
+    const first = await t.open(context, server.url + "?seed=5");
+    assert.equal(await first.evaluate(() => window.facepuzzle.secondTab), false, `${record}: the first tab owns the saves`);
+    const second = await t.open(context, server.url + "?seed=5");
+    assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), true, `${record}: a second tab does not`);
+    await context.close();
+  }
+});
+
 // The screen position of an active object by its path, once it stands still (panels grow in).
 async function settled(page, path, what) {
   let last = null;

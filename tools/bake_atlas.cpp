@@ -232,8 +232,10 @@ int main(int argc, char** argv) {
     setup.settings = std::make_unique<engine::MemorySettings>();
     automation::GameSession session(o, std::move(setup));
     if (!session.Start()) return 1;
+    // The first screen's pictures are those of its first two seconds: the level's pictures pop in
+    // over its first frames, and each must be there by the frame it appears in.
     std::set<std::string> firstKeys;
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 120; ++f) {
         session.Frame(1.f / 60);
         engine::FrameRecord rec;
         engine::RecordFrame(session.world(), rec);

@@ -5,6 +5,8 @@
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const t = require("./support");
+const fs = require("node:fs");
+const path = require("node:path");
 
 test("first screen, level 1 by touch, progress kept, offline start", async () => {
   const server = await t.serve();
@@ -71,5 +73,33 @@ test("first screen, level 1 by touch, progress kept, offline start", async () =>
   } finally {
     await browser.close();
     await server.close().catch(() => {});
+  }
+});
+
+// The first screen is drawn from the first atlas pages alone: with every other page held back,
+// the level's pictures are all drawn once they have popped in.
+test("the first screen's pictures come with the first atlas pages", async () => {
+  const server = await t.serve();
+  const browser = await t.launch();
+  try {
+    const site = process.env.FP_WEB_SITE || path.join(__dirname, "../../build-web/site");
+    const index = JSON.parse(fs.readFileSync(path.join(site, "atlas.json"), "utf8"));
+    const later = new Set(index.pages.filter((p) => !p.first).map((p) => p.file));
+    assert.ok(later.size > 0 && later.size < index.pages.length, "some pages are first, some come later");
+    const context = await t.phone(browser);
+    await context.route(/atlas-[0-9]+\.png$/, (route) => (later.has(new URL(route.request().url()).pathname.slice(1)) ? route.abort() : route.continue()));
+    const page = await t.open(context, server.url + "?seed=1");
+    const settled = await t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5),
+                                  "the pictures to appear");
+    const pictures = t.find(settled, (o) => o.tag === "Smile");
+    assert.equal(pictures.length, 6);
+    const at = (name) => pictures.find((p) => p.name === name).screen;
+    const card = await t.pixel(page, [(at("f0")[0] + at("s0")[0]) / 2, (at("f0")[1] + at("f1")[1]) / 2]);
+    for (const p of pictures)
+      assert.ok(await t.standOut(page, p.screen, card) > 0.1, `${p.sprite} is drawn at ${p.screen} from the first pages`);
+    await context.close();
+  } finally {
+    await browser.close();
+    await server.close();
   }
 });

@@ -157,15 +157,18 @@ void RecordWorld(World& w, Camera& cam, Painter& paint) {
     for (auto* ps : drawn.particles) paint.Particles(*ps, cam.WorldToScreenPoint(ps->gameObject()->Position()), w);
 }
 
-void RecordImage(Painter& paint, const Image& img, float x, float y, float w, float h, Color c, float radius,
-                 const Vector3& lossy) {
+void RecordImage(Painter& paint, const Image& img, float x, float y, float w, float h, Color c, const Vector3& lossy,
+                 float press) {
+    float radius = img.cornerRadius;
     const float fill = img.filled ? std::clamp(img.fillAmount, 0.f, 1.f) : 1.f;
     if (fill <= 0) return;
     const bool roundedShape =
         img.sprite && img.sprite->source == Sprite::Source::Shape && img.sprite->glyph == "rounded";
     const bool radial = img.filled && img.fillMethod == Image::FillMethod::Radial;
     if (!img.sprite || roundedShape) {
-        if (roundedShape && radius <= 0) radius = std::min(img.sprite->width, img.sprite->height) * 0.25f * std::abs(lossy.x);
+        // As the window draws it: a rounded shape's own corner, and a held button's shrink.
+        if (roundedShape && radius <= 0) radius = std::min(img.sprite->width, img.sprite->height) * 0.25f;
+        radius *= std::abs(lossy.x) * press;
         if (radial) return paint.Radial(nullptr, x, y, w, h, fill, c);
         if (fill < 1) {
             // Part of a rounded bar: the whole shape seen through a clip.
@@ -207,7 +210,7 @@ void RecordUi(World& w, Painter& paint) {
         const Color c = WithAlpha(at.color, item.alpha);
         const Vector2 tl = paint.ToCanvas({at.center.x - size.x / 2, at.center.y + size.y / 2});
         if (auto* img = dynamic_cast<Image*>(g)) {
-            RecordImage(paint, *img, tl.x, tl.y, size.x, size.y, c, img->cornerRadius * std::abs(lossy.x) * press, lossy);
+            RecordImage(paint, *img, tl.x, tl.y, size.x, size.y, c, lossy, press);
         } else if (auto* txt = dynamic_cast<Text*>(g)) {
             if (txt->text.empty()) continue;
             const float root = RootScale(g->gameObject());

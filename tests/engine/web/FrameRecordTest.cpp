@@ -70,6 +70,28 @@ TEST_F(FrameRecordTest, WorldPicturesLandWhereTheCameraShowsThemWithHalvesAndMir
                  "whole picture, y down on the canvas");
 }
 
+// A rounded shape with no corner of its own gets a quarter of its shorter side, and shrinks with
+// a held button as the window draws it.
+TEST_F(FrameRecordTest, ARoundedShapesOwnCornerShrinksWithAHeldButton) {
+    Sprite shape;
+    shape.name = "pill";
+    shape.source = Sprite::Source::Shape;
+    shape.glyph = "rounded";
+    shape.width = 200;
+    shape.height = 100;
+    GameObject* button = MakeUiImage("button", {540, 960}, {400, 200});
+    Image* img = button->GetComponent<Image>();
+    img->sprite = world.AddSprite(shape);
+    img->cornerRadius = 0;
+    auto* b = button->AddComponent<Button>();
+    for (const auto& [pressed, radius] : {std::pair{false, 25.f}, std::pair{true, 25.f * 0.94f}}) {
+        b->pressed = pressed;
+        const auto rounded = Record(Op::Rounded);
+        ASSERT_EQ(rounded.size(), 1u);
+        EXPECT_NEAR(rounded[0].values[4], radius, 0.01f) << (pressed ? "held" : "free");
+    }
+}
+
 TEST_F(FrameRecordTest, UiPicturesLabelsAndPanelsCarryTheirRectanglesAndGroupAlpha) {
     GameObject* group = world.Create("group", canvasObj);
     group->AddComponent<RectTransform>()->Stretch();

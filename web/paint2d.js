@@ -34,8 +34,9 @@
     wrapped.set(id, out);
     return out;
   }
-  // f and o are the fill and outline colours (rgba arrays), ow the outline's width.
-  function label(ctx, text, x, y, w, h, size, align, bold, f, o, ow) {
+  // Sets the context up for a label and says where its lines go: the lines, their height, the
+  // x they are aligned on and the middle of the first one.
+  function layout(ctx, text, x, y, w, h, size, align, bold) {
     const font = fontOf(size, bold);
     const ls = lines(ctx, text, font, w + 1);
     const lh = lineHeight(size);
@@ -43,7 +44,13 @@
     ctx.textBaseline = "middle";
     ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
-    let ty = y + h / 2 - ((ls.length - 1) * lh) / 2;
+    return { ls, lh, tx, ty: y + h / 2 - ((ls.length - 1) * lh) / 2 };
+  }
+  // f and o are the fill and outline colours (rgba arrays), ow the outline's width.
+  function label(ctx, text, x, y, w, h, size, align, bold, f, o, ow) {
+    const at = layout(ctx, text, x, y, w, h, size, align, bold);
+    const { ls, lh, tx } = at;
+    let { ty } = at;
     for (const l of ls) {
       if (ow > 0 && o[3] > 0) {
         ctx.lineJoin = "round";
@@ -59,14 +66,9 @@
   // The box a label's ink can reach, outline included: [left, top, right, bottom] in the
   // label's coordinates (may reach past its w x h).
   function labelBounds(ctx, text, x, y, w, h, size, align, bold, ow) {
-    const font = fontOf(size, bold);
-    const ls = lines(ctx, text, font, w + 1);
-    const lh = lineHeight(size);
-    ctx.font = font;
-    ctx.textBaseline = "middle";
-    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
-    const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
-    let ty = y + h / 2 - ((ls.length - 1) * lh) / 2;
+    const at = layout(ctx, text, x, y, w, h, size, align, bold);
+    const { ls, lh, tx } = at;
+    let { ty } = at;
     let l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
     for (const line of ls) {
       const m = ctx.measureText(line);

@@ -579,7 +579,18 @@ TEST_F(SqliteSettingsTest, FailedCommitIsReportedOnceAndRetried) {
     EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 4}, {"wins", 2}}));
 }
 
-// A file size limit makes the writes fail the way a full disk does, which works even as root.
+// In a child process: no file may grow past the store's size now, so writes fail the way they
+// do on a full disk (which works even as root). Returns the limit to put back for "room again".
+rlimit FillTheDisk(const std::string& db) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = fs::file_size(db);
+    setrlimit(RLIMIT_FSIZE, &small);
+    return old;
+}
+
 TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
     MakeStore({{"stars", 4}});
     int status = 0;
@@ -589,16 +600,11 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
             auto check = [&](bool ok, const std::string& what) {
                 if (!ok) out += what + "\n";
             };
-            signal(SIGXFSZ, SIG_IGN);
             std::vector<std::string> seen;
             SqliteSettings::Options options;
             options.retrySeconds = 0;
             auto s = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); }, options);
-            rlimit old{};
-            getrlimit(RLIMIT_FSIZE, &old);
-            rlimit small = old;
-            small.rlim_cur = fs::file_size(db);
-            setrlimit(RLIMIT_FSIZE, &small);
+            const rlimit old = FillTheDisk(db);
             for (int i = 0; i < 300; ++i) s->Set(std::string(100, 'k') + std::to_string(i), i);
             s->Commit();
             s->Commit();
@@ -632,12 +638,7 @@ TEST_F(SqliteSettingsTest, StartOnAFullDiskPlaysTheStoredProgress) {
             auto check = [&](bool ok, const std::string& what) {
                 if (!ok) out += what + "\n";
             };
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit old{};
-            getrlimit(RLIMIT_FSIZE, &old);
-            rlimit small = old;
-            small.rlim_cur = fs::file_size(db);
-            setrlimit(RLIMIT_FSIZE, &small);
+            const rlimit old = FillTheDisk(db);
             std::vector<std::string> seen;
             SqliteSettings::Options options;
             options.retrySeconds = 0;

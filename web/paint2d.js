@@ -120,6 +120,44 @@
       ctx.closePath();
     }
 
+    // Software Canvas 2D pays for every pixel of a scaled picture with filtering; a large picture
+    // that stays put (the playing field's card) is scaled once into a canvas of its own, on the
+    // same pixel grid, and then only copied. Kept while it is drawn frame after frame.
+    const bigArea = 40000;
+    const scaled = new Map();  // id -> { canvas, used }
+    const seen = new Map();    // id -> the frame it was last asked for
+    let frameNo = 0;
+    const sourceIds = new WeakMap();  // image or canvas -> a number for the ids above
+    let nextSourceId = 0;
+    function scaledCopy(src, sx, sy, sw, sh, x, y, w, h, fx, fy) {
+      const ox = x - Math.floor(x), oy = y - Math.floor(y);
+      let sid = sourceIds.get(src);
+      if (sid === undefined) sourceIds.set(src, (sid = ++nextSourceId));
+      const id = [sid, sx, sy, sw, sh, ox, oy, w, h, fx, fy].join("|");
+      let c = scaled.get(id);
+      if (!c) {
+        // Only once the same picture is asked for two frames running: a growing one is not kept.
+        const last = seen.get(id);
+        seen.set(id, frameNo);
+        if (last !== frameNo - 1) return null;
+        const canvas = document.createElement("canvas");
+        canvas.width = Math.ceil(ox + w);
+        canvas.height = Math.ceil(oy + h);
+        const t = canvas.getContext("2d");
+        t.translate(ox + (fx ? w : 0), oy + (fy ? h : 0));
+        t.scale(fx ? -1 : 1, fy ? -1 : 1);
+        t.drawImage(src, sx, sy, sw, sh, 0, 0, w, h);
+        c = { canvas };
+        scaled.set(id, c);
+      }
+      c.used = frameNo;
+      return c.canvas;
+    }
+    function forgetScaled() {
+      for (const [id, c] of scaled) if (c.used !== frameNo) scaled.delete(id);
+      for (const [id, f] of seen) if (f < frameNo - 1) seen.delete(id);
+    }
+
     function picture(key, x, y, w, h, r, g, b, a, fx, fy, u0, v0, u1, v1) {
       const reg = region(key);
       if (!reg || a <= 0) return;
@@ -128,7 +166,10 @@
       const sx = ox + u0 * reg[3], sy = oy + v0 * reg[4], sw = (u1 - u0) * reg[3], sh = (v1 - v0) * reg[4];
       if (sw <= 0 || sh <= 0) return;
       ctx.globalAlpha = a;
-      if (fx || fy) {
+      const copy = w * h >= bigArea ? scaledCopy(src, sx, sy, sw, sh, x, y, w, h, fx, fy) : null;
+      if (copy) {
+        ctx.drawImage(copy, Math.floor(x), Math.floor(y));
+      } else if (fx || fy) {
         ctx.save();
         ctx.translate(x + (fx ? w : 0), y + (fy ? h : 0));
         ctx.scale(fx ? -1 : 1, fy ? -1 : 1);
@@ -138,6 +179,26 @@
         ctx.drawImage(src, sx, sy, sw, sh, x, y, w, h);
       }
       ctx.globalAlpha = 1;
+    }
+
+    // The sky's gradient, painted once into a strip one pixel wide and stretched across: a
+    // gradient fill is several times the work of a copy in software.
+    let sky = null;
+    function background(x, y, w, h, top, bottom) {
+      const id = [h, top, bottom].join("|");
+      if (!sky || sky.id !== id) {
+        const canvas = sky ? sky.canvas : document.createElement("canvas");
+        canvas.width = 1;
+        canvas.height = Math.max(1, Math.round(h));
+        const t = canvas.getContext("2d");
+        const g = t.createLinearGradient(0, 0, 0, canvas.height);
+        g.addColorStop(0, top);
+        g.addColorStop(1, bottom);
+        t.fillStyle = g;
+        t.fillRect(0, 0, 1, canvas.height);
+        sky = { id, canvas };
+      }
+      ctx.drawImage(sky.canvas, x, y, w, h);
     }
 
     function radial(key, x, y, w, h, amount, r, g, b, a) {
@@ -159,20 +220,17 @@
     }
 
     function paint(ops, strings) {
+      ++frameNo;
       let i = 0;
       const n = ops.length;
       while (i < n) {
         const op = ops[i++];
         switch (op) {
-          case 1: {  // background
-            const g = ctx.createLinearGradient(0, ops[i + 1], 0, ops[i + 1] + ops[i + 3]);
-            g.addColorStop(0, rgba(ops[i + 4], ops[i + 5], ops[i + 6], 1));
-            g.addColorStop(1, rgba(ops[i + 8], ops[i + 9], ops[i + 10], 1));
-            ctx.fillStyle = g;
-            ctx.fillRect(ops[i], ops[i + 1], ops[i + 2], ops[i + 3]);
+          case 1:  // background
+            background(ops[i], ops[i + 1], ops[i + 2], ops[i + 3], rgba(ops[i + 4], ops[i + 5], ops[i + 6], 1),
+                       rgba(ops[i + 8], ops[i + 9], ops[i + 10], 1));
             i += 12;
             break;
-          }
           case 2:
             picture(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
                     ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12], ops[i + 13], ops[i + 14]);
@@ -224,9 +282,10 @@
             break;
           default:
             console.warn("facepuzzle: unknown drawing command " + op);
-            return;
+            i = n;
         }
       }
+      forgetScaled();
     }
 
     return {

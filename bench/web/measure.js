@@ -89,6 +89,31 @@ async function winScreenFrames(browser, url, renderer, finish) {
   return { work: win.map((f) => f[1]), intervals: win.map((f) => f[0] - all[all.indexOf(f) - 1][0]), quads: Math.max(...win.map((f) => f[2])) };
 }
 
+// The yardstick for frame to frame: a page that does nothing but fill its full-screen canvas once
+// an animation frame, for three seconds, in the same phone emulation.
+async function fillOnlyFrames(browser) {
+  const context = await t.phone(browser);
+  const page = await context.newPage();
+  await page.setContent("<style>html,body{margin:0;height:100%}canvas{display:block;width:100%;height:100%}</style><canvas></canvas>");
+  const intervals = await page.evaluate(() => new Promise((resolve) => {
+    const c = document.querySelector("canvas");
+    c.width = Math.round(c.clientWidth * devicePixelRatio);
+    c.height = Math.round(c.clientHeight * devicePixelRatio);
+    const g = c.getContext("2d", { alpha: false });
+    const times = [];
+    const frame = () => {
+      times.push(performance.now());
+      g.fillStyle = times.length % 2 ? "#9ad8ff" : "#9ad8fe";
+      g.fillRect(0, 0, c.width, c.height);
+      if (times[times.length - 1] - times[0] < 3000) requestAnimationFrame(frame);
+      else resolve(times.slice(1).map((v, i) => v - times[i]));
+    };
+    requestAnimationFrame(frame);
+  }));
+  await context.close();
+  return intervals;
+}
+
 // The win screen's figures in one browser: both renderers on the same win screen, taking turns,
 // a few times each.
 async function winScreen(browser, url, wins) {
@@ -105,6 +130,7 @@ async function winScreen(browser, url, wins) {
     }
   }
   const ms = (xs) => `p50 ${pct(xs, 50).toFixed(2)} p95 ${pct(xs, 95).toFixed(2)} max ${Math.max(...xs).toFixed(2)} ms`;
+  console.log(`  a page that only fills its canvas each frame: frame to frame ${ms(await fillOnlyFrames(browser))}`);
   for (const [renderer, name] of [["2d", "Canvas 2D"], ["gl", "WebGL"]]) {
     const plain = painted[renderer + false], finished = painted[renderer + true];
     console.log(`  ${name}: ${plain.work.length} frames, up to ${plain.quads} confetti quads`);

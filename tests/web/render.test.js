@@ -62,11 +62,7 @@ async function compare(page, frames, size) {
       return kind === "2d" ? FacePuzzlePaint.make2d(c, FacePuzzleHost.region) : FacePuzzlePaint.makeGL(c, FacePuzzleHost.region);
     };
     const two = make("2d"), gl = make("gl");
-    const out = frames.map(({ ops, strings }) => {
-      const f = new Float32Array(ops);
-      two.paint(f, strings);
-      gl.paint(f, strings);
-      const a = two.pixels(0, 0, w, h), b = gl.pixels(0, 0, w, h);
+    const differ = (a, b) => {
       let inked = 0, far = 0;
       for (let i = 0; i < a.length; i += 4) {
         const ink = (p) => Math.abs(p[i] - a[0]) + Math.abs(p[i + 1] - a[1]) + Math.abs(p[i + 2] - a[2]) > 24;
@@ -75,6 +71,19 @@ async function compare(page, frames, size) {
         if (Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > 64) ++far;
       }
       return { inked, far: far / Math.max(1, inked) };
+    };
+    const out = frames.map(({ ops, strings }) => {
+      const f = new Float32Array(ops);
+      gl.paint(f, strings);
+      const b = gl.pixels(0, 0, w, h);
+      // Canvas 2D keeps copies of what stays the same from frame to frame: the same frame
+      // painted once and then again must both match.
+      two.paint(f, strings);
+      const first = differ(two.pixels(0, 0, w, h), b);
+      two.paint(f, strings);
+      two.paint(f, strings);
+      const again = differ(two.pixels(0, 0, w, h), b);
+      return again.far > first.far ? again : first;
     });
     gl.release();
     return out;

@@ -166,7 +166,8 @@
       const sx = ox + u0 * reg[3], sy = oy + v0 * reg[4], sw = (u1 - u0) * reg[3], sh = (v1 - v0) * reg[4];
       if (sw <= 0 || sh <= 0) return;
       ctx.globalAlpha = a;
-      const copy = w * h >= bigArea ? scaledCopy(src, sx, sy, sw, sh, x, y, w, h, fx, fy) : null;
+      // (never one larger than the screen: most of it would be off the canvas)
+      const copy = w * h >= bigArea && w <= canvas.width && h <= canvas.height ? scaledCopy(src, sx, sy, sw, sh, x, y, w, h, fx, fy) : null;
       if (copy) {
         ctx.drawImage(copy, Math.floor(x), Math.floor(y));
       } else if (fx || fy) {

@@ -57,7 +57,7 @@ function bytes(files, before) {
 async function winScreenFrames(browser, url, renderer, finish) {
   const context = await t.phone(browser);
   const page = await t.open(context, url + "?seed=1&renderer=" + renderer);
-  const d = await t.until(page, (x) => t.find(x, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "pictures");
+  const d = await t.settled(page);
   const painter = await page.evaluate(() => window.facepuzzle.renderer());
   if (painter !== renderer) throw new Error(`asked for the ${renderer} renderer, the page paints with ${painter}`);
   await page.evaluate((finishEach) => {

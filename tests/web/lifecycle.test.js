@@ -86,8 +86,7 @@ test("missing or damaged sounds: the game plays on silent and says so in one lin
 
 // Wins the line level on screen through the automation interface; returns the dump after it.
 async function winByScript(page, level) {
-  const d = await t.until(page, (x) => t.find(x, (o) => o.tag === "Smile").length > 0 &&
-                          t.find(x, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "pictures");
+  const d = await t.settled(page);
   const lines = t.linePairs(d).map(([a, b], i) => `${i} drag ${a[0]} ${a[1]} ${b[0]} ${b[1]} 0.3`).join("\n");
   assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), lines), "");
   return t.until(page, (x) => x.settings.SAVELEVEL === level, `level ${level} won by the script`);

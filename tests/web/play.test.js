@@ -19,8 +19,7 @@ test("first screen, level 1 by touch, progress kept, offline start", async () =>
     assert.equal(t.text(first, "levelLabel"), "LEVEL 1");
 
     // The pictures stand where the dump says once they have popped in.
-    const settled = await t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5),
-                                  "the pictures to appear");
+    const settled = await t.settled(page);
     const label = settled.objects.find((o) => o.name === "levelLabel");
     assert.ok(await t.darkShare(page, label.screen, label.size) > 0.04, "the level label is drawn where the dump puts it");
     const pictures = t.find(settled, (o) => o.tag === "Smile");
@@ -89,8 +88,7 @@ test("the first screen's pictures come with the first atlas pages", async () => 
     const context = await t.phone(browser);
     await context.route(/atlas-[0-9]+\.png$/, (route) => (later.has(new URL(route.request().url()).pathname.slice(1)) ? route.abort() : route.continue()));
     const page = await t.open(context, server.url + "?seed=1");
-    const settled = await t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5),
-                                  "the pictures to appear");
+    const settled = await t.settled(page);
     const pictures = t.find(settled, (o) => o.tag === "Smile");
     assert.equal(pictures.length, 6);
     const at = (name) => pictures.find((p) => p.name === name).screen;

@@ -11,13 +11,11 @@ let server, browser;
 test.before(async () => { server = await t.serve(); browser = await t.launch(); });
 test.after(async () => { await browser.close(); await server.close(); });
 
-const settled = (page) => t.until(page, (d) => t.find(d, (o) => o.tag === "Smile").length > 0 &&
-                                  t.find(d, (o) => o.tag === "Smile").every((o) => Math.abs(o.scale[0]) > 0.5), "the pictures to appear");
 
 // The first screen's label and pictures stand where the dump puts them, in one painted frame:
 // dark text on the label's pill, each picture standing out from the card, nothing between them.
 async function firstScreenShown(page, who) {
-  const d = await settled(page);
+  const d = await t.settled(page);
   assert.equal(t.text(d, "levelLabel"), "LEVEL 1");
   const label = d.objects.find((o) => o.name === "levelLabel");
   const pictures = t.find(d, (o) => o.tag === "Smile");
@@ -131,7 +129,7 @@ function commandFrames(pics) {
 test("both painters paint each kind of command alike", async () => {
   const context = await t.phone(browser);
   const page = await t.open(context, server.url + "?seed=1&renderer=2d");
-  await settled(page);
+  await t.settled(page);
   // Two pictures of the first atlas page, which is in by the first frame.
   const pics = await page.evaluate(async () => {
     const index = await (await fetch("atlas.json")).json();
@@ -164,7 +162,7 @@ function grabFrame(page, minQuads) {
 test("both painters paint a level in the middle of a drag and the win screen's confetti alike", async () => {
   const context = await t.phone(browser);
   const page = await t.open(context, server.url + "?seed=1&renderer=2d");
-  const d = await settled(page);
+  const d = await t.settled(page);
   const pairs = t.linePairs(d);
   // The first pair joined slowly, the frame taken while the line follows the finger.
   const [from, to] = pairs[0];

@@ -140,4 +140,11 @@ function linePairs(d) {
   return perm1.map((p, i) => [at("f" + i), at("s" + perm2.indexOf(p))]);
 }
 
-module.exports = { serve, launch, phone, open, waitReady, dump, find, text, until, touch, standOut, pixel, darkShare, linePairs, DPR };
+// The level's pictures are all on screen at full size: they pop in one after another after the
+// level appears, drawn scaled ("drawn_scale" in the dump) while they grow.
+const shown = (o) => Math.abs(o.scale[0]) > 0.5 && !(o.drawn_scale && Math.abs(o.drawn_scale[0]) < 0.9);
+const picturesShown = (d) => find(d, (o) => o.tag === "Smile").length > 0 && find(d, (o) => o.tag === "Smile").every(shown);
+const settled = (page, what = "the pictures to appear") => until(page, picturesShown, what);
+
+module.exports = { serve, launch, phone, open, waitReady, dump, find, text, until, touch, standOut, pixel, darkShare, linePairs,
+                   picturesShown, settled, DPR };

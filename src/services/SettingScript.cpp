@@ -43,7 +43,12 @@ void SettingScript::SwitchVibro() {
     world().settings().Set("Vibro", haptics.on ? 1 : 0);
 }
 
-void SettingScript::OpenPrivacyPolicy() { world().services().publishing.OpenPrivacyPage(); }
+void SettingScript::OpenPrivacyPolicy() {
+    const double now = world().timeExact();
+    if (privacyOpenedAt_ >= 0 && now - privacyOpenedAt_ < kLinkRest) return;
+    privacyOpenedAt_ = now;
+    world().services().publishing.OpenPrivacyPage();
+}
 
 void SettingScript::DataSettingsClickHandler() { world().services().publishing.RequestTrackingPermission(); }
 

@@ -22,7 +22,10 @@ public:
     // Flip the sound effects and the music loop, at once, and store "Sound" and "Music".
     void SwitchSound();
     void SwitchMusic();
+    // Opens the privacy page; a second press within kLinkRest seconds (a double click, a tap
+    // while the browser comes up) opens no second page.
     void OpenPrivacyPolicy();
+    static constexpr double kLinkRest = 1.0;
     void DataSettingsClickHandler();
     // Hides the panel and the dimming background.
     void CloseSettings();
@@ -41,4 +44,5 @@ public:
 
 private:
     void ShowSwitch();
+    double privacyOpenedAt_ = -1;
 };

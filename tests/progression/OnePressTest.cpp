@@ -7,6 +7,7 @@
 
 #include "ProgressionFixture.h"
 #include "automation/Script.h"
+#include "services/SettingScript.h"
 #include "services/VideoScript.h"
 
 namespace {
@@ -22,9 +23,9 @@ enum class Gesture {
     ScriptTaps,     // two script taps at the same time: the player runs them one after another
 };
 
-enum class Control { Next, NoThanksAd, Restart, AdNext, AdNext2, Hint, BonusOffer };
-const char* kControlNames[] = {"nextButton", "noThanksAd", "restartButton", "adNextButton", "adNextButton2",
-                               "hintButton", "bonusOfferAccept"};
+enum class Control { Next, NoThanksAd, Restart, AdNext, AdNext2, Hint, BonusOffer, Privacy };
+const char* kControlNames[] = {"nextButton", "noThanksAd",       "restartButton", "adNextButton",
+                               "adNextButton2", "hintButton", "bonusOfferAccept", "privacyButton"};
 
 class OnePressTest : public ProgressionFixture {
 protected:
@@ -58,6 +59,10 @@ protected:
                 mm->bonusLevelPanel->SetActive(true);
                 StepSeconds(1.f);  // its card's grow-in
                 return Find("bonusLevelPanel/Card/Accept");
+            case Control::Privacy:
+                Find("settingsPanel")->SetActive(true);
+                StepSeconds(1.f);  // its grow-in
+                return Find("settingsPanel/privacyButton");
         }
         return nullptr;
     }
@@ -67,6 +72,7 @@ protected:
             case Control::Next: return Count("LevelCompleted 1");
             case Control::NoThanksAd: return Count("LevelCompleted 3");
             case Control::Restart: return Count("LevelFailed 1");
+            case Control::Privacy: return world().platform().urlsOpened;  // a browser page each
             default: return Shows();
         }
     }
@@ -135,7 +141,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Control, Gesture>
 INSTANTIATE_TEST_SUITE_P(ControlsAndGestures, OnePress,
                          ::testing::Combine(::testing::Values(Control::Next, Control::NoThanksAd, Control::Restart,
                                                               Control::AdNext, Control::AdNext2, Control::Hint,
-                                                              Control::BonusOffer),
+                                                              Control::BonusOffer, Control::Privacy),
                                             ::testing::Values(Gesture::ClickPerFrame, Gesture::TouchPerFrame, Gesture::TouchTaps,
                                                               Gesture::ScriptTaps)),
                          CaseName);
@@ -189,6 +195,19 @@ TEST_F(OnePressTest, ControlsTakePressesAgainOnceTheirOperationHasRun) {
     StepSeconds(0.2f);
     EXPECT_EQ(Count("LevelCompleted 2"), 1);
     EXPECT_TRUE(Shown(mm->ratingPanel)) << "what follows the second level";
+}
+
+// A page link rests after a press, then opens its page again.
+TEST_F(OnePressTest, ThePrivacyLinkOpensAgainAfterItsRest) {
+    GameObject* link = BringUp(Control::Privacy);
+    const int before = world().platform().urlsOpened;
+    Click(link);
+    StepSeconds(static_cast<float>(SettingScript::kLinkRest) / 2);
+    Click(link);
+    EXPECT_EQ(world().platform().urlsOpened - before, 1);
+    StepSeconds(static_cast<float>(SettingScript::kLinkRest) / 2 + 0.1f);
+    Click(link);
+    EXPECT_EQ(world().platform().urlsOpened - before, 2);
 }
 
 }  // namespace

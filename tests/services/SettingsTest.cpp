@@ -82,6 +82,7 @@ TEST_F(SettingsTest, ThePrivacyControlOpensTheBuildsHttpsPage) {
         if (c.opened) {
             EXPECT_EQ(world().platform().lastOpenedUrl, c.url);
         }
+        StepSeconds(SettingScript::kLinkRest);  // a press after the rest is a new press
     }
     EXPECT_EQ(std::string(engine::build::kPrivacyUrl).rfind("https://", 0), 0u);
 }

@@ -160,4 +160,32 @@ void BM_ContentSizeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentSizeFrame)->ArgsProduct({{1, 10}, {1, 2}})->Unit(benchmark::kMicrosecond);
 
+// An autoplayed frame of the line level after a long run: the publishing SDK's record already
+// holds this many calls (two or three a level), as after some thousand levels.
+void BM_AutoplayFrameAfterLongRun(benchmark::State& state) {
+    auto s = StartAt(Kinds()[0], true);
+    if (!s) {
+        state.SkipWithError("the session did not start");
+        return;
+    }
+    auto& calls = s->world().services().publishing.calls;
+    for (int64_t i = 0; i < state.range(0); ++i) calls.push_back({"LevelStarted", {{"level", i}}});
+    s->Frame(kDt);
+    const std::string expect = KindOnScreen(*s);
+    for (auto _ : state) {
+        s->Frame(kDt);
+        if (KindOnScreen(*s) != expect) {
+            state.PauseTiming();
+            s.reset();
+            s = StartAt(Kinds()[0], true);
+            auto& fresh = s->world().services().publishing.calls;
+            for (int64_t i = 0; i < state.range(0); ++i) fresh.push_back({"LevelStarted", {{"level", i}}});
+            s->Frame(kDt);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AutoplayFrameAfterLongRun)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -49,8 +49,9 @@ const GameObject* FindActive(const GameObject* root, const std::function<bool(co
 
 Autoplayer::Autoplayer(World& world, Config config) : world_(world), config_(config), rng_(config.seed) {
     startStored_ = StoredLevels();
-    completedAtStart_ = SdkCalls("LevelCompleted");
-    failedAtStart_ = SdkCalls("LevelFailed");
+    CountLevelReports();
+    completedAtStart_ = completed_;
+    failedAtStart_ = failed_;
     lastProgress_ = world_.timeExact();
 }
 
@@ -63,11 +64,12 @@ int Autoplayer::StoredLevels() const {
     return sum;
 }
 
-int Autoplayer::SdkCalls(const char* name) const {
-    int n = 0;
-    for (const ServiceRecord& r : world_.services().publishing.calls)
-        if (r.name == name) ++n;
-    return n;
+void Autoplayer::CountLevelReports() {
+    const std::vector<ServiceRecord>& calls = world_.services().publishing.calls;
+    for (; callsSeen_ < calls.size(); ++callsSeen_) {
+        completed_ += calls[callsSeen_].name == "LevelCompleted";
+        failed_ += calls[callsSeen_].name == "LevelFailed";
+    }
 }
 
 bool Autoplayer::Clickable(const GameObject* control) const {
@@ -182,11 +184,12 @@ void Autoplayer::Observe() {
     const double now = world_.timeExact();
     // A win counts when its next control is pressed: the level is reported completed then, which
     // also holds when the stored counters are at their ceiling and cannot grow.
-    const int won = SdkCalls("LevelCompleted") - completedAtStart_;
+    CountLevelReports();
+    const int won = completed_ - completedAtStart_;
     if (won > wins_) {
         wins_ = won;
         lastProgress_ = now;
-        failedSinceWin_ = SdkCalls("LevelFailed");
+        failedSinceWin_ = failed_;
         if (wins_ >= config_.wins) {
             done_ = true;
             return;
@@ -199,7 +202,7 @@ void Autoplayer::Observe() {
                (level ? LevelKindOf(level) : std::string("no level")) + ")";
     };
     // Every move wrong: a level with a wrong move to make fails again on every try.
-    if (config_.mistakes >= 1 && SdkCalls("LevelFailed") - std::max(failedSinceWin_, failedAtStart_) >= 2) {
+    if (config_.mistakes >= 1 && failed_ - std::max(failedSinceWin_, failedAtStart_) >= 2) {
         failure_ = "autoplay: with every move wrong (--mistakes 1) no level can be won; failed twice on " + stuckOn();
         return;
     }

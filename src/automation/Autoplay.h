@@ -76,7 +76,9 @@ private:
     bool Clickable(const engine::GameObject* control) const;
     bool TapControl(const engine::GameObject* control, AutoMove& move) const;
     int StoredLevels() const;
-    int SdkCalls(const char* name) const;
+    // Counts the level reports made since the last look: the record only grows, so a frame of a
+    // long run costs no more than one of a short run.
+    void CountLevelReports();
 
     engine::World& world_;
     Config config_;
@@ -88,6 +90,9 @@ private:
     bool busy_ = false;
     double readyAt_ = 0;
     double lastProgress_ = 0;
+    size_t callsSeen_ = 0;      // publishing-SDK calls counted so far
+    int completed_ = 0;         // LevelCompleted and LevelFailed calls among them
+    int failed_ = 0;
     int completedAtStart_ = 0;  // publishing-SDK calls made before the autoplayer began
     int failedAtStart_ = 0;
     int failedSinceWin_ = 0;    // LevelFailed calls up to the last win

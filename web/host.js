@@ -266,7 +266,18 @@
     ready,  // resolves once the first frame is on screen
     dump() { return JSON.parse(Module.UTF8ToString(Module._fp_dump())); },
     // Plays a script in the format of --script, its times counted from now; "" or the error.
-    script(text) { return Module.ccall("fp_script", "string", ["string"], [String(text)]); },
+    // The text goes through the heap with its length: a string argument would be copied onto
+    // the game's small stack (a long script overran it), and a zero byte would cut it short.
+    script(text) {
+      const s = String(text), n = Module.lengthBytesUTF8(s), p = Module._malloc(n + 1);
+      if (!p) return "script: too large to take in";
+      try {
+        Module.stringToUTF8(s, p, n + 1);
+        return Module.UTF8ToString(Module._fp_script(p, n));
+      } finally {
+        Module._free(p);
+      }
+    },
     frames() { return running ? Module._fp_frames() : 0; },
     firstFrameMs() { return firstFrame === null ? null : firstFrame - started; },
     frameTimes() { return frameTimes.slice(); },

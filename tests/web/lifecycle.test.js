@@ -214,7 +214,18 @@ test("the privacy and rating links open their https pages in a new tab; other li
 test("the automation interface plays scripts in the desktop format and reports bad ones", async () => {
   const context = await t.phone(browser);
   const page = await t.open(context, server.url + "?seed=1&ads=never");
-  assert.equal(await page.evaluate(() => window.facepuzzle.script("0 tap 1 2 3")), "script line 1: tap needs X Y, got 3 values");
+  const bad = [
+    ["a short bad line", "0 tap 1 2 3", "script line 1: tap needs X Y, got 3 values"],
+    // Megabytes of text: larger than the game's stack, read to its end.
+    ["a long script", "\n".repeat(2e6) + "0 tap 1 2 3", "script line 2000001: tap needs X Y, got 3 values"],
+    ["a zero byte inside", "0 key x\n\0 tap 1 2", "script line 2: holds a NUL byte; a script is text"],
+  ];
+  for (const [what, script, error] of bad) {
+    assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), script), error, what);
+    const frames = await page.evaluate(() => window.facepuzzle.frames());
+    await page.waitForFunction((n) => window.facepuzzle.frames() > n + 3, frames, { timeout: 10000 });
+  }
+  assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), []);
   const won = await winByScript(page, 1);
   assert.equal(won.seed, 1);
   assert.equal(won.settings.STARS, 10);

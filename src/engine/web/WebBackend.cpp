@@ -181,9 +181,10 @@ EMSCRIPTEN_KEEPALIVE const char* fp_dump() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* fp_script(const char* script) {
+// The script's bytes as they are (a zero byte among them is the script's, not its end).
+EMSCRIPTEN_KEEPALIVE const char* fp_script(const char* script, int size) {
     static std::string error;
-    error = engine::WebBackend::Instance().PlayScript(script ? script : "");
+    error = engine::WebBackend::Instance().PlayScript(script && size > 0 ? std::string(script, static_cast<size_t>(size)) : "");
     return error.c_str();
 }
 }

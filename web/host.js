@@ -26,13 +26,14 @@
   }
 
   // ?seed=N&ads=MODE become the game's command line; nothing else of the address reaches it.
+  // The game checks the values and leaves out, with a console line, those it cannot use.
   function argumentsFromQuery() {
     const q = new URLSearchParams(location.search);
     const args = [];
-    const seed = q.get("seed");
-    if (seed !== null && /^[0-9]{1,20}$/.test(seed)) args.push("--seed", seed);
-    const ads = q.get("ads");
-    if (ads !== null && /^[a-z-]{1,20}$/.test(ads)) args.push("--ads", ads);
+    for (const name of ["seed", "ads"]) {
+      const v = q.get(name);
+      if (v !== null) args.push("--" + name, v.slice(0, 100));
+    }
     return args;
   }
 
@@ -303,6 +304,11 @@
     region,  // where a picture is in the atlas pages, for painters made by the tests
     finishEachFrame(on) { finishEachFrame = !!on; },
     sound,
+    // The game cannot start: the loading line says why instead of waiting on.
+    failed(why) {
+      running = false;
+      loading.textContent = "The game could not start: " + why;
+    },
     openUrl(url) {
       if (!/^https:\/\/[^\/:@\s]/.test(url)) return false;
       // With noopener the browser hands no window back, so there is nothing more to check.

@@ -95,13 +95,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fp_sounds(const char* pack, int size
     return "";
 }
 
+// The page hands in its address's values as option pairs ("--seed" "abc"). Anyone can write
+// an address, so a value the game cannot use is left out with one console line and the game
+// starts with that option's default rather than not at all.
+std::vector<char*> UsableArguments(int argc, char** argv) {
+    std::vector<char*> kept{argv[0]};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        char* pair[] = {argv[0], argv[i], argv[i + 1]};
+        std::string why;
+        automation::ParseOptions(3, pair, why);
+        if (!why.empty()) {
+            engine::WebBackend::Report("ignored the address's value (" + why + ")");
+            continue;
+        }
+        kept.push_back(argv[i]);
+        kept.push_back(argv[i + 1]);
+    }
+    return kept;
+}
+
 int main(int argc, char** argv) {
+    std::vector<char*> args = UsableArguments(argc, argv);
     std::string error;
-    options = automation::ParseOptions(argc, argv, error);
+    options = automation::ParseOptions(static_cast<int>(args.size()), args.data(), error);
     if (!error.empty()) {
         engine::WebBackend::Report(error);
+        engine::WebBackend::ShowFailure(error);
         return 2;
     }
-    if (!StartSession(engine::WebBackend::Instance().SecondTab())) return session->ExitCode();
+    if (!StartSession(engine::WebBackend::Instance().SecondTab())) {
+        engine::WebBackend::ShowFailure(session->Error());
+        return session->ExitCode();
+    }
     return 0;
 }

@@ -232,6 +232,48 @@ test("the automation interface plays scripts in the desktop format and reports b
   await context.close();
 });
 
+// Anyone can write the page's address: a value the game cannot use is left out with a console
+// line naming it, the rest is used, and the game starts.
+test("the address's values: those the game cannot use are left out and the game starts", async () => {
+  const refusedSeed = /ignored the address's value \(--seed needs/;
+  const refusedAds = /ignored the address's value \(--ads needs one of/;
+  const cases = [
+    // query, seed used (null: one from the clock), ads mode used, what the console says
+    ["?seed=12&ads=never", 12, "never", []],
+    ["?seed=abc&ads=never", null, "never", [refusedSeed]],
+    ["?seed=99999999999999999999&ads=later", null, "later", [refusedSeed]],
+    ["?seed=--mute", null, "available", [refusedSeed]],
+    ["?seed=7&ads=zzz", 7, "available", [refusedAds]],
+    ["?seed=1e3&ads=%20never", null, "available", [refusedSeed, refusedAds]],
+  ];
+  for (const [query, seed, ads, says] of cases) {
+    const context = await t.phone(browser);
+    const page = await t.open(context, server.url + query);
+    const d = await t.dump(page);
+    assert.equal(t.text(d, "levelLabel"), "LEVEL 1", query);
+    if (seed !== null) assert.equal(d.seed, seed, query);
+    assert.equal(d.ads.find((a) => a.name === "Mode").mode, ads, query);
+    const ignored = page.lines.filter((l) => l.includes("ignored"));
+    assert.equal(ignored.length, says.length, `${query}: ${JSON.stringify(page.lines)}`);
+    says.forEach((re, i) => assert.match(ignored[i], re, query));
+    await context.close();
+  }
+});
+
+// A content pack that is not one (a broken upload, a proxy's error page): the page says why
+// the game cannot start instead of showing its loading line for ever.
+test("a damaged content pack: the page says why the game cannot start", async () => {
+  for (const body of ["<html>error</html>", ""]) {
+    const context = await t.phone(browser);
+    await context.route("**/content.pack", (route) => route.fulfill({ status: 200, body }));
+    const page = await context.newPage();
+    await page.goto(server.url + "?seed=1");
+    await page.waitForFunction(() => /could not start/.test(document.getElementById("loading").textContent), null, { timeout: 15000 });
+    assert.match(await page.locator("#loading").innerText(), /The game could not start: content error: content\.pack: not a content pack/);
+    await context.close();
+  }
+});
+
 test("a new build served replaces the offline copy", async () => {
   const fs = require("node:fs");
   const os = require("node:os");

@@ -21,6 +21,7 @@ EM_JS(void, fp_host_draw, (const float* ops, int count, const char* const* strin
 EM_JS(void, fp_host_frame_time, (double ms), { FacePuzzleHost.frameTime(ms); });
 EM_JS(void, fp_host_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 EM_JS(void, fp_host_console, (const char* line), { console.warn("facepuzzle: " + UTF8ToString(line)); });
+EM_JS(void, fp_host_failed, (const char* why), { FacePuzzleHost.failed(UTF8ToString(why)); });
 EM_JS(int, fp_host_open_url, (const char* url), { return FacePuzzleHost.openUrl(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(char*, fp_host_storage_read, (const char* key), {
     var v = null;
@@ -79,6 +80,8 @@ bool WebBackend::SecondTab() const { return fp_host_second_tab() != 0; }
 std::unique_ptr<Platform> WebBackend::MakePlatform() { return std::make_unique<PagePlatform>(); }
 
 void WebBackend::Report(const std::string& line) { fp_host_console(line.c_str()); }
+
+void WebBackend::ShowFailure(const std::string& why) { fp_host_failed(why.c_str()); }
 
 void WebBackend::Run(World& world, std::function<void(World&, float)> step, Automation automation) {
     fp_host_mark("facepuzzle-scene-built");

@@ -46,6 +46,8 @@ public:
     PageStorage& Storage() { return storage_; }
     // Writes a line to the browser console.
     static void Report(const std::string& line);
+    // The game cannot start: the page shows why in place of its loading line.
+    static void ShowFailure(const std::string& why);
 
     // Runs step(dt) and draws the world once per animation frame, dt being the real time since
     // the last frame clamped to 0.1 s. While the page is hidden no frame runs and the world

@@ -120,7 +120,7 @@ json ComponentFields(const Component& c) {
     }
     if (auto* g = dynamic_cast<const CanvasGroup*>(&c))
         return {{"alpha", g->alpha}, {"blocksRaycasts", g->blocksRaycasts}};
-    if (auto* p = dynamic_cast<const ParticleSystem*>(&c)) return {{"playCount", p->playCount}};
+    if (auto* p = dynamic_cast<const ParticleSystem*>(&c)) return {{"playCount", p->playCount}, {"playing", p->IsPlaying()}};
     if (auto* cam = dynamic_cast<const Camera*>(&c)) return {{"orthographicSize", cam->orthographicSize}};
     return json::object();
 }

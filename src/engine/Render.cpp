@@ -32,6 +32,8 @@ void ParticleSystem::Play() {
     playTime = world().timeExact();
 }
 
+void ParticleSystem::Stop() { playTime = -1; }
+
 bool ParticleSystem::IsPlaying() const {
     return playTime >= 0 && world().timeExact() - playTime < duration;
 }

@@ -73,6 +73,8 @@ public:
     const char* TypeName() const override { return "ParticleSystem"; }
     bool UsesUpdate() const override { return false; }
     void Play();
+    // Ends the burst now: nothing of it is drawn any more.
+    void Stop();
     bool IsPlaying() const;
     int playCount = 0;
     double playTime = -1;

@@ -209,6 +209,7 @@ void MainManager::NextLevel() {
 }
 
 void MainManager::NextLevelAction() {
+    StopFier();
     SetActive(crossPromo, false);
     SetActive(hintButton, false);
     DoHapticLight();
@@ -314,6 +315,7 @@ void MainManager::Restart() {
 }
 
 void MainManager::RestartAction() {
+    StopFier();
     SetActive(crossPromo, false);
     SetActive(status, false);
     SetActive(redFail, false);
@@ -366,3 +368,9 @@ void MainManager::PlayFier(int child) {
 }
 
 void MainManager::PlayFierStatus() { PlayFier(2); }
+
+void MainManager::StopFier() {
+    if (!fier) return;
+    for (GameObject* o : fier->Children())
+        if (auto* ps = o->GetComponent<ParticleSystem>()) ps->Stop();
+}

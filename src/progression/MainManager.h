@@ -89,6 +89,8 @@ public:
     void GetIQ50();
     void TakeHint();
     void PlayFierStatus();
+    // Ends every win and title burst still falling: they belong to the screen being left.
+    void StopFier();
 
     // Timed steps.
     void WinPost();

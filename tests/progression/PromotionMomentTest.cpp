@@ -1,6 +1,7 @@
 // A control that leaves the win or fail screen, pressed at once, never cuts short the moment of
 // a new IQ title: the screen goes on only once the new title and "New title!" have been shown,
-// and then at once; without a promotion the press acts in its own frame as before.
+// and then at once, taking the title's confetti with the screen it leaves; without a promotion
+// the press acts in its own frame as before.
 #include <algorithm>
 #include <string>
 
@@ -71,8 +72,18 @@ TEST_P(PromotionMoment, AQuickPressWaitsForTheNewTitleAndNoLonger) {
     EXPECT_TRUE(NewTitleShown()) << "the screen went on before the new title was shown";
     ASSERT_GE(shownAt, 0);
     EXPECT_LE(world().timeExact() - shownAt, 2.5 / 60) << "and then waited longer than the moment";
-    // Once: a second press while it waited changed nothing.
+    auto* titleBurst = mm->fier->GetChild(2)->GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(titleBurst->IsPlaying()) << "the case goes on while the title's confetti falls";
+    // Once: a second press while it waited changes nothing.
     Click(control);
+    if (c.press != Via::AdNext) {
+        // The title's confetti belongs to the screen being left: it is gone from the next level
+        // or the restarted one.
+        Step();  // the continuation, if the press's frames did not run it yet
+        ASSERT_FALSE(Shown(c.press == Via::Next ? mm->greenWin : mm->redFail)) << "the screen did not go on";
+        for (GameObject* o : mm->fier->Children())
+            EXPECT_FALSE(o->GetComponent<engine::ParticleSystem>()->IsPlaying()) << o->name << " still falls";
+    }
     StepSeconds(0.5f);
     const auto e = SdkEvents();
     if (c.press == Via::AdNext) EXPECT_EQ(ads->shows.size(), 1u);

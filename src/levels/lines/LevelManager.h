@@ -130,6 +130,8 @@ private:
     void DoTutor();
     void DoTutor3();
     void TutorsOff();
+    // Takes the tutorial lines and pointer off a failed level.
+    void TutorsAway();
 
     // Helpers shared by the sources.
     engine::GameObject* FieldChild(const std::string& name) const;

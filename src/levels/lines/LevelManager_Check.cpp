@@ -22,6 +22,7 @@ void LevelManager::Check() {
             continue;
         if (!right) {
             ended = true;
+            TutorsAway();
             ChangeColors();
             if (MainManager::_instance) MainManager::_instance->Fail();
             return;
@@ -53,6 +54,7 @@ void LevelManager::Check3() {
         if (!right) {
             // The outcome flow recolours the lines of a failed line-joining level itself.
             ended = true;
+            TutorsAway();
             if (MainManager::_instance) MainManager::_instance->Fail();
             return;
         }

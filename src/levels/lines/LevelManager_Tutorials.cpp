@@ -84,3 +84,13 @@ void LevelManager::TutorsOff() {
         ShowFinger(false);
     }
 }
+
+void LevelManager::TutorsAway() {
+    // A failed level shows its red lines only; the running tutorial keeps its flags and is drawn
+    // again on the new deal of the restart. The pointer is the tutorial's while one of its lines
+    // is shown; an open hint keeps its own.
+    if (!tutorLine1 && !tutorLine2) return;
+    RemoveObject(tutorLine1);
+    RemoveObject(tutorLine2);
+    ShowFinger(false);
+}

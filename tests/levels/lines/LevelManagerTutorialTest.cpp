@@ -148,4 +148,56 @@ TEST_F(LinesFixture, ThreeColumnTutorialEndsAfterTwoWinsButStaysOnItsLevelObject
     EXPECT_TRUE(Lm()->tutorLine2);
 }
 
+// A level failed with a tutorial running shows its red lines without the tutorial's dashed line
+// and pointer, for as long as the fail screen stays; the restart shows the tutorial again as on
+// a fresh start, on the new deal.
+struct FailCase {
+    const char* name;
+    int columns;
+    int savedLevel;
+    bool tutorOn, tutor3On;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class TutorialAfterFail : public LinesFixture, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(TutorialAfterFail, GoesWithTheFailAndComesBackWithTheRestart) {
+    const FailCase& tc = GetParam();
+    Build({Level(3, tc.columns)}, tc.savedLevel);
+    LevelManager* lm = Lm();
+    ASSERT_EQ(lm->tutorOn, tc.tutorOn);
+    ASSERT_EQ(lm->tutor3On, tc.tutor3On);
+    // Every join off by one row, so no tutorial pair is ever joined.
+    for (int k = 0; k < 3; ++k) Join(Showing('f', k), Showing('s', (k + 1) % 3));
+    if (tc.columns == 3)
+        for (int k = 0; k < 3; ++k) Join(Showing('s', k), Showing('t', (k + 1) % 3));
+    ASSERT_TRUE(lm->ended);
+    ASSERT_TRUE(mm->IsInvoking("FailEffect"));
+    for (int frame = 0; frame < 80; ++frame) {
+        Step();
+        ASSERT_FALSE(lm->tutorLine1) << "frame " << frame;
+        ASSERT_FALSE(lm->tutorLine2) << "frame " << frame;
+        ASSERT_FALSE(finger->ActiveSelf()) << "frame " << frame;
+    }
+    EXPECT_EQ(LiveStrips(), tc.columns == 3 ? 6 : 3) << "only the judged lines stay";
+
+    mm->Restart();
+    ASSERT_TRUE(StepUntilRestarted(lm));
+    Step();
+    EXPECT_EQ(lm->tutorOn, tc.tutorOn);
+    EXPECT_EQ(lm->tutor3On, tc.tutor3On);
+    EXPECT_TRUE(finger->ActiveSelf());
+    ExpectTiledStripBetween(lm->tutorLine1, Showing('f', 0), Showing('s', 0));
+    ExpectPointerOn(Showing('f', 0), Showing('s', 0));
+    EXPECT_EQ(static_cast<bool>(lm->tutorLine2), tc.tutor3On);
+    if (tc.tutor3On) ExpectTiledStripBetween(lm->tutorLine2, Showing('s', 0), Showing('t', 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialAfterFail,
+                         ::testing::Values(FailCase{"FirstLevel", 2, 0, true, false},
+                                           FailCase{"ThreeColumns", 3, 4, false, true},
+                                           FailCase{"FirstLevelThreeColumns", 3, 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

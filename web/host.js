@@ -63,13 +63,7 @@
       if (!other || typeof other !== "object" || typeof other.id !== "string" || typeof other.at !== "number") return true;
       return other.id === me || !(Math.abs(Date.now() - other.at) < 5000);
     };
-    const own = () => {
-      beat();
-      setInterval(beat, 2000);
-      addEventListener("pagehide", () => localStorage.removeItem(key));
-    };
-    try {
-      if (ownerAway()) { own(); return Promise.resolve(true); }
+    const waitInLine = () => {
       const wait = setInterval(() => {
         try {
           if (!ownerAway()) return;
@@ -78,6 +72,30 @@
           takeOver();
         } catch (e) { /* storage switched off meanwhile */ }
       }, 1000);
+    };
+    let owning = false;
+    // A tab whose timers stood still (frozen in the background) may find that another tab took
+    // the saves meanwhile: it stops saving and waits in line, rather than taking them back.
+    const stillOwner = () => {
+      if (!owning) return;
+      try {
+        if (ownerAway()) { beat(); return; }
+      } catch (e) { return; /* storage switched off: nothing to protect */ }
+      owning = false;
+      lostSaves();
+      waitInLine();
+    };
+    const own = () => {
+      owning = true;
+      beat();
+      const timer = setInterval(() => { if (owning) stillOwner(); else clearInterval(timer); }, 2000);
+    };
+    addEventListener("pagehide", () => { if (owning) localStorage.removeItem(key); });
+    document.addEventListener("resume", stillOwner);
+    document.addEventListener("visibilitychange", () => { if (!document.hidden) stillOwner(); });
+    try {
+      if (ownerAway()) { own(); return Promise.resolve(true); }
+      waitInLine();
     } catch (e) { return Promise.resolve(true); /* storage switched off: nothing to protect */ }
     return Promise.resolve(false);
   }
@@ -320,6 +338,12 @@
   // The game is built once it knows whether it owns the saves; it runs its first frame once the
   // first screen's pictures and the text face are in.
   // The game may still be loading when the other tab closes: it takes over once it runs.
+  const secondTabNotice = "The game is open in another tab: progress made here is not saved.";
+  function lostSaves() {
+    FacePuzzleHost.secondTab = api.secondTab = true;
+    say(secondTabNotice);
+    if (running) Module._fp_lose_saves();
+  }
   const owner = claimSaves(() => ready.then(() => {
     FacePuzzleHost.secondTab = api.secondTab = false;
     notice.classList.remove("shown");
@@ -340,7 +364,7 @@
       Module.addRunDependency("facepuzzle-saves");
       owner.then((mine) => {
         FacePuzzleHost.secondTab = api.secondTab = !mine;
-        if (!mine) say("The game is open in another tab: progress made here is not saved.");
+        if (!mine) say(secondTabNotice);
         Module.removeRunDependency("facepuzzle-saves");
       });
     }],

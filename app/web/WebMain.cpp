@@ -26,6 +26,8 @@ automation::Options options;
 // Made when the site was built; the page hands them in after the first frame (fp_sounds). A
 // session started again reuses them.
 std::vector<engine::SoundClip> sounds;
+// The running session's store (owned by the session).
+engine::BrowserSettings* store = nullptr;
 
 void LoadSounds(engine::World& w) {
     if (sounds.empty() || options.mute || w.sound.Loaded()) return;
@@ -63,16 +65,20 @@ bool StartSession(bool readOnly) {
     automation::SessionSetup setup;
     backend.ScreenSize(setup.screenWidth, setup.screenHeight);
     setup.platform = backend.MakePlatform();
-    setup.settings = std::make_unique<engine::BrowserSettings>(backend.Storage(), readOnly,
-                                                               [](const std::string& m) { engine::WebBackend::Report(m); });
+    auto settings = std::make_unique<engine::BrowserSettings>(backend.Storage(), readOnly,
+                                                              [](const std::string& m) { engine::WebBackend::Report(m); });
+    engine::BrowserSettings* made = settings.get();
+    setup.settings = std::move(settings);
     setup.report = [](const std::string& m) { engine::WebBackend::Report(m); };
     // The content was checked when the site was built; the page hands it in as one pack.
     setup.loadContent = [] { return content::UnpackContent(content::ReadContentFile("/content.pack"), "content.pack"); };
     // The old world goes before the new one is made: the scene's singletons are claimed anew.
     backend.Stop();
     running = false;
+    store = nullptr;
     session.reset();
     session = std::make_unique<automation::GameSession>(options, std::move(setup));
+    store = made;
     if (!session->Start()) return false;
     session->input().touchMode = true;  // scripted pointers act as a finger, as on a phone
     running = true;
@@ -81,6 +87,12 @@ bool StartSession(bool readOnly) {
 }
 
 }  // namespace
+
+// Another tab took the saves over while this one stood still (its timers frozen in the
+// background): this tab plays on without saving, so the two do not overwrite each other.
+extern "C" EMSCRIPTEN_KEEPALIVE void fp_lose_saves() {
+    if (store) store->StopWriting();
+}
 
 // The page's sounds.pack, once it has arrived; the page keeps the bytes, they are copied here.
 // "" or why the sounds cannot be used (the game then plays on without them).

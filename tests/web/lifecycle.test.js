@@ -142,6 +142,44 @@ test("without the lock interface, a damaged owner record is no owner: the first 
   }
 });
 
+// A phone freezes a background tab's timers, so its heartbeat goes stale and a tab opened
+// meanwhile takes the saves. The frozen tab, back in front, must not take them back: it says
+// so and saves nothing, and the new tab's progress stays.
+test("without the lock interface, a tab frozen while another took the saves stops saving", async () => {
+  const context = await t.phone(browser);
+  await context.addInitScript(() => Object.defineProperty(Navigator.prototype, "locks", { configurable: true, get: () => undefined }));
+  const first = await t.open(context, server.url + "?seed=6");
+  const cdp = await context.newCDPSession(first);
+  await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+  // Time passes for the frozen tab: its last heartbeat is a minute old, and the stored
+  // progress (from elsewhere) is ahead of what it shows.
+  const blank = await context.newPage();
+  await blank.goto(server.url + "version.json");
+  await blank.evaluate(() => {
+    const r = JSON.parse(localStorage.getItem("facepuzzle.owner"));
+    localStorage.setItem("facepuzzle.owner", JSON.stringify({ id: r.id, at: r.at - 60000 }));
+    localStorage.setItem("facepuzzle.settings", '{"SAVELEVEL": 2, "STARS": 30}');
+  });
+  const second = await t.open(context, server.url + "?seed=6");
+  assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), false, "the new tab owns the saves");
+  await winByScript(second, 3);
+  await second.waitForFunction(() => JSON.parse(localStorage.getItem("facepuzzle.settings") || "{}").SAVELEVEL === 3);
+
+  await cdp.send("Page.setWebLifecycleState", { state: "active" });
+  await first.waitForFunction(() => window.facepuzzle.secondTab === true, null, { timeout: 10000 });
+  assert.match(await first.locator("#notice").innerText(), /open in another tab/);
+  await first.waitForTimeout(2500);  // a heartbeat or two of the first tab
+  assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), false, "the new tab still owns the saves");
+  // What the first tab wins (its level 1) stays in its memory.
+  const record = () => second.evaluate(() => localStorage.getItem("facepuzzle.settings"));
+  const stored = await record();
+  assert.equal((await winByScript(first, 1)).settings.SAVELEVEL, 1);
+  await first.waitForTimeout(500);
+  assert.equal(await record(), stored, "the first tab wrote nothing");
+  assert.equal(JSON.parse(stored).SAVELEVEL, 3);
+  await context.close();
+});
+
 // The screen position of an active object by its path, once it stands still (panels grow in).
 async function settled(page, path, what) {
   let last = null;

@@ -40,6 +40,8 @@ public:
     std::map<std::string, int> All() const override;
 
     bool ReadOnly() const { return readOnly_; }
+    // Another tab owns the saves from now on: this one keeps its changes in memory only.
+    void StopWriting() { readOnly_ = true; }
     // Storage writes made so far.
     int Writes() const { return writes_; }
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,15 +68,15 @@ std::string KindOnScreen(automation::GameSession& s) {
     return mm && mm->curLevelObj ? LevelKindOf(mm->curLevelObj) : "";
 }
 
-// Frames while the autoplayer plays levels of one kind, its win screens included; when the
-// game moves on to another kind the session starts again on this one (not timed).
-void BM_KindAutoplay(benchmark::State& state) {
-    const Kind& kind = Kinds()[static_cast<size_t>(state.range(0))];
-    state.SetLabel(kind.name);
-    auto s = StartAt(kind, true);
+// Times frames of a session made by `start` while its level kind stays on screen; when the game
+// moves on to another kind the session is made again (not timed). Returns how many times, or -1
+// when it could not start.
+int64_t FramesOnOneKind(benchmark::State& state, const std::function<std::unique_ptr<automation::GameSession>()>& start,
+                        std::unique_ptr<automation::GameSession>& s) {
+    s = start();
     if (!s) {
         state.SkipWithError("the session did not start");
-        return;
+        return -1;
     }
     const std::string expect = KindOnScreen(*s);
     int64_t restarts = 0;
@@ -84,13 +85,23 @@ void BM_KindAutoplay(benchmark::State& state) {
         if (KindOnScreen(*s) != expect) {
             state.PauseTiming();
             s.reset();  // one game at a time: its singletons belong to one scene
-            s = StartAt(kind, true);
+            s = start();
             ++restarts;
             state.ResumeTiming();
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["levels_played"] = static_cast<double>(restarts);
+    return restarts;
+}
+
+// Frames while the autoplayer plays levels of one kind, its win screens included; when the
+// game moves on to another kind the session starts again on this one (not timed).
+void BM_KindAutoplay(benchmark::State& state) {
+    const Kind& kind = Kinds()[static_cast<size_t>(state.range(0))];
+    state.SetLabel(kind.name);
+    std::unique_ptr<automation::GameSession> s;
+    const int64_t restarts = FramesOnOneKind(state, [&] { return StartAt(kind, true); }, s);
+    if (restarts >= 0) state.counters["levels_played"] = static_cast<double>(restarts);
 }
 BENCHMARK(BM_KindAutoplay)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
@@ -140,51 +151,24 @@ void BM_ContentSizeFrame(benchmark::State& state) {
     const int copies = static_cast<int>(state.range(0));
     const Kind& kind = Kinds()[static_cast<size_t>(state.range(1))];
     state.SetLabel(std::string(kind.name) + " x" + std::to_string(copies));
-    auto s = StartAt(kind, true, copies);
-    if (!s) {
-        state.SkipWithError("the session did not start");
-        return;
-    }
-    const std::string expect = KindOnScreen(*s);
-    for (auto _ : state) {
-        s->Frame(kDt);
-        if (KindOnScreen(*s) != expect) {
-            state.PauseTiming();
-            s.reset();
-            s = StartAt(kind, true, copies);
-            state.ResumeTiming();
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["objects"] = static_cast<double>(s->world().ObjectCount());
+    std::unique_ptr<automation::GameSession> s;
+    if (FramesOnOneKind(state, [&] { return StartAt(kind, true, copies); }, s) >= 0)
+        state.counters["objects"] = static_cast<double>(s->world().ObjectCount());
 }
 BENCHMARK(BM_ContentSizeFrame)->ArgsProduct({{1, 10}, {1, 2}})->Unit(benchmark::kMicrosecond);
 
 // An autoplayed frame of the line level after a long run: the publishing SDK's record already
 // holds this many calls (two or three a level), as after some thousand levels.
 void BM_AutoplayFrameAfterLongRun(benchmark::State& state) {
-    auto s = StartAt(Kinds()[0], true);
-    if (!s) {
-        state.SkipWithError("the session did not start");
-        return;
-    }
-    auto& calls = s->world().services().publishing.calls;
-    for (int64_t i = 0; i < state.range(0); ++i) calls.push_back({"LevelStarted", {{"level", i}}});
-    s->Frame(kDt);
-    const std::string expect = KindOnScreen(*s);
-    for (auto _ : state) {
-        s->Frame(kDt);
-        if (KindOnScreen(*s) != expect) {
-            state.PauseTiming();
-            s.reset();
-            s = StartAt(Kinds()[0], true);
-            auto& fresh = s->world().services().publishing.calls;
-            for (int64_t i = 0; i < state.range(0); ++i) fresh.push_back({"LevelStarted", {{"level", i}}});
-            s->Frame(kDt);
-            state.ResumeTiming();
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
+    std::unique_ptr<automation::GameSession> s;
+    FramesOnOneKind(state, [&] {
+        auto fresh = StartAt(Kinds()[0], true);
+        if (!fresh) return fresh;
+        auto& calls = fresh->world().services().publishing.calls;
+        for (int64_t i = 0; i < state.range(0); ++i) calls.push_back({"LevelStarted", {{"level", i}}});
+        fresh->Frame(kDt);
+        return fresh;
+    }, s);
 }
 BENCHMARK(BM_AutoplayFrameAfterLongRun)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

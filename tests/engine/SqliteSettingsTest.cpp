@@ -76,13 +76,19 @@ std::string Stamp(std::time_t t) {
 }
 
 // Runs body in a child; returns what it wrote to its pipe (its failures), and its exit status.
-std::string RunInChild(const std::function<std::string()>& body, int& status) {
+// What a child's body reports: each failed check's text, one a line.
+using Check = std::function<void(bool ok, const std::string& what)>;
+
+std::string RunInChild(const std::function<void(const Check&)>& body, int& status) {
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        std::string failures = body();
+        std::string failures;
+        body([&](bool ok, const std::string& what) {
+            if (!ok) failures += what + "\n";
+        });
         ssize_t unused = write(fds[1], failures.data(), failures.size());
         (void)unused;
         _exit(0);
@@ -595,11 +601,7 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
     MakeStore({{"stars", 4}});
     int status = 0;
     std::string failures = RunInChild(
-        [&] {
-            std::string out;
-            auto check = [&](bool ok, const std::string& what) {
-                if (!ok) out += what + "\n";
-            };
+        [&](const Check& check) {
             std::vector<std::string> seen;
             SqliteSettings::Options options;
             options.retrySeconds = 0;
@@ -616,7 +618,6 @@ TEST_F(SqliteSettingsTest, FullDiskKeepsTheOldFrameAndRetries) {
             s->Commit();
             check(seen.size() == 1, "retry reported");
             check(DiskValues(db).size() == 301, "retry did not write");
-            return out;
         },
         status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -633,11 +634,7 @@ TEST_F(SqliteSettingsTest, StartOnAFullDiskPlaysTheStoredProgress) {
     ASSERT_FALSE(fs::exists(db + "-shm"));
     int status = 0;
     std::string failures = RunInChild(
-        [&] {
-            std::string out;
-            auto check = [&](bool ok, const std::string& what) {
-                if (!ok) out += what + "\n";
-            };
+        [&](const Check& check) {
             const rlimit old = FillTheDisk(db);
             std::vector<std::string> seen;
             SqliteSettings::Options options;
@@ -654,7 +651,6 @@ TEST_F(SqliteSettingsTest, StartOnAFullDiskPlaysTheStoredProgress) {
             s->Commit();
             check(DiskValues(db) == std::map<std::string, int>{{"stars", 5}, {"SAVELEVEL", 9}},
                   "not saved once there was room");
-            return out;
         },
         status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -52,92 +52,185 @@ bool ParseAdsMode(const std::string& text, AdsMode& mode) {
     return m.has_value();
 }
 
+namespace {
+
+// Each value option's reader: stores the value, or says what is wrong with it.
+std::string Directory(const char* name, std::string& out, const std::string& v) {
+    if (v.empty()) return std::string(name) + " needs a directory";
+    out = v;
+    return "";
+}
+
+std::string File(const char* name, std::string& out, const std::string& v) {
+    if (v.empty()) return std::string(name) + " needs a file";
+    out = v;
+    return "";
+}
+
+const OptionSpec kOptions[] = {
+    {.name = "--help", .alias = "-h", .help = "show this text and exit", .summary = "list every option and exit",
+     .flag = &Options::help},
+    {.name = "--version", .help = "show the game's version and exit", .summary = "print the game's version and exit",
+     .flag = &Options::version},
+    {.name = "--headless",
+     .help = "run without a window: fixed 1/60 s frames, as fast as the machine goes,\n"
+             "on a 1080 x 1920 pixel screen",
+     .summary = "no window; fixed 1/60 s frames, as fast as the machine goes; a 1080 x 1920 screen",
+     .flag = &Options::headless},
+    {.name = "--screen", .value = "WxH",
+     .help = "(headless) the screen's size in pixels instead, e.g. 1170x2532 or\n1920x1080",
+     .summary = "(headless) the screen's size in pixels instead of 1080 x 1920",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         if (!ParseSize(v, kMinScreen, kMinScreen, o.screenWidth, o.screenHeight))
+             return "--screen needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreen) + " to " +
+                    std::to_string(kMaxScreen) + ", got \"" + v + "\"";
+         return "";
+     }},
+    {.name = "--data-dir", .value = "DIR",
+     .help = "where the stored settings (settings.sqlite) and the event records\n"
+             "(sdk-events.jsonl) live; default $FACEPUZZLE_DATA_DIR, else\n"
+             "$XDG_DATA_HOME/facepuzzle, else ~/.local/share/facepuzzle",
+     .summary = "where `settings.sqlite` (progress) and `sdk-events.jsonl` (publishing-SDK calls) live; default "
+                "`$FACEPUZZLE_DATA_DIR`, else `~/.local/share/facepuzzle`",
+     .read = [](Options& o, const std::string& v) { return Directory("--data-dir", o.dataDir, v); }},
+    {.name = "--content", .value = "DIR",
+     .help = "the level content to load; default $FACEPUZZLE_CONTENT_DIR, else the\n"
+             "content installed with the game (../share/facepuzzle/content from the\n"
+             "executable), else the content/ of the source tree it was built from",
+     .summary = "load level content from another directory (default: see Install)",
+     .read = [](Options& o, const std::string& v) { return Directory("--content", o.contentDir, v); }},
+    {.name = "--seed", .value = "N",
+     .help = "seed of the random source, so a run repeats exactly (default: the clock)",
+     .summary = "the random source; the same seed and input repeat a run exactly",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         uint64_t s = 0;
+         if (!ParseUint64(v, s)) return "--seed needs a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
+         o.seed = s;
+         return "";
+     }},
+    {.name = "--ads", .value = "MODE",
+     .help = "the rewarded-video stand-in: available (default), never, later\n"
+             "(available after 5 s), fail (every show fails with an error code),\n"
+             "no-reward (videos close without paying)",
+     .summary = "the simulated rewarded videos: `available`, `never`, `later` (after 5 s), `fail`, `no-reward`",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         if (!ParseAdsMode(v, o.ads)) return "--ads needs one of available, never, later, fail, no-reward; got \"" + v + "\"";
+         return "";
+     }},
+    {.name = "--script", .value = "FILE",
+     .help = "timed input from FILE, or - for standard input (see below)",
+     .summary = "timed input (`-` reads standard input)",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         if (v.empty()) return "--script needs a file, or - for standard input";
+         o.scriptFile = v;
+         return "";
+     }},
+    {.name = "--dump", .value = "FILE", .help = "write the state as JSON when the run ends (also on quit)",
+     .summary = "write the state as JSON when the run ends",
+     .read = [](Options& o, const std::string& v) { return File("--dump", o.dumpFile, v); }},
+    {.name = "--autoplay", .value = "N",
+     .help = "play as a good player would until N levels are won, through the same\n"
+             "input as a player; the run ends when the Nth won level's next control is\n"
+             "pressed (its win stored and paid, its level still on screen)",
+     .summary = "play as a good player until N levels are won",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         int64_t n = 0;
+         if (!ParseInt64(v, n) || n < 1 || n > 1000000)
+             return "--autoplay needs a number of levels from 1 to 1000000, got \"" + v + "\"";
+         o.autoplay = static_cast<int>(n);
+         return "";
+     }},
+    {.name = "--mistakes", .value = "P",
+     .help = "with --autoplay: make a share P (0 to 1) of the level moves wrong on\n"
+             "purpose; failed levels are restarted (--autoplay and --script do not go\n"
+             "together)",
+     .summary = "with `--autoplay`: make a share P (0 to 1) of the moves wrong",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         double p = 0;
+         if (!ParseDouble(v, p) || p < 0 || p > 1) return "--mistakes needs a share from 0 to 1, got \"" + v + "\"";
+         o.mistakes = p;
+         return "";
+     }},
+    {.name = "--frames", .value = "N", .help = "stop after N frames", .summary = "stop after that many frames",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         int64_t n = 0;
+         if (!ParseInt64(v, n) || n < 1) return "--frames needs a whole number of frames above 0, got \"" + v + "\"";
+         o.frames = n;
+         return "";
+     }},
+    {.name = "--seconds", .value = "S", .help = "stop after S seconds of game time",
+     .summary = "stop after that many seconds of game time",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         double s = 0;
+         if (!ParseDouble(v, s) || s <= 0) return "--seconds needs a number of seconds above 0, got \"" + v + "\"";
+         o.seconds = s;
+         return "";
+     }},
+    {.name = "--demo", .help = "(window) show the demo scene of the drawing backend",
+     .summary = "(window) the drawing backend's demo scene", .flag = &Options::demo},
+    {.name = "--screenshot", .value = "FILE", .help = "(window) save a screenshot of the game as a PNG file and exit",
+     .summary = "(window) save a PNG of the game's last frame (after about a second when nothing else ends the run)",
+     .read = [](Options& o, const std::string& v) { return File("--screenshot", o.screenshotFile, v); }},
+    {.name = "--window", .value = "WxH",
+     .help = "(window) open the window at W x H points, e.g. 540x1200 (at least\n"
+             "270x480), instead of 85 % of the display's height at 9:16",
+     .summary = "(window) open the window at W x H points (at least 270x480) instead of fitting it to the display",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         if (!ParseSize(v, kMinWindowWidth, kMinWindowHeight, o.windowWidth, o.windowHeight))
+             return "--window needs WIDTHxHEIGHT, at least " + std::to_string(kMinWindowWidth) + "x" +
+                    std::to_string(kMinWindowHeight) + " and at most " + std::to_string(kMaxScreen) +
+                    " a side, got \"" + v + "\"";
+         return "";
+     }},
+    {.name = "--mute",
+     .help = "(window) play no sound at all, whatever the Sound and Music switches say;\n"
+             "without an audio device the game is silent anyway",
+     .summary = "(window) play no sound at all, whatever the Sound and Music switches say",
+     .flag = &Options::mute},
+    {.name = "--still", .group = OptionGroup::WindowOnly, .help = "in the demo, let nothing move on its own",
+     .summary = "(window) in the demo, let nothing move on its own", .flag = &Options::still},
+    {.name = "--stats", .group = OptionGroup::WindowOnly, .help = "print frame and start-up figures at exit",
+     .summary = "(window) print frame and start-up figures at exit", .flag = &Options::stats},
+    {.name = "--emoji-font", .value = "FILE", .group = OptionGroup::WindowOnly,
+     .help = "the colour emoji font to use", .summary = "(window) the colour emoji font to use",
+     .read = [](Options& o, const std::string& v) { return File("--emoji-font", o.emojiFont, v); },
+     .missing = "a file"},
+    {.name = "--text-font", .value = "FILE", .group = OptionGroup::WindowOnly,
+     .help = "the font for text labels", .summary = "(window) the font for text labels",
+     .read = [](Options& o, const std::string& v) { return File("--text-font", o.textFont, v); },
+     .missing = "a file"},
+};
+
+const OptionSpec* FindOption(const std::string& arg) {
+    for (const OptionSpec& spec : kOptions)
+        if (arg == spec.name || (spec.alias && arg == spec.alias)) return &spec;
+    return nullptr;
+}
+
+// "  --name VALUE       text", continuation lines under the text.
+void AppendHelp(std::string& out, OptionGroup group) {
+    constexpr size_t kTextColumn = 23;
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.group != group) continue;
+        std::string head = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+        head += head.size() + 1 < kTextColumn ? std::string(kTextColumn - head.size(), ' ') : "  ";
+        out += head;
+        for (const char* c = spec.help; *c; ++c) {
+            out += *c;
+            if (*c == '\n') out += std::string(kTextColumn, ' ');
+        }
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() { return kOptions; }
+
 Options ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     error.clear();
     bool mistakesGiven = false;
-
-    // Options that take a value, and how each value is stored.
-    using Setter = std::function<std::string(const std::string&)>;
-    const std::map<std::string, Setter> withValue{
-        {"--data-dir", [&](const std::string& v) -> std::string {
-             if (v.empty()) return "--data-dir needs a directory";
-             o.dataDir = v;
-             return "";
-         }},
-        {"--content", [&](const std::string& v) -> std::string {
-             if (v.empty()) return "--content needs a directory";
-             o.contentDir = v;
-             return "";
-         }},
-        {"--seed", [&](const std::string& v) -> std::string {
-             uint64_t s = 0;
-             if (!ParseUint64(v, s)) return "--seed needs a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
-             o.seed = s;
-             return "";
-         }},
-        {"--ads", [&](const std::string& v) -> std::string {
-             if (!ParseAdsMode(v, o.ads))
-                 return "--ads needs one of available, never, later, fail, no-reward; got \"" + v + "\"";
-             return "";
-         }},
-        {"--script", [&](const std::string& v) -> std::string {
-             if (v.empty()) return "--script needs a file, or - for standard input";
-             o.scriptFile = v;
-             return "";
-         }},
-        {"--dump", [&](const std::string& v) -> std::string {
-             if (v.empty()) return "--dump needs a file";
-             o.dumpFile = v;
-             return "";
-         }},
-        {"--autoplay", [&](const std::string& v) -> std::string {
-             int64_t n = 0;
-             if (!ParseInt64(v, n) || n < 1 || n > 1000000) return "--autoplay needs a number of levels from 1 to 1000000, got \"" + v + "\"";
-             o.autoplay = static_cast<int>(n);
-             return "";
-         }},
-        {"--mistakes", [&](const std::string& v) -> std::string {
-             double p = 0;
-             if (!ParseDouble(v, p) || p < 0 || p > 1) return "--mistakes needs a share from 0 to 1, got \"" + v + "\"";
-             o.mistakes = p;
-             mistakesGiven = true;
-             return "";
-         }},
-        {"--frames", [&](const std::string& v) -> std::string {
-             int64_t n = 0;
-             if (!ParseInt64(v, n) || n < 1) return "--frames needs a whole number of frames above 0, got \"" + v + "\"";
-             o.frames = n;
-             return "";
-         }},
-        {"--seconds", [&](const std::string& v) -> std::string {
-             double s = 0;
-             if (!ParseDouble(v, s) || s <= 0) return "--seconds needs a number of seconds above 0, got \"" + v + "\"";
-             o.seconds = s;
-             return "";
-         }},
-        {"--screen", [&](const std::string& v) -> std::string {
-             if (!ParseSize(v, kMinScreen, kMinScreen, o.screenWidth, o.screenHeight))
-                 return "--screen needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreen) + " to " +
-                        std::to_string(kMaxScreen) + ", got \"" + v + "\"";
-             return "";
-         }},
-        {"--window", [&](const std::string& v) -> std::string {
-             if (!ParseSize(v, kMinWindowWidth, kMinWindowHeight, o.windowWidth, o.windowHeight))
-                 return "--window needs WIDTHxHEIGHT, at least " + std::to_string(kMinWindowWidth) + "x" +
-                        std::to_string(kMinWindowHeight) + " and at most " + std::to_string(kMaxScreen) +
-                        " a side, got \"" + v + "\"";
-             return "";
-         }},
-        {"--screenshot", [&](const std::string& v) -> std::string {
-             if (v.empty()) return "--screenshot needs a file";
-             o.screenshotFile = v;
-             return "";
-         }},
-    };
-    const std::map<std::string, bool*> flags{
-        {"--help", &o.help}, {"-h", &o.help}, {"--version", &o.version}, {"--headless", &o.headless},
-        {"--demo", &o.demo}, {"--mute", &o.mute}};
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i] ? argv[i] : "";
@@ -151,37 +244,38 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
                 inlineValue = true;
             }
         }
-        if (auto f = flags.find(arg); f != flags.end()) {
-            if (inlineValue) {
-                error = arg + " takes no value";
-                return o;
-            }
-            *f->second = true;
-            continue;
-        }
-        auto s = withValue.find(arg);
-        if (s == withValue.end()) {
+        const OptionSpec* spec = FindOption(arg);
+        if (!spec) {
             error = arg.rfind("-", 0) == 0 ? "unknown option " + arg + " (see --help)"
                                            : "unexpected argument \"" + arg + "\" (see --help)";
             return o;
         }
+        if (spec->flag) {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return o;
+            }
+            o.*spec->flag = true;
+            continue;
+        }
         if (!inlineValue) {
             if (i + 1 >= argc) {
-                error = arg + " needs a value (see --help)";
+                error = arg + " needs " + spec->missing + " (see --help)";
                 return o;
             }
             value = argv[++i] ? argv[i] : "";
             // "--data-dir --headless" means a forgotten value, not a directory named "--headless".
             const std::string next = value.substr(0, value.find('='));
-            if (value.rfind("--", 0) == 0 && (flags.count(next) || withValue.count(next))) {
+            if (value.rfind("--", 0) == 0 && FindOption(next)) {
                 error = arg + " needs a value before " + next + " (see --help)";
                 return o;
             }
         }
-        if (std::string e = s->second(value); !e.empty()) {
+        if (std::string e = spec->read(o, value); !e.empty()) {
             error = e;
             return o;
         }
+        mistakesGiven = mistakesGiven || std::string(spec->name) == "--mistakes";
     }
     if (mistakesGiven && o.autoplay == 0) {
         error = "--mistakes works only with --autoplay";
@@ -199,44 +293,12 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
 }
 
 std::string HelpText() {
-    return R"(Usage: facepuzzle [options]
-
-A casual puzzle game. Without --headless it opens a window.
-
-Options:
-  --help               show this text and exit
-  --version            show the game's version and exit
-  --headless           run without a window: fixed 1/60 s frames, as fast as the machine goes,
-                       on a 1080 x 1920 pixel screen
-  --screen WxH         (headless) the screen's size in pixels instead, e.g. 1170x2532 or
-                       1920x1080
-  --data-dir DIR       where the stored settings (settings.sqlite) and the event records
-                       (sdk-events.jsonl) live; default $FACEPUZZLE_DATA_DIR, else
-                       $XDG_DATA_HOME/facepuzzle, else ~/.local/share/facepuzzle
-  --content DIR        the level content to load; default $FACEPUZZLE_CONTENT_DIR, else the
-                       content installed with the game (../share/facepuzzle/content from the
-                       executable), else the content/ of the source tree it was built from
-  --seed N             seed of the random source, so a run repeats exactly (default: the clock)
-  --ads MODE           the rewarded-video stand-in: available (default), never, later
-                       (available after 5 s), fail (every show fails with an error code),
-                       no-reward (videos close without paying)
-  --script FILE        timed input from FILE, or - for standard input (see below)
-  --dump FILE          write the state as JSON when the run ends (also on quit)
-  --autoplay N         play as a good player would until N levels are won, through the same
-                       input as a player; the run ends when the Nth won level's next control is
-                       pressed (its win stored and paid, its level still on screen)
-  --mistakes P         with --autoplay: make a share P (0 to 1) of the level moves wrong on
-                       purpose; failed levels are restarted (--autoplay and --script do not go
-                       together)
-  --frames N           stop after N frames
-  --seconds S          stop after S seconds of game time
-  --demo               (window) show the demo scene of the drawing backend
-  --screenshot FILE    (window) save a screenshot of the game as a PNG file and exit
-  --window WxH         (window) open the window at W x H points, e.g. 540x1200 (at least
-                       270x480), instead of 85 % of the display's height at 9:16
-  --mute               (window) play no sound at all, whatever the Sound and Music switches say;
-                       without an audio device the game is silent anyway
-
+    std::string out =
+        "Usage: facepuzzle [options]\n\n"
+        "A casual puzzle game. Without --headless it opens a window.\n\n"
+        "Options:\n";
+    AppendHelp(out, OptionGroup::Main);
+    out += R"(
 A headless run ends at the first of: a quit command, --frames, --seconds, the autoplay's last
 win; a script run without any of these ends after its last command. A headless run with none
 of --script, --autoplay, --frames and --seconds is refused, since nothing would end it.
@@ -276,6 +338,20 @@ line, script or content; 3 the autoplay could not go on (a level it cannot play,
 too long); 4 another copy of the game is running on the same data directory (the second copy
 stops at once and touches nothing there).
 )";
+    out += "Window only:\n";
+    AppendHelp(out, OptionGroup::WindowOnly);
+    out += "Keys in the window: S saves Screenshot<n>.png in the current directory, A cycles the\n"
+           "rewarded-video mode, F11 or Alt+Enter fills the screen and back, Escape closes the open\n"
+           "panel.\n";
+    return out;
+}
+
+std::string ReadmeOptionTable() {
+    std::string out = "| Option | What it does |\n|---|---|\n";
+    for (const OptionSpec& spec : kOptions)
+        out += std::string("| `") + spec.name + (spec.value ? std::string(" ") + spec.value : "") + "` | " +
+               spec.summary + " |\n";
+    return out;
 }
 
 #ifndef FP_VERSION

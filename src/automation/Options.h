@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/platform/SimulatedAds.h"
@@ -36,7 +37,30 @@ struct Options {
     bool demo = false;
     bool mute = false;        // no sound device is opened; the game still records what it plays
     std::string screenshotFile;
+    bool still = false;       // demo: nothing moves on its own
+    bool stats = false;       // print frame and start-up figures at exit
+    std::string emojiFont, textFont;
 };
+
+// Where --help lists an option.
+enum class OptionGroup { Main, WindowOnly };
+
+// One option of the command line: the parser, --help and the README's table all read this.
+struct OptionSpec {
+    const char* name;               // "--data-dir"
+    const char* alias = nullptr;    // "-h"
+    const char* value = nullptr;    // what --help calls its value ("DIR"); none: a switch
+    OptionGroup group = OptionGroup::Main;
+    const char* help = "";          // --help's text, lines split by '\n'
+    const char* summary = "";       // the README's row, Markdown
+    bool Options::*flag = nullptr;  // a switch sets this
+    // Stores the value; returns what is wrong with it, "" when it is good.
+    std::string (*read)(Options&, const std::string&) = nullptr;
+    const char* missing = "a value";  // "--name needs <missing> (see --help)"
+};
+
+// Every option, in the order --help lists them.
+std::span<const OptionSpec> OptionTable();
 
 // The smallest window the game keeps: below it no control is big enough to press.
 constexpr int kMinWindowWidth = 270, kMinWindowHeight = 480;
@@ -47,6 +71,9 @@ Options ParseOptions(int argc, char** argv, std::string& error);
 
 // What --help prints.
 std::string HelpText();
+
+// The README's table of options, in Markdown (a test keeps README.md equal to it).
+std::string ReadmeOptionTable();
 
 // What --version prints: the game's name and version, one line.
 std::string VersionText();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,13 +43,21 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.dumpFile, "--out.json");
     EXPECT_EQ(o.dataDir, "--d");
 
-    o = ParseArgs({"--script", "-", "--demo", "--screenshot", "s.png", "--help", "--version"}, error);
+    o = ParseArgs({"--script", "-", "--demo", "--screenshot", "s.png", "--help", "--version", "--mute", "--still",
+                   "--stats", "--emoji-font", "e.ttf", "--text-font=t.ttf"},
+                  error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(o.scriptFile, "-");
     EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.screenshotFile, "s.png");
     EXPECT_TRUE(o.help);
     EXPECT_TRUE(o.version);
+    EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.still);
+    EXPECT_TRUE(o.stats);
+    EXPECT_EQ(o.emojiFont, "e.ttf");
+    EXPECT_EQ(o.textFont, "t.ttf");
+    EXPECT_TRUE(ParseArgs({"-h"}, error).help);
 
     // Sizes: WIDTHxHEIGHT, either x, at the smallest each option takes.
     const struct {
@@ -112,6 +123,9 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
         {{"--window", "540x960x2"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"540x960x2\""},
         {{"--window", "big"}, "--window needs WIDTHxHEIGHT, at least 270x480 and at most 16384 a side, got \"big\""},
         {{"--headless", "--window", "540x960"}, "--window sizes the window; a headless run takes --screen instead"},
+        {{"--demo", "--emoji-font"}, "--emoji-font needs a file (see --help)"},
+        {{"--text-font="}, "--text-font needs a file"},
+        {{"--still=1"}, "--still takes no value"},
     };
     for (auto& [args, message] : cases) {
         SCOPED_TRACE(message);
@@ -130,6 +144,35 @@ TEST(Options, HelpDocumentsEveryOptionCommandAndTheCoordinates) {
                              "T dump FILE", "T quit", "TOP LEFT", "1080 x 1920", "no-reward", "--screen WxH",
                              "--window WxH"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// Each option is declared once; --help and the README are written from the same declaration.
+TEST(Options, EveryOptionIsInTheHelpAndTheReadme) {
+    const std::string help = automation::HelpText();
+    std::set<std::string> names;
+    for (const automation::OptionSpec& spec : automation::OptionTable()) {
+        SCOPED_TRACE(spec.name);
+        EXPECT_TRUE(names.insert(spec.name).second) << "declared twice";
+        EXPECT_TRUE((spec.flag != nullptr) != (spec.read != nullptr)) << "a switch or a value, not both";
+        EXPECT_EQ(spec.value != nullptr, spec.read != nullptr);
+        const std::string head = std::string("\n  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "") + " ";
+        EXPECT_NE(help.find(head), std::string::npos);
+        EXPECT_STRNE(spec.summary, "");
+    }
+    // The window-only switches come after the prose, under their own heading.
+    EXPECT_LT(help.find("Exit status:"), help.find("Window only:\n  --still"));
+
+    std::ifstream in(FP_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(in) << "README.md not found";
+    std::string line, table;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line == "| Option | What it does |") inTable = true;
+        if (inTable && line.rfind("|", 0) != 0) break;
+        if (inTable) table += line + "\n";
+    }
+    EXPECT_EQ(table, automation::ReadmeOptionTable()) << "README.md's option table should read:\n"
+                                                      << automation::ReadmeOptionTable();
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The window module: the game (or the drawing demo) in an SDL window. The executable loads it
+// only when a window is asked for, so that a headless run maps none of the window, sound and
+// font libraries.
+#include <cstdio>
+#include <string>
+
+#include "WindowEntry.h"
+#include "automation/GameSession.h"
+#include "engine/SqliteSettings.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlBackend.h"
+#include "scene/DemoScene.h"
+
+namespace {
+
+void PrintStats(const engine::SdlBackend& backend) {
+    const auto st = backend.GetStats();
+    std::fprintf(stderr,
+                 "facepuzzle: %lld frames, %lld drawn (%lld over the still layer), %lld unchanged; renderer %s; first "
+                 "frame shown %.1f ms after start-up began\n",
+                 static_cast<long long>(st.frames), static_cast<long long>(st.drawn),
+                 static_cast<long long>(st.layered), static_cast<long long>(st.skipped), st.renderer.c_str(),
+                 st.firstPresentMs);
+}
+
+void PrintSoundStats(const engine::SdlAudio* audio, const std::string& why) {
+    if (!audio) {
+        std::fprintf(stderr, "facepuzzle: sound off: %s\n", why.c_str());
+        return;
+    }
+    const auto t = audio->GetTiming();
+    std::fprintf(stderr,
+                 "facepuzzle: sound through %s: %lld effects, frame input to first sample mixed %.1f ms mean, %.1f ms "
+                 "max, then a %.1f ms device buffer; clips ready in %.1f ms\n",
+                 t.driver.c_str(), t.effects, t.meanMs, t.maxMs, t.bufferMs, t.loadMs);
+}
+
+int RunDemo(engine::SdlBackend& backend, const automation::Options& o) {
+    engine::World world;
+    world.random.Seed(o.seed ? *o.seed : engine::Random::ClockSeed());
+    world.log.echo = true;
+    world.SetPlatform(backend.MakePlatform());
+    backend.UpdateScreenSize(world);
+    BuildDemoScene(world, DemoOptions{o.still});
+    engine::LoopOptions loop;
+    loop.frames = o.frames > 0 ? o.frames : 0;
+    loop.seconds = o.seconds > 0 ? o.seconds : 0;
+    loop.screenshot = o.screenshotFile;
+    return backend.RunLoop(world, loop);
+}
+
+int RunWindow(const automation::Options& o) {
+    engine::SdlBackend backend;
+    engine::SdlOptions window;
+    window.emojiFont = o.emojiFont;
+    window.textFont = o.textFont;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    window.minWidth = automation::kMinWindowWidth;
+    window.minHeight = automation::kMinWindowHeight;
+    // A window of a size asked for (screenshots, tests) neither takes nor leaves the remembered place.
+    const bool remember = o.windowWidth == 0 && !o.demo;
+    if (remember)
+        window.remembered = engine::ParseWindowPlace(
+            engine::ReadWindowPlaceFile(o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir),
+            {window.minWidth, window.minHeight});
+    std::string error;
+    switch (backend.Init(window, error)) {
+        case engine::SdlBackend::InitResult::Ok: break;
+        case engine::SdlBackend::InitResult::NoDisplay:
+            std::fprintf(stderr, "facepuzzle: %s; run with --headless to play without a window\n", error.c_str());
+            return 3;
+        case engine::SdlBackend::InitResult::Failed:
+            std::fprintf(stderr, "facepuzzle: %s\n", error.c_str());
+            return 1;
+    }
+    if (o.demo) {
+        const int status = RunDemo(backend, o);
+        if (o.stats) PrintStats(backend);
+        return status;
+    }
+
+    automation::SessionSetup setup;
+    {
+        // The scene reads the screen's shape when it wakes, so take it from the window first.
+        engine::World probe;
+        backend.UpdateScreenSize(probe);
+        setup.screenWidth = probe.screenWidth;
+        setup.screenHeight = probe.screenHeight;
+        setup.windowScreen = true;
+    }
+    setup.platform = backend.MakePlatform();
+    // No audio device is no error: the game plays on silently.
+    engine::SdlAudio* audio = nullptr;
+    std::string noSound = "--mute";
+    if (!o.mute)
+        if (auto a = engine::SdlAudio::Open(noSound)) {
+            audio = a.get();
+            setup.sound = std::move(a);
+        }
+    automation::GameSession session(o, std::move(setup));
+    if (!session.Start()) return session.ExitCode();
+    if (!audio) session.world().log.Write("sound off: " + noSound);
+    engine::LoopOptions loop;
+    loop.frames = o.frames > 0 ? o.frames : 0;
+    loop.seconds = o.seconds > 0 ? o.seconds : 0;
+    loop.screenshot = o.screenshotFile;
+    // A screenshot with nothing else to end the run is taken once the scene has settled.
+    if (!o.screenshotFile.empty() && loop.frames == 0 && loop.seconds == 0 && o.autoplay == 0 && o.scriptFile.empty())
+        loop.frames = 60;
+    // A script or the autoplayer drives the pointer instead of the mouse, through the same input
+    // path the headless game uses.
+    const bool driven = o.autoplay > 0 || !o.scriptFile.empty();
+    loop.step = [&](engine::World&, float dt) {
+        if (driven) session.Frame(dt);
+        else session.Step(dt);
+    };
+    loop.done = [&] { return session.Done(); };
+    loop.sleepWhenStill = !driven;
+    loop.beforeStep = [audio](engine::World&) {
+        if (audio) audio->MarkFrameInput();
+    };
+    const int status = backend.RunLoop(session.world(), loop);
+    if (!o.dumpFile.empty()) session.WriteDump(o.dumpFile);
+    if (remember)
+        if (const auto place = backend.WindowedPlace()) {
+            std::string why;
+            if (!engine::WriteWindowPlaceFile(session.dataDir(), *place, why))
+                session.world().log.Write("the window's place is not remembered: " + why);
+        }
+    if (o.stats) {
+        PrintStats(backend);
+        PrintSoundStats(audio, noSound);
+    }
+    return status != 0 ? status : session.ExitCode();
+}
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int facepuzzle_run_window(const automation::Options& o) {
+    return RunWindow(o);
+}

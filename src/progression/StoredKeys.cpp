@@ -11,11 +11,12 @@ namespace stored {
 const std::vector<Key>& AllKeys() {
     static const std::vector<Key> keys = {kSaveLevel, kSaveBonusLevel, kSaveValentine, kStars, kNumStatus,
                                           kPerCurStatus, kHaveRate, kVibro, kSound, kMusic, kTutor3,
-                                          kPendingWinIq};
+                                          kPendingWinIq, kDailyWon, kDailyStreak, kDailyDay, kDailyLevel};
     return keys;
 }
 
 const Key* FindKey(const char* name) {
+    if (std::strncmp(name, kAlbumMask.name, std::strlen(kAlbumMask.name)) == 0) return &kAlbumMask;
     for (const Key& k : AllKeys())
         if (std::strcmp(k.name, name) == 0) return &k;
     return nullptr;

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+class World;
+}
+
+// What the store remembers of the daily puzzles won: the last day won and the streak ending
+// there. A day can be won once, and no day at or before the last one won can be won: a clock set
+// back (or set forward, then back) never pays a day twice, and the streak only ever grows by one
+// day at a time.
+namespace daily {
+
+struct Standing {
+    bool done = false;  // today's puzzle cannot be won (any more)
+    int32_t streak = 0; // days in a row as the player sees it today (0 once a day was missed)
+};
+
+// Reads the record for that day (a damaged value is mended in the store as every key is).
+Standing Read(engine::World& world, int32_t today);
+// Stores today as won, in this frame's writes; false, with nothing stored, when today was done.
+bool MarkWon(engine::World& world, int32_t today);
+
+}  // namespace daily

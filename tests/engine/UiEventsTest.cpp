@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,49 @@ TEST_F(UiEventsTest, NoDragBeforeThresholdAndNoDropWithoutDrag) {
     MoveTo({205, 203});
     Release({205, 203});
     EXPECT_EQ(g_ui, (std::vector<std::string>{"down", "up"}));
+}
+
+// The threshold is the distance from the press, reached at any speed: a slow finger that moves
+// a few pixels a frame still drags, and a move of exactly the threshold counts.
+TEST_F(UiEventsTest, TheDragStartsOnceTheFingerIsThresholdAwayFromThePress) {
+    const float t = world.events().dragThreshold;
+    struct Case {
+        const char* what;
+        std::vector<float> xs;  // pointer x each frame after the press at x = 200
+        bool drags;
+    };
+    const Case cases[] = {
+        {"slow, a third of the threshold a frame", {200 + t / 3, 200 + 2 * t / 3, 200 + t, 200 + 4 * t / 3}, true},
+        {"exactly the threshold in one move", {200 + t}, true},
+        {"just short of the threshold", {200 + t - 0.5f}, false},
+        {"out and back, never as far as the threshold", {200 + t - 1, 200, 200 + t - 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_ui.clear();
+        Press({200, 200});
+        for (float x : c.xs) MoveTo({x, 200});
+        Release({c.xs.back(), 200});
+        const bool began = std::find(g_ui.begin(), g_ui.end(), "begin") != g_ui.end();
+        EXPECT_EQ(began, c.drags);
+    }
+}
+
+// A control on a panel that can be dragged: once the press became a drag it is the drag's, so
+// coming back over the control and lifting there moves the panel and presses nothing.
+TEST_F(UiEventsTest, APressThatBecameADragOfItsPanelDoesNotClickTheControlUnderIt) {
+    GameObject* panel = MakeUiImage("panel", {540, 1200}, {600, 400});
+    panel->AddComponent<Draggable>();
+    GameObject* b = MakeUiImage("button", {540, 1200}, {200, 100}, panel);
+    int clicks = 0;
+    b->AddComponent<Button>()->onClick = [&] { ++clicks; };
+    Press({540, 1200});
+    MoveTo({600, 1200});
+    MoveTo({540, 1200});
+    Release({540, 1200});
+    EXPECT_EQ(clicks, 0);
+    Tap({540, 1200});
+    EXPECT_EQ(clicks, 1) << "a plain tap on the same control still presses it";
 }
 
 TEST_F(UiEventsTest, GroupsThatDoNotBlockRaycastsAreIgnoredAndInactiveObjectsGetNothing) {

@@ -93,6 +93,8 @@ TEST(ScriptParser, NamesTheLineAndTheFault) {
         {"1 move 5 -3", "script line 1: Y -3 is off the screen (0 to 1920)"},
         {"1 drag 1 2 3 2000 1", "script line 1: Y2 2000 is off the screen (0 to 1920)"},
         {"1 drag 1 2 3 4 -1", "script line 1: drag seconds -1 must be from 0 to 3600"},
+        {"1 drag 1 2 3 4 3601", "script line 1: drag seconds 3601 must be from 0 to 3600"},
+        {"1 drag 1 2 3 4 3600.01", "script line 1: drag seconds 3600.01 must be from 0 to 3600"},
         {"1 drag 1 2 3 4 s", "script line 1: drag seconds \"s\" is not a number"},
         {"1 key", "script line 1: key needs NAME, got 0 values"},
         {"1 key a-b", "script line 1: key name \"a-b\" may hold only letters, digits and _"},

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, Judging,
                                            CheckCase{"ThreeColumnsWrongStFail", 4, 3, false, true},
                                            CheckCase{"FromTheMiddleWin", 4, 2, false, false, true},
                                            CheckCase{"FromTheMiddleFail", 4, 2, true, false, true},
+                                           CheckCase{"ThreeColumnsFromTheMiddleWin", 4, 3, false, false, true},
                                            CheckCase{"ThreeColumnsFromTheMiddleWrongFsFail", 3, 3, true, false, true},
                                            CheckCase{"ThreeColumnsFromTheMiddleWrongStFail", 5, 3, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });

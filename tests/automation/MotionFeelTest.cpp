@@ -95,6 +95,7 @@ struct StarsCase {
     const char* kind;
     int before, gain;
     double nextAfter;  // seconds from the win to the next control, as the flow times it
+    int flown;         // stars seen flying to the counter: a big win shows more
 };
 
 std::ostream& operator<<(std::ostream& os, const StarsCase& c) { return os << c.name; }
@@ -116,7 +117,11 @@ TEST_P(StarCounter, CountsUpAsTheStarsLandWhileTheStoredValueChangesAtOnce) {
         bool next;
     };
     std::vector<Frame> frames;
+    size_t mostFlying = 0;
     Play(run, [&](const json& d) {
+        size_t flying = 0;
+        for (const json& o : d["objects"]) flying += o["name"] == "FlyingStar";
+        mostFlying = std::max(mostFlying, flying);
         const json* label = Named(d, "Stars");
         ASSERT_NE(label, nullptr);
         const json* counter = ComponentOf(*label, "StarCount");
@@ -156,6 +161,7 @@ TEST_P(StarCounter, CountsUpAsTheStarsLandWhileTheStoredValueChangesAtOnce) {
     EXPECT_GE(between.size(), 3u) << "the number jumped instead of counting up";
     EXPECT_GT(settled, 0.3);
     EXPECT_LT(settled, 1.6) << "counting takes too long";
+    EXPECT_EQ(mostFlying, static_cast<size_t>(c.flown)) << "stars seen flying to the counter";
 
     // The next control comes when the flow says, counting or not.
     const auto next = std::find_if(won, frames.end(), [](const Frame& f) { return f.next; });
@@ -164,10 +170,10 @@ TEST_P(StarCounter, CountsUpAsTheStarsLandWhileTheStoredValueChangesAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wins, StarCounter,
-                         ::testing::Values(StarsCase{"FirstLineLevel", "LevelManager", 0, 10, 1.7},
-                                           StarsCase{"LineLevelAt95", "LevelManager", 95, 10, 1.7},
-                                           StarsCase{"ShadowLevel", "ShadowLevelManager", 0, 30, 1.7},
-                                           StarsCase{"MemoryLevel", "MemoLevelManager", 40, 30, 0.8}),
+                         ::testing::Values(StarsCase{"FirstLineLevel", "LevelManager", 0, 10, 1.7, 3},
+                                           StarsCase{"LineLevelAt95", "LevelManager", 95, 10, 1.7, 3},
+                                           StarsCase{"ShadowLevel", "ShadowLevelManager", 0, 30, 1.7, 6},
+                                           StarsCase{"MemoryLevel", "MemoLevelManager", 40, 30, 0.8, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- The IQ bar at a promotion ----------------------------------------------------------------

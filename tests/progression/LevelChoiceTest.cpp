@@ -181,6 +181,22 @@ TEST_F(LevelChoiceTest, CountersStoredOnWinsOnlyAndKeptAcrossARestartOfTheProgra
     EXPECT_EQ(Stored("STARS"), 30);
 }
 
+// A won bonus level is stored as such: the next run goes on after it, not into it again.
+TEST_F(LevelChoiceTest, AWonBonusLevelIsNotPlayedAgainAfterARestartOfTheProgram) {
+    store->values = {{"SAVELEVEL", 3}, {"SAVEBONUSLEVEL", 1}};
+    BootTest();
+    ASSERT_EQ(LabelText(), "LEVEL 5");
+    ASSERT_EQ(Cur()->Parent(), mm->bonusLevels);
+    WinCurrent();
+    EXPECT_EQ(Stored("SAVEBONUSLEVEL"), 2);
+    EXPECT_EQ(Stored("SAVELEVEL"), 3);
+
+    RestartProgram(TestLevelOptions());
+    EXPECT_EQ(LabelText(), "LEVEL 6");
+    EXPECT_EQ(Cur()->Parent(), mm->levels);
+    EXPECT_EQ(Cur(), mm->levels->GetChild(3));
+}
+
 TEST_F(LevelChoiceTest, EveryKindSeesItsOwnCounterBeforeTheIncrease) {
     BootTest(3, {"ShadowLevelManager"});
     PlayTo(16);

@@ -34,8 +34,16 @@ TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
     std::ofstream(dir / "drive.sh") << "set -e\n"
                                     << Game() + " --demo --window 540x960 --seconds 20 >game.out 2>game.log &\n"
                                     << "GAME=$!\n"
-                                       "WID=$(xdotool search --sync --name 'Face Puzzle' | head -n1)\n"
-                                       "xdotool windowfocus --sync $WID 2>/dev/null || true\n"
+                                       // Bounded: a game that exited early has no window to wait for.
+                                       "WID=\n"
+                                       "for i in $(seq 200); do\n"
+                                       "  WID=$(xdotool search --name 'Face Puzzle' 2>/dev/null | head -n1)\n"
+                                       "  [ -n \"$WID\" ] && break\n"
+                                       "  kill -0 $GAME 2>/dev/null || { echo 'the game exited before its window showed'; exit 1; }\n"
+                                       "  sleep 0.05\n"
+                                       "done\n"
+                                       "[ -n \"$WID\" ] || { echo 'no game window after 10 s'; kill $GAME; exit 1; }\n"
+                                       "timeout 5 xdotool windowfocus --sync $WID 2>/dev/null || true\n"
                                        "sleep 0.5\n"
                                     << Drag(pieceFrom, pieceTo) << Drag(lineFrom, lineTo)
                                     << "xdotool key --window $WID s\n"

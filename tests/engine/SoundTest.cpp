@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/Sound.h"
@@ -104,4 +105,22 @@ TEST(SoundBankTest, EveryEffectIsShortSoftAndEndsInSilence) {
     }
     for (const std::string& e : sfx::EffectNames()) EXPECT_TRUE(names.count(e)) << e << " has no samples";
     EXPECT_TRUE(names.count(sfx::kMusic));
+}
+
+// The music comes round without a click: across the seam from its last sample to its first the
+// wave bends no more sharply than anywhere near it (a note cut at the end would jump there).
+TEST(SoundBankTest, TheMusicLoopJoinsItsEndToItsStartSmoothly) {
+    const std::vector<SoundClip> clips = MakeGameSounds(22050);
+    const auto music = std::find_if(clips.begin(), clips.end(), [](const SoundClip& c) { return c.name == sfx::kMusic; });
+    ASSERT_NE(music, clips.end());
+    const std::vector<int16_t>& s = music->samples;
+    const long n = static_cast<long>(s.size());
+    ASSERT_GT(n, 1000);
+    auto at = [&](long i) { return double(s[static_cast<size_t>(((i % n) + n) % n)]); };
+    auto bend = [&](long i) { return std::fabs(at(i) - 2 * at(i - 1) + at(i - 2)); };  // around sample i - 1
+    double nearby = 0;
+    for (long i = n - 200; i < n + 200; ++i)
+        if (i != n && i != n + 1) nearby = std::max(nearby, bend(i));
+    EXPECT_LE(bend(n), nearby) << "the loop clicks as it comes round (last sample " << at(n - 1) << ", first " << at(0) << ")";
+    EXPECT_LE(bend(n + 1), nearby) << "the loop clicks as it comes round";
 }

@@ -14,9 +14,12 @@ add_compile_options(-Wall -Wextra -fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/sdl/|src/engine/SqliteSettings")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/engine/sdl/|src/engine/web/|src/engine/SqliteSettings")
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC src ${CMAKE_BINARY_DIR}/include)
+# The browser backend: the only code that includes emscripten.
+add_library(engine_web STATIC src/engine/web/WebBackend.cpp src/engine/web/WebSound.cpp)
+target_link_libraries(engine_web PUBLIC engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   src/progression/*.cpp src/levels/*.cpp src/input/*.cpp src/services/*.cpp
@@ -26,7 +29,7 @@ target_link_libraries(game PUBLIC engine)
 target_compile_definitions(game PUBLIC FP_CONTENT_DIR="/content" FP_WITH_SQLITE=0)
 
 add_executable(facepuzzle app/web/WebMain.cpp)
-target_link_libraries(facepuzzle PRIVATE game)
+target_link_libraries(facepuzzle PRIVATE game engine_web)
 set_target_properties(facepuzzle PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FP_SITE_DIR} SUFFIX ".js")
 target_link_options(facepuzzle PRIVATE
   -sENVIRONMENT=web

@@ -27,7 +27,7 @@
 #include "engine/SoundPack.h"
 #include "engine/sdl/ShapePaint.h"
 #include "engine/sdl/SpriteArt.h"
-#include "engine/web/FrameRecord.h"
+#include "engine/FrameRecord.h"
 #include "presentation/SoundBank.h"
 
 namespace {

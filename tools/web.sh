@@ -41,7 +41,10 @@ cmake --build "$out/wasm" -j"$jobs"
 
 rm -f "$site/facepuzzle.data"  # the content comes as content.pack now
 "$baker" --out "$site"
-cp web/index.html web/host.js web/paint.js web/paint2d.js web/paintgl.js web/manifest.webmanifest "$site/"
+cp web/index.html web/*.js web/manifest.webmanifest "$site/"
+rm "$site/sw.js"  # written below from its template
+# The page's decoder of the drawing commands, from the list the game is compiled with.
+python3 tools/draw_ops_js.py src/engine/DrawOps.def "$site/drawops.js"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"
 
 # The service worker keeps exactly this build's files; its version changes with any of them.

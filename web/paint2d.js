@@ -1,6 +1,6 @@
-// Paints the frames the game records (src/engine/web/FrameRecord.h) on a Canvas 2D context.
-// web/paintgl.js paints the same frames with WebGL and draws its labels with this file's text
-// code; web/paint.js picks one for the page. A painter is made on a canvas with a function that
+// Paints the frames the game records (src/engine/FrameRecord.h; web/drawops.js reads them) on a
+// Canvas 2D context. web/paintgl.js paints the same frames with WebGL and draws its labels with
+// this file's text code; web/paint.js picks one for the page. A painter is made on a canvas with a function that
 // gives a picture's region of an atlas page, region(key) -> [image, x, y, w, h] or null.
 "use strict";
 (function () {
@@ -83,6 +83,12 @@
   }
   P.label = label;
   P.labelBounds = labelBounds;
+  // A frame the decoder cannot read (a page and a game of different builds): said once.
+  let said = false;
+  P.unreadable = () => {
+    if (!said) console.warn("facepuzzle: a frame held a drawing command this page does not know; the rest of it was left out");
+    said = true;
+  };
 
   P.make2d = function (canvas, region) {
     const ctx = canvas.getContext("2d", { alpha: false });
@@ -220,72 +226,48 @@
       ctx.restore();
     }
 
+    // The commands, as web/drawops.js hands them out.
+    const commands = {
+      background(x, y, w, h, tr, tg, tb, ta, br, bg, bb, ba) { background(x, y, w, h, rgba(tr, tg, tb, 1), rgba(br, bg, bb, 1)); },
+      picture,
+      rounded(x, y, w, h, rad, r, g, b, a, clipX, clipY, clipW, clipH) {  // maybe seen through a clip
+        const clipped = clipW >= 0;
+        if (clipped) {
+          ctx.save();
+          ctx.beginPath();
+          ctx.rect(clipX, clipY, clipW, clipH);
+          ctx.clip();
+        }
+        roundedPath(x, y, w, h, rad);
+        ctx.fillStyle = rgba(r, g, b, a);
+        ctx.fill();
+        if (clipped) ctx.restore();
+      },
+      disc(x, y, rad, r, g, b, a) {
+        ctx.beginPath();
+        ctx.arc(x, y, rad, 0, Math.PI * 2);
+        ctx.fillStyle = rgba(r, g, b, a);
+        ctx.fill();
+      },
+      quad(x0, y0, x1, y1, x2, y2, x3, y3, r, g, b, a) {
+        ctx.beginPath();
+        ctx.moveTo(x0, y0);
+        ctx.lineTo(x1, y1);
+        ctx.lineTo(x2, y2);
+        ctx.lineTo(x3, y3);
+        ctx.closePath();
+        ctx.fillStyle = rgba(r, g, b, a);
+        ctx.fill();
+      },
+      radial,
+      label(text, x, y, w, h, size, align, bold, fr, fg, fb, fa, or, og, ob, oa, ow) {
+        label(ctx, text, x, y, w, h, size, align, bold, [fr, fg, fb, fa], [or, og, ob, oa], ow);
+      },
+    };
+
     function paint(ops, strings) {
       ++frameNo;
-      let i = 0;
-      const n = ops.length;
-      while (i < n) {
-        const op = ops[i++];
-        switch (op) {
-          case 1:  // background
-            background(ops[i], ops[i + 1], ops[i + 2], ops[i + 3], rgba(ops[i + 4], ops[i + 5], ops[i + 6], 1),
-                       rgba(ops[i + 8], ops[i + 9], ops[i + 10], 1));
-            i += 12;
-            break;
-          case 2:
-            picture(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
-                    ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12], ops[i + 13], ops[i + 14]);
-            i += 15;
-            break;
-          case 3: {  // rounded panel, maybe seen through a clip
-            const clipped = ops[i + 11] >= 0;
-            if (clipped) {
-              ctx.save();
-              ctx.beginPath();
-              ctx.rect(ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12]);
-              ctx.clip();
-            }
-            roundedPath(ops[i], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4]);
-            ctx.fillStyle = rgba(ops[i + 5], ops[i + 6], ops[i + 7], ops[i + 8]);
-            ctx.fill();
-            if (clipped) ctx.restore();
-            i += 13;
-            break;
-          }
-          case 4:
-            ctx.beginPath();
-            ctx.arc(ops[i], ops[i + 1], ops[i + 2], 0, Math.PI * 2);
-            ctx.fillStyle = rgba(ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6]);
-            ctx.fill();
-            i += 7;
-            break;
-          case 5:
-            ctx.beginPath();
-            ctx.moveTo(ops[i], ops[i + 1]);
-            ctx.lineTo(ops[i + 2], ops[i + 3]);
-            ctx.lineTo(ops[i + 4], ops[i + 5]);
-            ctx.lineTo(ops[i + 6], ops[i + 7]);
-            ctx.closePath();
-            ctx.fillStyle = rgba(ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]);
-            ctx.fill();
-            i += 12;
-            break;
-          case 6:
-            radial(ops[i] < 0 ? null : strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5],
-                   ops[i + 6], ops[i + 7], ops[i + 8], ops[i + 9]);
-            i += 10;
-            break;
-          case 7:
-            label(ctx, strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
-                  [ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]], [ops[i + 12], ops[i + 13], ops[i + 14], ops[i + 15]],
-                  ops[i + 16]);
-            i += 17;
-            break;
-          default:
-            console.warn("facepuzzle: unknown drawing command " + op);
-            i = n;
-        }
-      }
+      if (!P.decode(ops, strings, commands)) P.unreadable();
       forgetScaled();
     }
 

@@ -1,4 +1,4 @@
-// Paints the frames the game records (src/engine/web/FrameRecord.h) with WebGL, as web/paint2d.js
+// Paints the frames the game records (src/engine/FrameRecord.h) with WebGL, as web/paint2d.js
 // does with Canvas 2D: every command becomes a quad of one shader, whose edges are smoothed in the
 // shader (distances to the quad's edges, to a rounded box, to the sides of a pie), so the context
 // needs no multisampling. Quads go out in as few draw calls as the textures allow: a run of
@@ -258,8 +258,8 @@ void main() {
       return [-Math.cos(e), -Math.sin(e), amount <= 0.5 ? 1 : 2];
     }
 
-    function quad(o, i) {
-      const xs = [o[i], o[i + 2], o[i + 4], o[i + 6]], ys = [o[i + 1], o[i + 3], o[i + 5], o[i + 7]];
+    // xs, ys: the corners in order; col: the packed colour.
+    function quad(xs, ys, col) {
       const cx = (xs[0] + xs[1] + xs[2] + xs[3]) / 4, cy = (ys[0] + ys[1] + ys[2] + ys[3]) / 4;
       // Each edge's line as an inward normal and offset; a zero-length edge bounds nothing.
       const nx = [0, 0, 0, 0], ny = [0, 0, 0, 0], nc = [FAR, FAR, FAR, FAR];
@@ -273,7 +273,6 @@ void main() {
         ++any;
       }
       if (any < 3) return;
-      const col = pack(o[i + 8], o[i + 9], o[i + 10], o[i + 11]);
       begin(null);
       for (let k = 0; k < 4; ++k) {
         // Each corner moves a pixel out along both its edges' normals, so the smoothed edge fits.
@@ -342,6 +341,48 @@ void main() {
           [ent.x / n, ent.y / n, (ent.x + ent.w) / n, (ent.y + ent.h) / n], null, 0, 0, 0, 0, -1, null);
     }
 
+    // The commands, as web/drawops.js hands them out.
+    const commands = {
+      background(x, y, w, h, tr, tg, tb, ta, br, bg, bb, ba) {
+        box(null, x, y, x + w, y + h, pack(tr, tg, tb, 1), pack(br, bg, bb, 1), null, null, 0, 0, 0, 0, -1, null);
+      },
+      picture(key, x, y, w, h, r, g, b, a, fx, fy, u0, v0, u1, v1) { picture(key, x, y, w, h, r, g, b, a, fx, fy, u0, v0, u1, v1, null); },
+      rounded(x, y, w, h, radius, r, g, b, a, clipX, clipY, clipW, clipH) {  // maybe seen through a clip
+        const rad = Math.max(0, Math.min(radius, w / 2, h / 2));
+        let x0 = x - 1, y0 = y - 1, x1 = x + w + 1, y1 = y + h + 1, clip = null;
+        if (clipW >= 0) {
+          clip = [clipX, clipY, clipX + clipW, clipY + clipH];
+          x0 = Math.max(x0, clip[0] - 1); y0 = Math.max(y0, clip[1] - 1);
+          x1 = Math.min(x1, clip[2] + 1); y1 = Math.min(y1, clip[3] + 1);
+        }
+        if (w > 0 && h > 0 && x1 > x0 && y1 > y0 && a > 0) {
+          const col = pack(r, g, b, a);
+          box(null, x0, y0, x1, y1, col, col, null, clip, x + w / 2, y + h / 2, w / 2 - rad, h / 2 - rad, rad, null);
+        }
+      },
+      disc(cx, cy, rad, r, g, b, a) {
+        if (rad > 0 && a > 0) {
+          const col = pack(r, g, b, a);
+          box(null, cx - rad - 1, cy - rad - 1, cx + rad + 1, cy + rad + 1, col, col, null, null, cx, cy, 0, 0, rad, null);
+        }
+      },
+      quad(x0, y0, x1, y1, x2, y2, x3, y3, r, g, b, a) {
+        if (a > 0) quad([x0, x1, x2, x3], [y0, y1, y2, y3], pack(r, g, b, a));
+      },
+      radial(key, x, y, w, h, amount, r, g, b, a) {  // a box seen through a pie
+        if (!(amount > 0 && w > 0 && h > 0)) return;
+        const pie = pieOf(amount);
+        if (key !== null) picture(key, x, y, w, h, r, g, b, a, 0, 0, 0, 0, 1, 1, pie);
+        else if (a > 0) {
+          const col = pack(r, g, b, a);
+          box(null, x - 1, y - 1, x + w + 1, y + h + 1, col, col, null, null, x + w / 2, y + h / 2, w / 2, h / 2, 0, pie);
+        }
+      },
+      label(text, x, y, w, h, size, align, bold, fr, fg, fb, fa, or, og, ob, oa, ow) {
+        label(text, x, y, w, h, size, align, bold, [fr, fg, fb, fa], [or, og, ob, oa], ow);
+      },
+    };
+
     function paint(ops, strings) {
       if (lost || gl.isContextLost()) return false;
       const W = canvas.width, H = canvas.height;
@@ -353,79 +394,7 @@ void main() {
       quads = 0;
       batches = [];
       calls = 0;
-      let i = 0;
-      const n = ops.length;
-      while (i < n) {
-        const op = ops[i++];
-        switch (op) {
-          case 1: {  // background
-            const x = ops[i], y = ops[i + 1];
-            box(null, x, y, x + ops[i + 2], y + ops[i + 3], pack(ops[i + 4], ops[i + 5], ops[i + 6], 1),
-                pack(ops[i + 8], ops[i + 9], ops[i + 10], 1), null, null, 0, 0, 0, 0, -1, null);
-            i += 12;
-            break;
-          }
-          case 2:
-            picture(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
-                    ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11], ops[i + 12], ops[i + 13], ops[i + 14], null);
-            i += 15;
-            break;
-          case 3: {  // rounded panel, maybe seen through a clip
-            const x = ops[i], y = ops[i + 1], w = ops[i + 2], h = ops[i + 3];
-            const rad = Math.max(0, Math.min(ops[i + 4], w / 2, h / 2));
-            let x0 = x - 1, y0 = y - 1, x1 = x + w + 1, y1 = y + h + 1, clip = null;
-            if (ops[i + 11] >= 0) {
-              clip = [ops[i + 9], ops[i + 10], ops[i + 9] + ops[i + 11], ops[i + 10] + ops[i + 12]];
-              x0 = Math.max(x0, clip[0] - 1); y0 = Math.max(y0, clip[1] - 1);
-              x1 = Math.min(x1, clip[2] + 1); y1 = Math.min(y1, clip[3] + 1);
-            }
-            if (w > 0 && h > 0 && x1 > x0 && y1 > y0 && ops[i + 8] > 0) {
-              const col = pack(ops[i + 5], ops[i + 6], ops[i + 7], ops[i + 8]);
-              box(null, x0, y0, x1, y1, col, col, null, clip, x + w / 2, y + h / 2, w / 2 - rad, h / 2 - rad, rad, null);
-            }
-            i += 13;
-            break;
-          }
-          case 4: {
-            const cx = ops[i], cy = ops[i + 1], r = ops[i + 2];
-            if (r > 0 && ops[i + 6] > 0) {
-              const col = pack(ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6]);
-              box(null, cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, col, col, null, null, cx, cy, 0, 0, r, null);
-            }
-            i += 7;
-            break;
-          }
-          case 5:
-            if (ops[i + 11] > 0) quad(ops, i);
-            i += 12;
-            break;
-          case 6: {  // radial fill: a box seen through a pie
-            const x = ops[i + 1], y = ops[i + 2], w = ops[i + 3], h = ops[i + 4], amount = ops[i + 5];
-            if (amount > 0 && w > 0 && h > 0) {
-              const pie = pieOf(amount);
-              if (ops[i] < 0) {
-                if (ops[i + 9] > 0) {
-                  const col = pack(ops[i + 6], ops[i + 7], ops[i + 8], ops[i + 9]);
-                  box(null, x - 1, y - 1, x + w + 1, y + h + 1, col, col, null, null, x + w / 2, y + h / 2, w / 2, h / 2, 0, pie);
-                }
-              } else {
-                picture(strings[ops[i]], x, y, w, h, ops[i + 6], ops[i + 7], ops[i + 8], ops[i + 9], 0, 0, 0, 0, 1, 1, pie);
-              }
-            }
-            i += 10;
-            break;
-          }
-          case 7:
-            label(strings[ops[i]], ops[i + 1], ops[i + 2], ops[i + 3], ops[i + 4], ops[i + 5], ops[i + 6], ops[i + 7],
-                  [ops[i + 8], ops[i + 9], ops[i + 10], ops[i + 11]], [ops[i + 12], ops[i + 13], ops[i + 14], ops[i + 15]],
-                  ops[i + 16]);
-            i += 17;
-            break;
-          default:
-            console.warn("facepuzzle: unknown drawing command " + op);
-            i = n;
-        }
-      }
+      if (!P.decode(ops, strings, commands)) P.unreadable();
       flush();
       return true;
     }

@@ -13,7 +13,7 @@
 #include "automation/Script.h"
 #include "content/ContentPack.h"
 #include "engine/SoundPack.h"
-#include "engine/web/BrowserSettings.h"
+#include "engine/BrowserSettings.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebSound.h"
 

@@ -61,15 +61,17 @@ async function winScreenFrames(browser, url, renderer, finish) {
   const painter = await page.evaluate(() => window.facepuzzle.renderer());
   if (painter !== renderer) throw new Error(`asked for the ${renderer} renderer, the page paints with ${painter}`);
   await page.evaluate((finishEach) => {
-    const sizes = { 1: 12, 2: 15, 3: 13, 4: 7, 5: 12, 6: 10, 7: 17 };
     const host = window.FacePuzzleHost, draw = host.draw, frameTime = host.frameTime;
-    let last = null;
+    let last = null, quads = 0;
+    const counter = {};
+    for (const { method } of Object.values(FacePuzzlePaint.ops)) counter[method] = () => {};
+    counter.quad = () => ++quads;
     window.benchFrames = [];
     host.draw = (ops, strings, count) => { last = ops; draw(ops, strings, count); };
     host.frameTime = (ms) => {
       frameTime(ms);
-      let quads = 0;
-      for (let i = 0; i < last.length; i += 1 + sizes[last[i]]) if (last[i] === 5) ++quads;
+      quads = 0;
+      FacePuzzlePaint.decode(last, [], counter);
       window.benchFrames.push([performance.now(), ms, quads]);
     };
     host.finishEachFrame(finishEach);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/DrawLayout.h"
-#include "engine/web/FrameRecord.h"
+#include "engine/FrameRecord.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;

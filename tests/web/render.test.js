@@ -88,40 +88,45 @@ async function compare(page, frames, size) {
   }, [frames, size]);
 }
 
-// One frame per kind of command, on a dark background, in the layout of src/engine/web/FrameRecord.h.
-function commandFrames(pics) {
+// One frame per kind of command, on a dark background, each command by its name in the page's
+// table of them (src/engine/DrawOps.def) with its values in the table's order.
+function commandFrames(pics, table) {
   const [a, b] = pics;
-  const bg = [1, 0, 0, 600, 600, 0.1, 0.1, 0.15, 1, 0.1, 0.1, 0.15, 1];
+  const c = (name, ...values) => {
+    assert.equal(values.length, table[name].values.length, `${name}: ${table[name].values.join(" ")}`);
+    return [table[name].code, ...values];
+  };
+  const bg = c("Background", 0, 0, 600, 600, 0.1, 0.1, 0.15, 1, 0.1, 0.1, 0.15, 1);
   const cases = [
-    ["background gradient", [], [1, 0, 100, 600, 400, 1, 0.8, 0.2, 1, 0.2, 0.4, 1, 1]],
+    ["background gradient", [], c("Background", 0, 100, 600, 400, 1, 0.8, 0.2, 1, 0.2, 0.4, 1, 1)],
     ["pictures: plain, tinted, faded", [a, b],
-     [2, 0, 20, 20, 260, 260, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1],
-     [2, 1, 300, 20, 260, 260, 0.3, 0.9, 0.4, 1, 0, 0, 0, 0, 1, 1],
-     [2, 0, 20, 300, 260, 260, 1, 1, 1, 0.5, 0, 0, 0, 0, 1, 1]],
+     c("Picture", 0, 20, 20, 260, 260, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1),
+     c("Picture", 1, 300, 20, 260, 260, 0.3, 0.9, 0.4, 1, 0, 0, 0, 0, 1, 1),
+     c("Picture", 0, 20, 300, 260, 260, 1, 1, 1, 0.5, 0, 0, 0, 0, 1, 1)],
     ["pictures: flipped across and upside down, halves", [a],
-     [2, 0, 20, 20, 260, 260, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1],
-     [2, 0, 300, 20, 260, 260, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1],
-     [2, 0, 20, 300, 130, 260, 1, 1, 1, 1, 0, 0, 0, 0, 0.5, 1],
-     [2, 0, 330, 300, 130, 260, 1, 1, 1, 1, 1, 0, 0.5, 0, 1, 1]],
+     c("Picture", 0, 20, 20, 260, 260, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1),
+     c("Picture", 0, 300, 20, 260, 260, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1),
+     c("Picture", 0, 20, 300, 130, 260, 1, 1, 1, 1, 0, 0, 0, 0, 0.5, 1),
+     c("Picture", 0, 330, 300, 130, 260, 1, 1, 1, 1, 1, 0, 0.5, 0, 1, 1)],
     ["rounded panels, one seen through a clip", [],
-     [3, 30, 30, 300, 200, 40, 0.9, 0.9, 1, 1, 0, 0, -1, -1],
-     [3, 60, 300, 480, 250, 90, 0.3, 0.8, 0.4, 0.7, 100, 250, 300, 200],
-     [3, 400, 40, 150, 150, 0, 1, 0.5, 0.2, 1, 0, 0, -1, -1]],
+     c("Rounded", 30, 30, 300, 200, 40, 0.9, 0.9, 1, 1, 0, 0, -1, -1),
+     c("Rounded", 60, 300, 480, 250, 90, 0.3, 0.8, 0.4, 0.7, 100, 250, 300, 200),
+     c("Rounded", 400, 40, 150, 150, 0, 1, 0.5, 0.2, 1, 0, 0, -1, -1)],
     ["discs", [],
-     [4, 150, 150, 110, 1, 0.8, 0.1, 1], [4, 420, 200, 60.5, 0.2, 0.6, 1, 0.6], [4, 300, 450, 4.5, 1, 1, 1, 1]],
+     c("Disc", 150, 150, 110, 1, 0.8, 0.1, 1), c("Disc", 420, 200, 60.5, 0.2, 0.6, 1, 0.6), c("Disc", 300, 450, 4.5, 1, 1, 1, 1)],
     ["quads: a line strip's segments and turned confetti", [],
-     [5, 40, 60, 540, 300, 548, 314, 48, 74, 0.4, 0.9, 0.3, 1],
-     [5, 100, 400, 180, 380, 200, 460, 120, 480, 1, 0.3, 0.5, 1],
-     [5, 300, 500, 330, 470, 360, 500, 330, 530, 0.9, 0.9, 0.2, 0.8]],
+     c("Quad", 40, 60, 540, 300, 548, 314, 48, 74, 0.4, 0.9, 0.3, 1),
+     c("Quad", 100, 400, 180, 380, 200, 460, 120, 480, 1, 0.3, 0.5, 1),
+     c("Quad", 300, 500, 330, 470, 360, 500, 330, 530, 0.9, 0.9, 0.2, 0.8)],
     ["radial fills: plain and a picture, under and over half a turn", [a],
-     [6, -1, 20, 20, 260, 260, 0.3, 1, 0.9, 0.3, 1],
-     [6, -1, 300, 20, 260, 260, 0.8, 0.3, 0.6, 1, 0.8],
-     [6, 0, 20, 300, 260, 260, 0.65, 1, 1, 1, 1],
-     [6, 0, 300, 300, 260, 260, 0.2, 1, 1, 1, 1]],
+     c("Radial", -1, 20, 20, 260, 260, 0.3, 1, 0.9, 0.3, 1),
+     c("Radial", -1, 300, 20, 260, 260, 0.8, 0.3, 0.6, 1, 0.8),
+     c("Radial", 0, 20, 300, 260, 260, 0.65, 1, 1, 1, 1),
+     c("Radial", 0, 300, 300, 260, 260, 0.2, 1, 1, 1, 1)],
     ["labels: aligned, wrapped, outlined", ["LEVEL 1", "Join the pairs, then tap NEXT", "GREAT!"],
-     [7, 0, 20, 20, 560, 90, 64, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0],
-     [7, 1, 20.4, 140.6, 300, 200, 44, 0, 0, 0.9, 0.9, 1, 1, 0, 0, 0, 0, 0],
-     [7, 2, 20, 380, 560, 160, 110, 2, 1, 1, 1, 1, 1, 0.2, 0.6, 0.2, 1, 8]],
+     c("Label", 0, 20, 20, 560, 90, 64, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0),
+     c("Label", 1, 20.4, 140.6, 300, 200, 44, 0, 0, 0.9, 0.9, 1, 1, 0, 0, 0, 0, 0),
+     c("Label", 2, 20, 380, 560, 160, 110, 2, 1, 1, 1, 1, 1, 0.2, 0.6, 0.2, 1, 8)],
   ];
   return cases.map(([name, strings, ...cmds]) => ({ name, ops: bg.concat(...cmds), strings }));
 }
@@ -136,7 +141,7 @@ test("both painters paint each kind of command alike", async () => {
     return Object.entries(index.pictures).filter(([k, r]) => r[0] === 0 && !k.startsWith("shape:")).map(([k]) => k).slice(0, 2);
   });
   assert.equal(pics.length, 2);
-  const frames = commandFrames(pics);
+  const frames = commandFrames(pics, await page.evaluate(() => FacePuzzlePaint.ops));
   const results = await compare(page, frames, [600, 600]);
   results.forEach((r, i) => {
     assert.ok(r.inked > 2000, `${frames[i].name}: painted (${r.inked} pixels)`);
@@ -145,18 +150,20 @@ test("both painters paint each kind of command alike", async () => {
   await context.close();
 });
 
-// The next recorded frame that passes a test of its commands.
-const sizes = { 1: 12, 2: 15, 3: 13, 4: 7, 5: 12, 6: 10, 7: 17 };
+// The next recorded frame with at least minQuads quads, read by the page's decoder: its
+// commands, strings and the kinds of command in it.
 function grabFrame(page, minQuads) {
-  return page.evaluate(([sizes, minQuads]) => new Promise((resolve) => {
+  return page.evaluate((minQuads) => new Promise((resolve) => {
     const next = () => FacePuzzleHost.screen.afterPaint((p, ops, strings) => {
-      let quads = 0;
-      for (let i = 0; i < ops.length; i += 1 + sizes[ops[i]]) if (ops[i] === 5) ++quads;
-      if (quads >= minQuads) resolve({ ops: Array.from(ops), strings: strings.slice() });
+      const seen = {};
+      const counter = {};
+      for (const { method } of Object.values(FacePuzzlePaint.ops)) counter[method] = () => { seen[method] = (seen[method] || 0) + 1; };
+      FacePuzzlePaint.decode(ops, strings, counter);
+      if ((seen.quad || 0) >= minQuads) resolve({ ops: Array.from(ops), strings: strings.slice(), kinds: Object.keys(seen) });
       else next();
     });
     next();
-  }), [sizes, minQuads]);
+  }), minQuads);
 }
 
 test("both painters paint a level in the middle of a drag and the win screen's confetti alike", async () => {
@@ -175,8 +182,8 @@ test("both painters paint a level in the middle of a drag and the win screen's c
   // Once the level is won the lines stay as they are: the many quads then are the confetti.
   await t.until(page, (x) => x.settings.SAVELEVEL === 1, "the level won");
   const confetti = await grabFrame(page, 40);
-  const kinds = (f) => new Set(f.ops.filter((v, i, ops) => { let k = 0; while (k < i) k += 1 + sizes[ops[k]]; return k === i; }));
-  for (const op of [1, 2, 3, 5, 7]) assert.ok(kinds(dragging).has(op) && kinds(confetti).has(op), `both frames have commands of kind ${op}`);
+  for (const kind of ["background", "picture", "rounded", "quad", "label"])
+    assert.ok(dragging.kinds.includes(kind) && confetti.kinds.includes(kind), `both frames have commands of kind ${kind}`);
   const results = await compare(page, [dragging, confetti], [390 * t.DPR, 844 * t.DPR]);
   for (const [i, name] of ["the drag", "the confetti"].entries()) {
     assert.ok(results[i].inked > 100000, `${name}: painted`);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/web/BrowserSettings.h"
-#include "engine/web/FrameRecord.h"
-#include "engine/web/PointerInput.h"
+#include "engine/BrowserSettings.h"
+#include "engine/FrameRecord.h"
+#include "engine/PointerInput.h"
 
 // The browser backend: the frame loop on requestAnimationFrame, drawing through the page's
 // canvas, pointer and key input, local storage and the page's life cycle. The page's scripts

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page's side is FacePuzzleHost.sound in web/host.js.
+// The page's side is FacePuzzleHost.sound, web/sound.js.
 EM_JS(void, fp_sound_load, (const char* name, const int16_t* samples, int count, int rate), {
     FacePuzzleHost.sound.load(UTF8ToString(name), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
 });

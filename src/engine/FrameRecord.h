@@ -12,18 +12,15 @@ class World;
 struct Sprite;
 
 // One frame of the browser backend's drawing as a flat list of commands that the page's script
-// paints in a single call (web/paint2d.js with Canvas 2D, web/paintgl.js with WebGL). Positions are canvas pixels, origin top left, y down;
-// colours are 0..1 with alpha. Pictures and texts are indices into `strings`.
-//
-//   Background  x y w h  top(rgba) bottom(rgba)
-//   Picture     sprite  x y w h  rgba  flipX flipY  u0 v0 u1 v1 (part of the sprite's region)
-//   Rounded     x y w h radius rgba  clipX clipY clipW clipH (clipW < 0: no clip)
-//   Disc        x y r  rgba
-//   Quad        x0 y0 x1 y1 x2 y2 x3 y3  rgba
-//   Radial      sprite(-1: plain)  x y w h amount rgba
-//   Label       text  x y w h  size align(0 left 1 centre 2 right) bold  fill(rgba)  outline(rgba) outlineWidth
+// paints in a single call (web/paint2d.js with Canvas 2D, web/paintgl.js with WebGL). The
+// commands and their values are listed in engine/DrawOps.def, which the page's decoder is made
+// from. Pictures and texts are indices into `strings`.
 struct FrameRecord {
-    enum Op : int { Background = 1, Picture, Rounded, Disc, Quad, Radial, Label };
+#define FP_DRAW_OP(name, code, values) name = code,
+    enum Op : int {
+#include "engine/DrawOps.def"
+    };
+#undef FP_DRAW_OP
     std::vector<float> ops;
     std::vector<std::string> strings;
 
@@ -36,7 +33,11 @@ struct FrameRecord {
         std::string text;  // the sprite or label text, when it has one
     };
     std::vector<Command> Commands() const;
+    // The values that follow the op in the stream (0: no such op).
     static int ValueCount(Op op);
+    // Which of them is an index into `strings` (-1: none), and whether it may be -1 (no string).
+    static int TextValue(Op op);
+    static bool TextOptional(Op op);
 
 private:
     std::map<std::string, int> index_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/web/BrowserSettings.h"
+#include "engine/BrowserSettings.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/web/BrowserSettings.h"
+#include "engine/BrowserSettings.h"
 
 #include <limits>
 

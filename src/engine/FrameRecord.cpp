@@ -1,8 +1,9 @@
-#include "engine/web/FrameRecord.h"
+#include "engine/FrameRecord.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 #include "engine/Camera.h"
 #include "engine/DrawLayout.h"
@@ -24,18 +25,50 @@ int FrameRecord::String(const std::string& s) {
     return it->second;
 }
 
-int FrameRecord::ValueCount(Op op) {
-    switch (op) {
-        case Background: return 12;
-        case Picture: return 15;
-        case Rounded: return 13;
-        case Disc: return 7;
-        case Quad: return 12;
-        case Radial: return 10;
-        case Label: return 17;
+namespace {
+
+// A command's values as DrawOps.def writes them: words, "name:rgba" four values.
+struct OpValues {
+    int count = 0;
+    int text = -1;
+    bool optional = false;
+};
+
+constexpr OpValues Parse(std::string_view values) {
+    OpValues out;
+    while (!values.empty()) {
+        const size_t space = values.find(' ');
+        const std::string_view word = values.substr(0, space);
+        values = space == std::string_view::npos ? std::string_view{} : values.substr(space + 1);
+        if (word.empty()) continue;
+        if (word.ends_with(":rgba")) {
+            out.count += 4;
+            continue;
+        }
+        if (word.ends_with(":text") || word.ends_with(":text?")) {
+            out.text = out.count;
+            out.optional = word.ends_with('?');
+        }
+        ++out.count;
     }
-    return 0;
+    return out;
 }
+
+constexpr OpValues Values(FrameRecord::Op op) {
+    switch (op) {
+#define FP_DRAW_OP(name, code, values) \
+    case FrameRecord::name: return Parse(values);
+#include "engine/DrawOps.def"
+#undef FP_DRAW_OP
+    }
+    return {};
+}
+
+}  // namespace
+
+int FrameRecord::ValueCount(Op op) { return Values(op).count; }
+int FrameRecord::TextValue(Op op) { return Values(op).text; }
+bool FrameRecord::TextOptional(Op op) { return Values(op).optional; }
 
 std::vector<FrameRecord::Command> FrameRecord::Commands() const {
     std::vector<Command> out;
@@ -44,8 +77,9 @@ std::vector<FrameRecord::Command> FrameRecord::Commands() const {
         const int n = ValueCount(c.op);
         if (n == 0 || i + 1 + static_cast<size_t>(n) > ops.size()) break;
         c.values.assign(ops.begin() + static_cast<long>(i) + 1, ops.begin() + static_cast<long>(i) + 1 + n);
-        if (c.op == Picture || c.op == Label || (c.op == Radial && c.values[0] >= 0))
-            c.text = strings.at(static_cast<size_t>(c.values[0]));
+        const int text = TextValue(c.op);
+        if (text >= 0 && c.values[static_cast<size_t>(text)] >= 0)
+            c.text = strings.at(static_cast<size_t>(c.values[static_cast<size_t>(text)]));
         out.push_back(std::move(c));
         i += 1 + static_cast<size_t>(n);
     }

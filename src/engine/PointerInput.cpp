@@ -1,4 +1,4 @@
-#include "engine/web/PointerInput.h"
+#include "engine/PointerInput.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/web/FrameRecord.h"
+#include "engine/FrameRecord.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 // pointers, keys and a hidden page kept. The per-frame rules themselves are PointerTracker's.
 #include <gtest/gtest.h>
 
-#include "engine/web/PointerInput.h"
+#include "engine/PointerInput.h"
 
 using namespace engine;
 using Phase = PointerInput::Phase;

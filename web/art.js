@@ -1,0 +1,50 @@
+// Pictures: atlas pages of emoji and shapes baked at build time (atlas.json says where each
+// picture is); the first screen's pages before the first frame, the rest after it. Also the
+// text face the labels are drawn in.
+"use strict";
+(function () {
+  const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
+  const art = { index: null, pages: [], missing: new Set() };  // pages: the atlas images
+
+  function loadImage(src) {
+    return new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = () => reject(new Error("cannot load " + src));
+      img.src = src;
+    });
+  }
+  async function loadFirst() {
+    const r = await fetch("atlas.json");
+    art.index = await r.json();
+    const first = art.index.pages.map((p, i) => (p.first ? i : -1)).filter((i) => i >= 0);
+    await Promise.all(first.map(async (i) => { art.pages[i] = await loadImage(art.index.pages[i].file); }));
+  }
+  function loadRest() {
+    art.index.pages.forEach((p, i) => {
+      if (!art.pages[i]) loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message));
+    });
+  }
+  async function loadFace() {
+    if (!document.fonts || !document.fonts.load) return;
+    try { await document.fonts.load('bold 40px "GameText"'); } catch (e) { /* falls back to sans-serif */ }
+  }
+
+  // The region of a picture: [image, x, y, w, h], or null while its page is loading.
+  function region(key) {
+    const r = art.index && art.index.pictures[key];
+    if (!r) {
+      if (!art.missing.has(key)) { art.missing.add(key); console.warn("facepuzzle: no picture baked for " + key); }
+      return null;
+    }
+    const img = art.pages[r[0]];
+    return img ? [img, r[1], r[2], r[3], r[4]] : null;
+  }
+
+  W.art = {
+    // What the first frame needs: the first screen's pages and the text face.
+    first: () => Promise.all([loadFirst(), loadFace()]),
+    rest: loadRest,
+    region,
+  };
+})();

@@ -1,0 +1,86 @@
+// Web Audio. Browsers let a page start its audio only from the player's touch, so the clips wait
+// as samples until then; effects asked for before it are not saved up to burst out at once, the
+// music starts with the touch.
+"use strict";
+(function () {
+  const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
+
+  W.sound = {
+    ctx: null,
+    clips: new Map(),    // name -> { data (16-bit samples), rate, buffer }
+    music: null,         // the playing loop's source
+    musicName: null,     // the loop the game wants
+    started: 0,          // sources started, for the tests
+    // The samples are copied out of the game's memory as they are; each becomes an audio buffer
+    // when it is first played.
+    load(name, samples, rate) {
+      if (samples.length === 0) return;
+      this.clips.set(name, { data: samples.slice(), rate, buffer: null });
+    },
+    buffer(name) {
+      const c = this.clips.get(name);
+      if (!c || !this.ctx) return null;
+      if (!c.buffer) {
+        c.buffer = this.ctx.createBuffer(1, c.data.length, c.rate);
+        const out = c.buffer.getChannelData(0);
+        for (let i = 0; i < c.data.length; ++i) out[i] = c.data[i] / 32768;
+        c.data = null;
+      }
+      return c.buffer;
+    },
+    start(name, loop) {
+      const b = this.buffer(name);
+      if (!b) return null;
+      const src = this.ctx.createBufferSource();
+      src.buffer = b;
+      src.loop = loop;
+      src.connect(this.ctx.destination);
+      src.start();
+      ++this.started;
+      return src;
+    },
+    play(name, loop) {
+      if (loop) {
+        this.stopMusic();
+        this.musicName = name;
+        if (this.ctx && this.ctx.state === "running") this.music = this.start(name, true);
+      } else if (this.ctx && this.ctx.state === "running") {
+        this.start(name, false);
+      }
+    },
+    stopMusic() {
+      if (this.music) { try { this.music.stop(); } catch (e) { /* already stopped */ } }
+      this.music = null;
+      this.musicName = null;
+    },
+    unlock() {
+      if (document.hidden) return;
+      if (!this.ctx) {
+        const Audio = window.AudioContext || window.webkitAudioContext;
+        if (!Audio) return;
+        this.ctx = new Audio();
+      }
+      const go = () => { if (this.musicName && !this.music) this.music = this.start(this.musicName, true); };
+      if (this.ctx.state === "running") go();
+      else this.ctx.resume().then(go, () => {});
+    },
+    hidden(h) { if (this.ctx) (h ? this.ctx.suspend() : this.ctx.resume()).catch(() => {}); },
+
+    // The game's sounds, made when the site was built, come after the first frame and are handed
+    // to the game (which loads the clips back through load()); without them it plays on silent.
+    fetchPack(running) {
+      fetch("sounds.pack", { credentials: "same-origin" }).then((r) => {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.arrayBuffer();
+      }).then((bytes) => {
+        if (!running()) return;
+        const n = bytes.byteLength, p = Module._malloc(Math.max(1, n));
+        if (!p) throw new Error("no memory for them");
+        Module.HEAPU8.set(new Uint8Array(bytes), p);
+        const error = Module.UTF8ToString(Module._fp_sounds(p, n));
+        Module._free(p);
+        if (error) throw new Error(error);
+      }).catch((e) => console.warn("facepuzzle: the sounds could not be loaded (" + e.message + "); playing without sound"));
+    },
+  };
+})();

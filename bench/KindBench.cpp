@@ -15,6 +15,14 @@
 #include "engine/Settings.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
+#include "levels/drag/HalfKind.h"
+#include "levels/drag/RowKind.h"
+#include "levels/drag/ShadowKind.h"
+#include "levels/drag/SortKind.h"
+#include "levels/lines/LinesKind.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
+#include "levels/tap/MemoKind.h"
 
 namespace {
 
@@ -50,8 +58,10 @@ std::unique_ptr<automation::GameSession> StartAt(const Kind& kind, bool autoplay
                 const auto one = list;
                 for (int i = 1; i < contentCopies; ++i) list.insert(list.end(), one.begin(), one.end());
             };
-            grow(c.lines), grow(c.shadow), grow(c.half), grow(c.sort), grow(c.row), grow(c.memo),
-                grow(c.constructor), grow(c.draw);
+            using namespace content;
+            grow(c.List<LinesLevel>()), grow(c.List<ShadowLevel>()), grow(c.List<HalfLevel>()), grow(c.List<SortLevel>()),
+                grow(c.List<RowLevel>()), grow(c.List<MemoLevel>()), grow(c.List<ConstructorLevel>()),
+                grow(c.List<DrawLevel>());
         };
     automation::Options o;
     o.headless = true;

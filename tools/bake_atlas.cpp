@@ -28,6 +28,7 @@
 #include "engine/sdl/ShapePaint.h"
 #include "engine/sdl/SpriteArt.h"
 #include "engine/FrameRecord.h"
+#include "kinds/LevelKind.h"
 #include "presentation/SoundBank.h"
 
 namespace {
@@ -176,21 +177,10 @@ bool SaveIcon(TTF_Font* font, const std::string& glyph, int size, const std::str
 }
 
 void AddContentPictures(const content::Content& c, std::set<std::string>& glyphs) {
-    auto add = [&](const std::string& name) {
+    std::vector<std::string> names = c.status;
+    for (const LevelKind* k : LevelKinds()) k->pictures(c, names);
+    for (const std::string& name : names)
         if (auto it = c.pictures.find(name); it != c.pictures.end()) glyphs.insert(it->second);
-    };
-    auto addAll = [&](const std::vector<std::string>& names) {
-        for (const auto& n : names) add(n);
-    };
-    addAll(c.status);
-    for (const auto& l : c.lines) addAll(l.f), addAll(l.s), addAll(l.t);
-    for (const auto& l : c.shadow) addAll(l.pictures);
-    for (const auto& l : c.half) addAll(l.pictures);
-    for (const auto& l : c.sort) addAll(l.group1), addAll(l.group2);
-    for (const auto& l : c.row)
-        for (const auto& r : l.rows) addAll(r);
-    for (const auto& l : c.memo) addAll(l.pictures);
-    for (const auto& l : c.constructor) add(l.main), addAll(l.pieces);
 }
 
 }  // namespace

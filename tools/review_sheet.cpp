@@ -31,6 +31,14 @@
 
 #include "content/Content.h"
 #include "levels/tap/Drawings.h"
+#include "levels/drag/HalfKind.h"
+#include "levels/drag/RowKind.h"
+#include "levels/drag/ShadowKind.h"
+#include "levels/drag/SortKind.h"
+#include "levels/lines/LinesKind.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
+#include "levels/tap/MemoKind.h"
 
 namespace {
 
@@ -220,8 +228,8 @@ public:
     void All() {
         const int cell = kPicture + kGap;
         const Rgba frame{40, 170, 70, 255};
-        Pages("lines", c_.lines.size(), 24, cell + 10, [&](Image& page, size_t i, int y) {
-            const auto& l = c_.lines[i];
+        Pages("lines", c_.List<content::LinesLevel>().size(), 24, cell + 10, [&](Image& page, size_t i, int y) {
+            const auto& l = c_.List<content::LinesLevel>()[i];
             int x = 70;
             for (size_t k = 0; k < l.f.size(); ++k) {
                 std::vector<std::string> link{l.f[k], l.s[k]};
@@ -230,27 +238,27 @@ public:
                 x += 34;
             }
         });
-        Pages("shadow", c_.shadow.size(), 14, 2 * cell + 10, [&](Image& page, size_t i, int y) {
+        Pages("shadow", c_.List<content::ShadowLevel>().size(), 14, 2 * cell + 10, [&](Image& page, size_t i, int y) {
             int x = 70;
-            for (const auto& n : c_.shadow[i].pictures) {
+            for (const auto& n : c_.List<content::ShadowLevel>()[i].pictures) {
                 Pic(page, x, y + 5, n);
                 Silhouette(page, x, y + 5 + cell, n);
                 x += cell + 40;
             }
         });
-        Pages("half", c_.half.size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
+        Pages("half", c_.List<content::HalfLevel>().size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
             int x = 70;
-            for (const auto& n : c_.half[i].pictures) {
+            for (const auto& n : c_.List<content::HalfLevel>()[i].pictures) {
                 Half(page, x, y + 5, n, true);
                 Half(page, x + kPicture / 2 + 30, y + 5, n, false);
                 x += cell + 70;
             }
             x += 40;
-            for (const auto& n : c_.half[i].pictures) Pic(page, x, y + 5, n), x += cell;
+            for (const auto& n : c_.List<content::HalfLevel>()[i].pictures) Pic(page, x, y + 5, n), x += cell;
         });
-        Pages("sort", c_.sort.size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
+        Pages("sort", c_.List<content::SortLevel>().size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
             int x = 70;
-            for (const auto* g : {&c_.sort[i].group1, &c_.sort[i].group2}) {
+            for (const auto* g : {&c_.List<content::SortLevel>()[i].group1, &c_.List<content::SortLevel>()[i].group2}) {
                 for (size_t k = 0; k < g->size(); ++k) {
                     if (k == 0) page.Frame(x - 3, y + 2, kPicture + 6, kPicture + 6, 3, frame);
                     Pic(page, x, y + 5, (*g)[k]);
@@ -259,8 +267,8 @@ public:
                 x += 60;
             }
         });
-        Pages("row", c_.row.size(), 7, 3 * cell + 20, [&](Image& page, size_t i, int y) {
-            const auto& r = c_.row[i];
+        Pages("row", c_.List<content::RowLevel>().size(), 7, 3 * cell + 20, [&](Image& page, size_t i, int y) {
+            const auto& r = c_.List<content::RowLevel>()[i];
             for (size_t k = 0; k < r.rows.size(); ++k) {
                 int x = 70;
                 const int ry = y + 5 + static_cast<int>(k) * cell;
@@ -274,12 +282,12 @@ public:
             Text(page, x, y + 5, "answers on show:");
             for (const auto& row : r.rows) Pic(page, x, y + 5 + cell, row[3]), x += cell;
         });
-        Pages("memo", c_.memo.size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
+        Pages("memo", c_.List<content::MemoLevel>().size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
             int x = 70;
-            for (const auto& n : c_.memo[i].pictures) Pic(page, x, y + 5, n), x += cell;
+            for (const auto& n : c_.List<content::MemoLevel>()[i].pictures) Pic(page, x, y + 5, n), x += cell;
         });
-        Pages("constructor", c_.constructor.size(), 14, 2 * cell, [&](Image& page, size_t i, int y) {
-            const auto& k = c_.constructor[i];
+        Pages("constructor", c_.List<content::ConstructorLevel>().size(), 14, 2 * cell, [&](Image& page, size_t i, int y) {
+            const auto& k = c_.List<content::ConstructorLevel>()[i];
             Pic(page, 70, y + 8, k.main, 2 * kPicture);
             int x = 70 + 2 * kPicture + 60;
             for (int j = 0; j < static_cast<int>(k.pieces.size()); ++j) {
@@ -291,8 +299,8 @@ public:
         // Drawings: the paper about 5 x 5.4 world units, drawn at 36 px a unit.
         const float unit = 36;
         const int paper = static_cast<int>(5.6f * unit);
-        Pages("draw", c_.draw.size(), 7, paper + 16, [&](Image& page, size_t i, int y) {
-            const content::DrawLevel& dl = c_.draw[i];
+        Pages("draw", c_.List<content::DrawLevel>().size(), 7, paper + 16, [&](Image& page, size_t i, int y) {
+            const content::DrawLevel& dl = c_.List<content::DrawLevel>()[i];
             const drawings::Drawing* d = drawings::Find(dl.name);
             Text(page, 70, y + 8, dl.name + ", " + std::to_string(dl.strokes) + " hidden");
             if (!d) return;

@@ -1,16 +1,20 @@
 #pragma once
 
 // The game's level content: the picture catalog and, for every level kind, which pictures each
-// level shows. It is plain data read from the JSON files in content/ (see content/README.md)
-// and checked as a whole before the first frame, so that a bad file stops start-up with a
-// message naming the file, the level and the fault, instead of a level that cannot be played.
+// level shows. It is plain data read from the JSON files in content/ (see content/README.md),
+// each kind reading its own levels (LevelKind::load), and checked as a whole before the first
+// frame, so that a bad file stops start-up with a message naming the file, the level and the
+// fault, instead of a level that cannot be played.
 // No engine dependency: the scene builder turns these names into sprites.
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "content/Strings.h"
@@ -24,79 +28,50 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A line-joining level: entry k of f, s and t belong together. t is empty for two columns.
-// f and s hold 3, 4 or 5 names each, t none or as many as f (the six field layouts).
-struct LinesLevel {
-    std::vector<std::string> f;
-    std::vector<std::string> s;
-    std::vector<std::string> t;
+// The level lists of the kinds, one list per level type (and per other entry type a kind keeps,
+// such as the row kind's families). Each kind declares its own types in its folder; this holds
+// them without knowing them. A list never written reads as empty.
+class KindLists {
+public:
+    KindLists() = default;
+    KindLists(const KindLists& other);
+    KindLists& operator=(const KindLists& other);
+    KindLists(KindLists&&) noexcept = default;
+    KindLists& operator=(KindLists&&) noexcept = default;
 
-    bool operator==(const LinesLevel&) const = default;
-};
+    template <class T>
+    std::vector<T>& Get() {
+        std::unique_ptr<Any>& slot = lists_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<Of<T>>();
+        return static_cast<Of<T>&>(*slot).items;
+    }
+    template <class T>
+    const std::vector<T>& Get() const {
+        static const std::vector<T> none;
+        const auto it = lists_.find(std::type_index(typeid(T)));
+        return it == lists_.end() ? none : static_cast<const Of<T>&>(*it->second).items;
+    }
 
-// A shadow-matching level: three pictures, each dragged onto its own silhouette.
-struct ShadowLevel {
-    std::vector<std::string> pictures;
+    // Equal when every list is; an empty list equals one never written.
+    bool operator==(const KindLists& other) const;
 
-    bool operator==(const ShadowLevel&) const = default;
-};
+private:
+    struct Any {
+        virtual ~Any() = default;
+        virtual std::unique_ptr<Any> Copy() const = 0;
+        virtual bool Empty() const = 0;
+        virtual bool Equals(const Any& other) const = 0;
+    };
+    template <class T>
+    struct Of final : Any {
+        std::vector<T> items;
+        std::unique_ptr<Any> Copy() const override { return std::make_unique<Of>(*this); }
+        bool Empty() const override { return items.empty(); }
+        bool Equals(const Any& other) const override { return items == static_cast<const Of&>(other).items; }
+    };
+    bool Covers(const KindLists& other) const;
 
-// A half-matching level: three pictures, each cut into its left and right half.
-struct HalfLevel {
-    std::vector<std::string> pictures;
-
-    bool operator==(const HalfLevel&) const = default;
-};
-
-// The first bonus level: two groups of four; entry 0 of each is the sample shown in its place.
-struct SortLevel {
-    std::vector<std::string> group1;
-    std::vector<std::string> group2;
-
-    bool operator==(const SortLevel&) const = default;
-};
-
-// The second bonus level: three rows of four; entry 3 of a row is the picture that continues it.
-// All three rows step evenly through one family, so the three answers, shown together, are all
-// of the row's kind and only reading the row tells which one comes next.
-struct RowLevel {
-    std::vector<std::vector<std::string>> rows;
-
-    bool operator==(const RowLevel&) const = default;
-};
-
-// Pictures in order (clock faces by the hour, moon phases); a cycle wraps from last to first.
-struct RowFamily {
-    std::string name;
-    bool cycle = false;
-    std::vector<std::string> pictures;
-
-    bool operator==(const RowFamily&) const = default;
-};
-
-// The memory level: three pictures, each dealt onto a pair of cards.
-struct MemoLevel {
-    std::vector<std::string> pictures;
-
-    bool operator==(const MemoLevel&) const = default;
-};
-
-// The constructor level: the main picture is made of pieces[answer1] and pieces[answer2].
-struct ConstructorLevel {
-    std::string main;
-    std::vector<std::string> pieces;  // exactly 5
-    int answer1 = 0;
-    int answer2 = 0;
-
-    bool operator==(const ConstructorLevel&) const = default;
-};
-
-// The drawing level: which drawing, and how many hidden strokes it has (3 to 6).
-struct DrawLevel {
-    std::string name;
-    int strokes = 0;
-
-    bool operator==(const DrawLevel&) const = default;
+    std::map<std::type_index, std::unique_ptr<Any>> lists_;
 };
 
 // Everything in content/, checked.
@@ -104,20 +79,22 @@ struct Content {
     std::map<std::string, std::string> pictures;                // picture name -> UTF-8 text of its emoji
     std::map<std::string, std::vector<char32_t>> codepoints;    // picture name -> its codepoints
     std::vector<std::string> status;                            // the 30 pictures of the IQ title ladder, in order
-    std::vector<LinesLevel> lines;
-    std::vector<ShadowLevel> shadow;
-    std::vector<HalfLevel> half;
-    std::vector<SortLevel> sort;
-    std::vector<RowLevel> row;
-    std::vector<RowFamily> families;
-    std::vector<MemoLevel> memo;
-    std::vector<ConstructorLevel> constructor;
-    std::vector<DrawLevel> draw;
+    KindLists lists;  // the levels of every kind
     Strings strings;  // strings.json
     std::string dir;  // where the files were read from
 
     // The path of one of the content files, for messages about it.
     std::string File(const char* name) const;
+
+    // A kind's list of levels (or of its other entries): c.List<content::SortLevel>().
+    template <class T>
+    std::vector<T>& List() {
+        return lists.Get<T>();
+    }
+    template <class T>
+    const std::vector<T>& List() const {
+        return lists.Get<T>();
+    }
 
     bool operator==(const Content&) const = default;
 };
@@ -136,16 +113,17 @@ std::string EncodeUtf8(const std::vector<char32_t>& codepoints);
 // ParseCodepoints followed by EncodeUtf8: "1F415" -> "\xF0\x9F\x90\x95".
 std::string HexToUtf8(std::string_view hex);
 
-// How much content the game needs: the line-joining levels and each bonus kind, and how often
-// one pair or chain of pictures may come back in all the line-joining levels.
+// How much content the game needs: the main sequence's (line-joining) levels and each bonus
+// kind's, and how often one pair or chain of pictures may come back in all the line-joining
+// levels.
 struct Volume {
     size_t lines = 180;
-    size_t bonusEach = 14;  // per kind: 7 kinds, so every seven bonus levels hold one of each
+    size_t bonusEach = 14;  // per kind: with 7 kinds, every seven bonus levels hold one of each
     int pairUses = 2;
 };
 
-// Loads emoji.json, status.json, lines.json, drag.json, tap.json and strings.json from dir and
-// checks them all; throws ContentError on the first fault found.
+// Loads emoji.json, status.json, every level kind's file (LevelKinds()) and strings.json from
+// dir and checks them all; throws ContentError on the first fault found.
 Content LoadContent(const std::string& dir, const Volume& volume = {});
 
 }  // namespace content

@@ -5,12 +5,32 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
+#include "kinds/LevelKind.h"
 
 namespace content {
 
+namespace {
+
+constexpr std::string_view kGuide = "guide.";
+
+}  // namespace
+
 const std::vector<std::string>& GuideKinds() {
-    static const std::vector<std::string> kinds{"lines", "shadow", "half", "sort", "row", "memo", "constructor", "draw"};
+    static const std::vector<std::string> kinds = [] {
+        std::vector<std::string> out;
+        for (const LevelKind* k : LevelKinds()) {
+            const std::string_view id = k->guideText;
+            if (id.substr(0, kGuide.size()) == kGuide) out.emplace_back(id.substr(kGuide.size()));
+        }
+        return out;
+    }();
     return kinds;
+}
+
+const std::string* Strings::Text(std::string_view id) const {
+    if (id.substr(0, kGuide.size()) != kGuide) return nullptr;
+    const auto it = guide.find(std::string(id.substr(kGuide.size())));
+    return it == guide.end() ? nullptr : &it->second;
 }
 
 Strings LoadStrings(const std::string& file) {

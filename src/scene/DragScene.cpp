@@ -14,6 +14,10 @@
 #include "progression/MainManager.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+#include "levels/drag/HalfKind.h"
+#include "levels/drag/RowKind.h"
+#include "levels/drag/ShadowKind.h"
+#include "levels/drag/SortKind.h"
 
 using namespace engine;
 
@@ -198,26 +202,26 @@ GameObject* LevelObject(SceneContext& ctx, const std::string& name) {
 
 void BuildLevels(SceneContext& ctx) {
     const content::Content& c = ctx.content;
-    for (size_t i = 0; i < c.shadow.size(); ++i) {
+    for (size_t i = 0; i < c.List<content::ShadowLevel>().size(); ++i) {
         auto* level = LevelObject(ctx, "Shadow" + std::to_string(i + 1))->AddComponent<ShadowLevelManager>();
-        level->emojies = Pictures(ctx, c.shadow[i].pictures);
+        level->emojies = Pictures(ctx, c.List<content::ShadowLevel>()[i].pictures);
     }
-    for (size_t i = 0; i < c.half.size(); ++i) {
+    for (size_t i = 0; i < c.List<content::HalfLevel>().size(); ++i) {
         auto* level = LevelObject(ctx, "Half" + std::to_string(i + 1))->AddComponent<HalfLevelManager>();
-        for (const std::string& n : c.half[i].pictures) {
+        for (const std::string& n : c.List<content::HalfLevel>()[i].pictures) {
             level->fullEmojis.push_back(ctx.Picture(n));
             level->firstHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Left));
             level->lastHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Right));
         }
     }
-    for (size_t i = 0; i < c.sort.size(); ++i) {
+    for (size_t i = 0; i < c.List<content::SortLevel>().size(); ++i) {
         auto* level = LevelObject(ctx, "Sort" + std::to_string(i + 1))->AddComponent<BonusLevelManager1>();
-        level->emojies1 = Pictures(ctx, c.sort[i].group1);
-        level->emojies2 = Pictures(ctx, c.sort[i].group2);
+        level->emojies1 = Pictures(ctx, c.List<content::SortLevel>()[i].group1);
+        level->emojies2 = Pictures(ctx, c.List<content::SortLevel>()[i].group2);
     }
-    for (size_t i = 0; i < c.row.size(); ++i) {
+    for (size_t i = 0; i < c.List<content::RowLevel>().size(); ++i) {
         auto* level = LevelObject(ctx, "Row" + std::to_string(i + 1))->AddComponent<BonusLevelManager2>();
-        const auto& rows = c.row[i].rows;
+        const auto& rows = c.List<content::RowLevel>()[i].rows;
         if (rows.size() > 0) level->emojies1 = Pictures(ctx, rows[0]);
         if (rows.size() > 1) level->emojies2 = Pictures(ctx, rows[1]);
         if (rows.size() > 2) level->emojies3 = Pictures(ctx, rows[2]);

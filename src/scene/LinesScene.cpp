@@ -9,6 +9,7 @@
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
+#include "levels/lines/LinesKind.h"
 
 using namespace engine;
 
@@ -90,7 +91,7 @@ void BuildLineLevels(SceneContext& ctx) {
         for (int rows : {3, 4, 5}) BuildLayout(ctx, mm->fields, rows, columns);
 
     int number = 1;
-    for (const content::LinesLevel& level : ctx.content.lines) {
+    for (const content::LinesLevel& level : ctx.content.List<content::LinesLevel>()) {
         GameObject* o = ctx.world.Create("Level" + std::to_string(number++), mm->levels);
         auto* lm = o->AddComponent<LevelManager>();
         lm->emojies1 = Sprites(ctx, level.f);

@@ -12,6 +12,9 @@
 #include "levels/tap/RendererLink.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
+#include "levels/tap/MemoKind.h"
 
 using namespace engine;
 
@@ -213,8 +216,8 @@ void BuildTapLevels(SceneContext& ctx) {
     BuildMemoField(ctx);
     BuildConstructorField(ctx);
 
-    for (size_t i = 0; i < ctx.content.memo.size(); ++i) {
-        const content::MemoLevel& m = ctx.content.memo[i];
+    for (size_t i = 0; i < ctx.content.List<content::MemoLevel>().size(); ++i) {
+        const content::MemoLevel& m = ctx.content.List<content::MemoLevel>()[i];
         if (m.pictures.size() * 2 != kCards)
             Fault(ctx.content, "memo", i, "needs " + std::to_string(kCards / 2) + " pictures, has " + std::to_string(m.pictures.size()));
         GameObject* level = w.Create("Memo" + std::to_string(i + 1), ctx.main->bonusLevels);
@@ -223,8 +226,8 @@ void BuildTapLevels(SceneContext& ctx) {
         level->SetActive(false);
     }
 
-    for (size_t i = 0; i < ctx.content.constructor.size(); ++i) {
-        const content::ConstructorLevel& c = ctx.content.constructor[i];
+    for (size_t i = 0; i < ctx.content.List<content::ConstructorLevel>().size(); ++i) {
+        const content::ConstructorLevel& c = ctx.content.List<content::ConstructorLevel>()[i];
         if (c.pieces.size() != kPieces)
             Fault(ctx.content, "constructor", i, "needs " + std::to_string(kPieces) + " pieces, has " + std::to_string(c.pieces.size()));
         const auto inRange = [](int a) { return a >= 0 && a < kPieces; };
@@ -239,8 +242,8 @@ void BuildTapLevels(SceneContext& ctx) {
         level->SetActive(false);
     }
 
-    for (size_t i = 0; i < ctx.content.draw.size(); ++i) {
-        const content::DrawLevel& dl = ctx.content.draw[i];
+    for (size_t i = 0; i < ctx.content.List<content::DrawLevel>().size(); ++i) {
+        const content::DrawLevel& dl = ctx.content.List<content::DrawLevel>()[i];
         const drawings::Drawing* d = drawings::Find(dl.name);
         if (!d) Fault(ctx.content, "draw", i, "unknown drawing \"" + dl.name + "\"");
         if (dl.strokes < 1 || dl.strokes > d->Hideable())

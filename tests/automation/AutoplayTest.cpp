@@ -14,6 +14,7 @@
 #include "progression/Status.h"
 #include "scene/GameScene.h"
 #include "scene/SceneContext.h"
+#include "kinds/LevelKind.h"
 
 using autotest::CountSdk;
 using autotest::Parse;
@@ -97,16 +98,16 @@ TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
 TEST(Autoplay, WinsEveryLevelOfTheContent) {
     TempDir dir;
     const content::Content c = content::LoadContent(FP_CONTENT_DIR);
-    const size_t bonus = c.shadow.size() + c.half.size() + c.sort.size() + c.row.size() + c.memo.size() +
-                         c.constructor.size() + c.draw.size();
-    const size_t runs = std::max(5 * bonus, (c.lines.size() * 5 + 3) / 4);
+    size_t main = 0, bonus = 0;
+    for (const LevelKind* k : LevelKinds()) (k->bonusTurn < 0 ? main : bonus) += k->count(c);
+    const size_t runs = std::max(5 * bonus, (main * 5 + 3) / 4);
     automation::GameSession s(Parse({"--headless", "--data-dir", dir.str(), "--seed", "16", "--ads", "never",
                                      "--autoplay", std::to_string(runs)}));
     ASSERT_TRUE(s.Start());
     std::set<const engine::GameObject*> all, won;
     for (auto* container : {s.mainManager()->levels, s.mainManager()->bonusLevels})
         for (auto* level : container->Children()) all.insert(level);
-    ASSERT_EQ(all.size(), c.lines.size() + bonus);
+    ASSERT_EQ(all.size(), main + bonus);
     int wins = 0;
     while (!s.Done()) {
         s.Frame(1.f / 20);

@@ -1,4 +1,8 @@
 #include "content/ContentPack.h"
+#include "levels/drag/RowKind.h"
+#include "levels/lines/LinesKind.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +25,15 @@ TEST(ContentPack, GivesBackTheCheckedContentWhole) {
     EXPECT_EQ(back.pictures, c.pictures);
     EXPECT_EQ(back.codepoints, c.codepoints);
     EXPECT_EQ(back.status, c.status);
-    EXPECT_EQ(back.lines, c.lines);
-    EXPECT_EQ(back.row, c.row);
-    EXPECT_EQ(back.families, c.families);
-    EXPECT_EQ(back.constructor, c.constructor);
-    EXPECT_EQ(back.draw, c.draw);
+    EXPECT_EQ(back.List<content::LinesLevel>(), c.List<content::LinesLevel>());
+    EXPECT_EQ(back.List<content::RowLevel>(), c.List<content::RowLevel>());
+    EXPECT_EQ(back.List<content::RowFamily>(), c.List<content::RowFamily>());
+    EXPECT_EQ(back.List<content::ConstructorLevel>(), c.List<content::ConstructorLevel>());
+    EXPECT_EQ(back.List<content::DrawLevel>(), c.List<content::DrawLevel>());
     EXPECT_EQ(back.strings.guide, c.strings.guide);
-    ASSERT_FALSE(c.families.empty());
-    EXPECT_TRUE(std::any_of(c.families.begin(), c.families.end(), [](const auto& f) { return f.cycle; }));
+    const auto& families = c.List<content::RowFamily>();
+    ASSERT_FALSE(families.empty());
+    EXPECT_TRUE(std::any_of(families.begin(), families.end(), [](const auto& f) { return f.cycle; }));
 }
 
 // A pack that is not whole is refused with one line naming it, never read past its end.

@@ -1,4 +1,9 @@
 #include "content/Content.h"
+#include "kinds/LevelKind.h"
+#include "levels/drag/RowKind.h"
+#include "levels/lines/LinesKind.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,19 +44,22 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
 
     // Easy to hard: the first sixty on two columns, growing from three pairs to five, and
     // three columns only after that; the last level is among the largest fields.
-    ASSERT_GE(c.lines.size(), 180u);
-    EXPECT_EQ(c.lines.front().f.size(), 3u);
+    const auto& lines = c.List<content::LinesLevel>();
+    ASSERT_GE(lines.size(), 180u);
+    EXPECT_EQ(lines.front().f.size(), 3u);
     for (size_t i = 0; i < 60; ++i) {
-        EXPECT_TRUE(c.lines[i].t.empty()) << "level " << i + 1;
+        EXPECT_TRUE(lines[i].t.empty()) << "level " << i + 1;
         if (i > 0) {
-            EXPECT_GE(c.lines[i].f.size(), c.lines[i - 1].f.size()) << "level " << i + 1;
+            EXPECT_GE(lines[i].f.size(), lines[i - 1].f.size()) << "level " << i + 1;
         }
     }
-    const auto threeColumns = std::count_if(c.lines.end() - 60, c.lines.end(), [](const auto& l) { return !l.t.empty(); });
+    const auto threeColumns = std::count_if(lines.end() - 60, lines.end(), [](const auto& l) { return !l.t.empty(); });
     EXPECT_GE(threeColumns, 15);
-    for (size_t n : {c.shadow.size(), c.half.size(), c.sort.size(), c.row.size(), c.memo.size(),
-                     c.constructor.size(), c.draw.size()})
-        EXPECT_GE(n, 14u);
+    for (const LevelKind* k : LevelKinds()) {
+        if (k->bonusTurn >= 0) {
+            EXPECT_GE(k->count(c), 14u) << k->name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,11 +176,12 @@ TEST(BrokenContentBase, TheValidSetLoads) {
     fs::remove_all(dir);
 
     EXPECT_EQ(c.pictures.at("dog"), "\xF0\x9F\x90\x80");
-    EXPECT_EQ(c.lines[1].t, (std::vector<std::string>{"hen", "star", "plum"}));
-    EXPECT_EQ(c.row[0].rows[2][3], "moon");
-    EXPECT_EQ(c.families[1].pictures[2], "hen");
-    EXPECT_EQ(c.constructor[0].pieces[c.constructor[0].answer2], "chick");
-    EXPECT_EQ(c.draw[0].strokes, 4);
+    EXPECT_EQ(c.List<content::LinesLevel>()[1].t, (std::vector<std::string>{"hen", "star", "plum"}));
+    EXPECT_EQ(c.List<content::RowLevel>()[0].rows[2][3], "moon");
+    EXPECT_EQ(c.List<content::RowFamily>()[1].pictures[2], "hen");
+    const content::ConstructorLevel& k = c.List<content::ConstructorLevel>()[0];
+    EXPECT_EQ(k.pieces[k.answer2], "chick");
+    EXPECT_EQ(c.List<content::DrawLevel>()[0].strokes, 4);
 }
 
 TEST_P(BrokenContent, NamesFileLevelAndFault) {

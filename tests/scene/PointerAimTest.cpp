@@ -16,6 +16,7 @@
 #include "presentation/SoundBank.h"
 #include "support/GameFixture.h"
 #include "support/HandProbe.h"
+#include "levels/lines/LinesKind.h"
 
 using namespace engine;
 using pointing::Box;
@@ -189,7 +190,7 @@ TEST_P(PointerAimTest, FingertipRestsOnWhatItShowsAndTheHandLeavesThePictureInVi
     } else if (c.kind != Kind::LineTutorial) {
         // The first level past the first with (or without) a third column.
         const bool three = c.kind == Kind::ThreeColumnTutorial;
-        const auto& lines = Content().lines;
+        const auto& lines = Content().List<content::LinesLevel>();
         int index = -1;
         for (size_t i = 1; i < lines.size() && index < 0; ++i)
             if (lines[i].t.empty() != three) index = static_cast<int>(i);

@@ -15,6 +15,10 @@
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
 #include "support/SceneFixture.h"
+#include "levels/drag/HalfKind.h"
+#include "levels/drag/RowKind.h"
+#include "levels/drag/ShadowKind.h"
+#include "levels/drag/SortKind.h"
 
 // The drag-and-drop boards and one level of each kind, built by the scene builder into a small
 // headless scene with a MainManager whose outcome flow runs (its start-up does not: the tests
@@ -26,10 +30,10 @@ protected:
                               "pea", "corn", "leek", "m1", "m2", "m3", "m4", "c1", "c2", "c3", "c4", "e1", "e2", "e3",
                               "e4"})
             content.pictures[n] = std::string("\xF0\x9F\x98\x80") + n;  // any text stands for the art here
-        content.shadow = {{{"cat", "dog", "cow"}}};
-        content.half = {{{"car", "bus", "van"}}};
-        content.sort = {{{"apple", "pear", "plum", "kiwi"}, {"carrot", "pea", "corn", "leek"}}};
-        content.row = {{{{"m1", "m2", "m3", "m4"}, {"c1", "c2", "c3", "c4"}, {"e1", "e2", "e3", "e4"}}}};
+        content.List<content::ShadowLevel>() = {{{"cat", "dog", "cow"}}};
+        content.List<content::HalfLevel>() = {{{"car", "bus", "van"}}};
+        content.List<content::SortLevel>() = {{{"apple", "pear", "plum", "kiwi"}, {"carrot", "pea", "corn", "leek"}}};
+        content.List<content::RowLevel>() = {{{{"m1", "m2", "m3", "m4"}, {"c1", "c2", "c3", "c4"}, {"e1", "e2", "e3", "e4"}}}};
 
         world.BeginBuild();
         main = world.Create("MainManager")->AddComponent<MainManager>();

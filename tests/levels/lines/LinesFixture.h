@@ -19,6 +19,7 @@
 #include "scene/SceneContext.h"
 #include "services/VideoScript.h"
 #include "support/SceneFixture.h"
+#include "levels/lines/LinesKind.h"
 
 // A small scene for the line-joining level: MainManager with its fields, levels, pointer and
 // hint control, a VideoScript, and the line-joining part of the scene built by the game's own
@@ -50,7 +51,7 @@ protected:
     void Build(const std::vector<content::LinesLevel>& levels, int savedLevel = 1) {
         for (char col : {'a', 'b', 'c'})
             for (int k = 0; k < 5; ++k) content.pictures[std::string(1, col) + std::to_string(k)] = "\xF0\x9F\x98\x80";
-        content.lines = levels;
+        content.List<content::LinesLevel>() = levels;
         world.BeginBuild();
         GameObject* mainObj = world.Create("MainManager");
         mm = mainObj->AddComponent<MainManager>();

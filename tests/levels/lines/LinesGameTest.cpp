@@ -5,6 +5,7 @@
 
 #include "levels/lines/LevelManager.h"
 #include "support/GameFixture.h"
+#include "levels/lines/LinesKind.h"
 
 using engine::GameObject;
 
@@ -25,7 +26,7 @@ protected:
     }
     // The index of the first content level with (or without) a third column, past the first.
     static int FirstLevel(bool threeColumns) {
-        const auto& lines = Content().lines;
+        const auto& lines = Content().List<content::LinesLevel>();
         for (size_t i = 1; i < lines.size(); ++i)
             if (lines[i].t.empty() != threeColumns) return static_cast<int>(i);
         return -1;
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(LinesGameTest, EveryLevelObjectFindsItsLayout) {
     Boot();
-    const auto& lines = Content().lines;
+    const auto& lines = Content().List<content::LinesLevel>();
     ASSERT_EQ(mm->levels->ChildCount(), static_cast<int>(lines.size()));
     for (int i = 0; i < mm->levels->ChildCount(); ++i) {
         GameObject* o = mm->levels->GetChild(i);

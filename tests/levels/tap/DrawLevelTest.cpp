@@ -9,6 +9,7 @@
 #include "levels/tap/Drawings.h"
 #include "levels/tap/TapFixture.h"
 #include "support/HandProbe.h"
+#include "levels/tap/DrawKind.h"
 
 using namespace engine;
 
@@ -107,7 +108,7 @@ TEST_F(DrawLevelTest, EveryDrawingIsWonAtItsLastRevealWith1_3Seconds) {
         main->greenWin->SetActive(false);
         level->SetActive(false);
     }
-    EXPECT_EQ(stars, 30 * static_cast<int>(content.draw.size()));
+    EXPECT_EQ(stars, 30 * static_cast<int>(content.List<content::DrawLevel>().size()));
 }
 
 TEST_F(DrawLevelTest, ShowingTheLevelAgainHidesEveryPartAgain) {

@@ -16,6 +16,9 @@
 #include "progression/StarCount.h"
 #include "scene/SceneContext.h"
 #include "support/SceneFixture.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
+#include "levels/tap/MemoKind.h"
 
 // A small scene for the tap levels: a MainManager with the containers, panels and pointer these
 // levels and the outcome flow touch, the tap fields and level objects from BuildTapLevels with
@@ -31,10 +34,10 @@ public:
                       {"snowflake", "\xE2\x9D\x84"},  {"carrot", "\xF0\x9F\xA5\x95"},
                       {"sun", "\xE2\x98\x80"},        {"apple", "\xF0\x9F\x8D\x8E"},
                       {"fish", "\xF0\x9F\x90\x9F"}};
-        c.memo = {{{"dog", "cat", "rabbit"}}};
-        c.constructor = {{"snowman", {"sun", "snowflake", "apple", "carrot", "fish"}, 1, 3},
+        c.List<content::MemoLevel>() = {{{"dog", "cat", "rabbit"}}};
+        c.List<content::ConstructorLevel>() = {{"snowman", {"sun", "snowflake", "apple", "carrot", "fish"}, 1, 3},
                          {"snowman", {"carrot", "sun", "apple", "fish", "snowflake"}, 4, 0}};
-        c.draw = {{"house", 4}, {"face", 5}, {"cat", 6}, {"flower", 5}, {"tree", 3}, {"fish", 4}};
+        c.List<content::DrawLevel>() = {{"house", 4}, {"face", 5}, {"cat", 6}, {"flower", 5}, {"tree", 3}, {"fish", 4}};
         return c;
     }
 

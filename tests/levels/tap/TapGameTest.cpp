@@ -13,6 +13,7 @@
 #include "scene/GameScene.h"
 #include "support/GameFixture.h"
 #include "support/HandProbe.h"
+#include "levels/tap/ConstructorKind.h"
 
 using namespace engine;
 
@@ -187,7 +188,7 @@ TEST_F(TapGameTest, DrawingLevelAtCounter4WithItsTutorialAndWin) {
 
 TEST_F(TapGameTest, EveryConstructorLevelShowsItsAnswerPicturesOnTheAnswerPieces) {
     Boot();
-    const auto& levels = Content().constructor;
+    const auto& levels = Content().List<content::ConstructorLevel>();
     GameObject* field = mm->fields->Find("Constuctor");
     int seen = 0;
     for (GameObject* o : mm->bonusLevels->Children()) {

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "levels/tap/TapFixture.h"
+#include "levels/tap/ConstructorKind.h"
+#include "levels/tap/DrawKind.h"
+#include "levels/tap/MemoKind.h"
 
 using namespace engine;
 
@@ -77,13 +80,13 @@ TEST(TapSceneContent, BadContentStopsTheBuildNamingTheLevelAndTheFault) {
         std::string where, what;
     };
     const std::vector<Case> cases = {
-        {[](content::Content& c) { c.memo.push_back({{"dog", "cat"}}); }, "memo level 2", "3 pictures"},
-        {[](content::Content& c) { c.constructor[1].pieces.pop_back(); }, "constructor level 2", "5 pieces"},
-        {[](content::Content& c) { c.constructor[0].answer2 = 5; }, "constructor level 1", "two different pieces"},
-        {[](content::Content& c) { c.constructor[0].answer2 = c.constructor[0].answer1; }, "constructor level 1",
+        {[](content::Content& c) { c.List<content::MemoLevel>().push_back({{"dog", "cat"}}); }, "memo level 2", "3 pictures"},
+        {[](content::Content& c) { c.List<content::ConstructorLevel>()[1].pieces.pop_back(); }, "constructor level 2", "5 pieces"},
+        {[](content::Content& c) { c.List<content::ConstructorLevel>()[0].answer2 = 5; }, "constructor level 1", "two different pieces"},
+        {[](content::Content& c) { c.List<content::ConstructorLevel>()[0].answer2 = c.List<content::ConstructorLevel>()[0].answer1; }, "constructor level 1",
          "two different pieces"},
-        {[](content::Content& c) { c.draw[2].name = "dragon"; }, "draw level 3", "unknown drawing \"dragon\""},
-        {[](content::Content& c) { c.draw[0].strokes = 9; }, "draw level 1", "not 9"},
+        {[](content::Content& c) { c.List<content::DrawLevel>()[2].name = "dragon"; }, "draw level 3", "unknown drawing \"dragon\""},
+        {[](content::Content& c) { c.List<content::DrawLevel>()[0].strokes = 9; }, "draw level 1", "not 9"},
     };
     for (const Case& c : cases) {
         content::Content spoilt = TapFixture::SampleContent();

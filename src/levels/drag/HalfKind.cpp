@@ -1,0 +1,53 @@
+// The half kind's descriptor and its content: content/drag.json, "half": [{"pictures": [a, b, c]}, ...].
+#include "levels/drag/HalfKind.h"
+
+#include "content/ContentCheck.h"
+#include "content/PackIo.h"
+
+using nlohmann::json;
+using namespace content;
+
+namespace {
+
+// Three slots, three pieces.
+constexpr size_t kPictures = 3;
+
+void Load(Content& c, const Checker& check, const json& root, const Where& where, const Volume&) {
+    Levels(root, "half", "half ", where, [&](const json& level, const Where& at) {
+        c.List<HalfLevel>().push_back(HalfLevel{PictureLevel(check, level, kPictures, at)});
+    });
+}
+
+size_t Count(const Content& c) { return c.List<HalfLevel>().size(); }
+
+void Pack(const Content& c, PackWriter& w) {
+    w.Count(c.List<HalfLevel>().size());
+    for (const HalfLevel& l : c.List<HalfLevel>()) w.Texts(l.pictures);
+}
+
+void Unpack(Content& c, PackReader& r) {
+    std::vector<HalfLevel>& levels = c.List<HalfLevel>();
+    levels.resize(r.Count());
+    for (HalfLevel& l : levels) l.pictures = r.Texts();
+}
+
+void Pictures(const Content& c, std::vector<std::string>& out) {
+    for (const HalfLevel& l : c.List<HalfLevel>()) out.insert(out.end(), l.pictures.begin(), l.pictures.end());
+}
+
+}  // namespace
+
+const LevelKind kHalfKind{
+    .name = "half",
+    .component = "HalfLevelManager",
+    .title = "half",
+    .bonusTurn = 5,
+    .guideText = "guide.half",
+    .file = "drag.json",
+    .fields = {"half"},
+    .load = Load,
+    .count = Count,
+    .pack = Pack,
+    .unpack = Unpack,
+    .pictures = Pictures,
+};

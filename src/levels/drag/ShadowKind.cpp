@@ -1,0 +1,53 @@
+// The shadow kind's descriptor and its content: content/drag.json, "shadow": [{"pictures": [a, b, c]}, ...].
+#include "levels/drag/ShadowKind.h"
+
+#include "content/ContentCheck.h"
+#include "content/PackIo.h"
+
+using nlohmann::json;
+using namespace content;
+
+namespace {
+
+// Three slots, three pieces.
+constexpr size_t kPictures = 3;
+
+void Load(Content& c, const Checker& check, const json& root, const Where& where, const Volume&) {
+    Levels(root, "shadow", "shadow ", where, [&](const json& level, const Where& at) {
+        c.List<ShadowLevel>().push_back(ShadowLevel{PictureLevel(check, level, kPictures, at)});
+    });
+}
+
+size_t Count(const Content& c) { return c.List<ShadowLevel>().size(); }
+
+void Pack(const Content& c, PackWriter& w) {
+    w.Count(c.List<ShadowLevel>().size());
+    for (const ShadowLevel& l : c.List<ShadowLevel>()) w.Texts(l.pictures);
+}
+
+void Unpack(Content& c, PackReader& r) {
+    std::vector<ShadowLevel>& levels = c.List<ShadowLevel>();
+    levels.resize(r.Count());
+    for (ShadowLevel& l : levels) l.pictures = r.Texts();
+}
+
+void Pictures(const Content& c, std::vector<std::string>& out) {
+    for (const ShadowLevel& l : c.List<ShadowLevel>()) out.insert(out.end(), l.pictures.begin(), l.pictures.end());
+}
+
+}  // namespace
+
+const LevelKind kShadowKind{
+    .name = "shadow",
+    .component = "ShadowLevelManager",
+    .title = "shadow",
+    .bonusTurn = 2,
+    .guideText = "guide.shadow",
+    .file = "drag.json",
+    .fields = {"shadow"},
+    .load = Load,
+    .count = Count,
+    .pack = Pack,
+    .unpack = Unpack,
+    .pictures = Pictures,
+};

@@ -1,0 +1,65 @@
+// The sort kind's descriptor and its content: content/drag.json,
+// "sort": [{"group1": [4 names], "group2": [4 names]}, ...], entry 0 of a group its sample.
+#include "levels/drag/SortKind.h"
+
+#include "content/ContentCheck.h"
+#include "content/PackIo.h"
+
+using nlohmann::json;
+using namespace content;
+
+namespace {
+
+constexpr size_t kGroup = 4;
+
+void Load(Content& c, const Checker& check, const json& root, const Where& where, const Volume&) {
+    Levels(root, "sort", "sort ", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"group1", "group2"}, at);
+        SortLevel s{check.Names(level, "group1", at), check.Names(level, "group2", at)};
+        content::Count(s.group1, kGroup, "group1 ", at);
+        content::Count(s.group2, kGroup, "group2 ", at);
+        Distinct({&s.group1, &s.group2}, at);
+        c.List<SortLevel>().push_back(std::move(s));
+    });
+}
+
+size_t Count(const Content& c) { return c.List<SortLevel>().size(); }
+
+void Pack(const Content& c, PackWriter& w) {
+    w.Count(c.List<SortLevel>().size());
+    for (const SortLevel& l : c.List<SortLevel>()) {
+        w.Texts(l.group1);
+        w.Texts(l.group2);
+    }
+}
+
+void Unpack(Content& c, PackReader& r) {
+    std::vector<SortLevel>& levels = c.List<SortLevel>();
+    levels.resize(r.Count());
+    for (SortLevel& l : levels) {
+        l.group1 = r.Texts();
+        l.group2 = r.Texts();
+    }
+}
+
+void Pictures(const Content& c, std::vector<std::string>& out) {
+    for (const SortLevel& l : c.List<SortLevel>())
+        for (const auto* g : {&l.group1, &l.group2}) out.insert(out.end(), g->begin(), g->end());
+}
+
+}  // namespace
+
+const LevelKind kSortKind{
+    .name = "sort",
+    .component = "BonusLevelManager1",
+    .title = "sort",
+    .bonusTurn = 1,
+    .guideText = "guide.sort",
+    .file = "drag.json",
+    .fields = {"sort"},
+    .load = Load,
+    .count = Count,
+    .pack = Pack,
+    .unpack = Unpack,
+    .pictures = Pictures,
+};

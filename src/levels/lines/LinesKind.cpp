@@ -1,0 +1,108 @@
+// The line-joining kind's descriptor and its content: content/lines.json,
+// {"levels": [{"f": [...], "s": [...], "t": [...]}, ...]}, easy to hard.
+#include "levels/lines/LinesKind.h"
+
+#include <map>
+
+#include "content/ContentCheck.h"
+#include "content/PackIo.h"
+
+using nlohmann::json;
+using namespace content;
+
+namespace {
+
+// Field layouts: pictures per column.
+constexpr size_t kMinRows = 3;
+constexpr size_t kMaxRows = 5;
+
+// A pair or chain that keeps coming back makes the levels feel the same: each may be used
+// `uses` times in all the line-joining levels.
+void CheckRepeats(const std::vector<LinesLevel>& levels, int uses, const Where& where) {
+    std::map<std::vector<std::string>, std::vector<size_t>> seen;  // pair or chain -> levels
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LinesLevel& l = levels[i];
+        for (size_t k = 0; k < l.f.size(); ++k) {
+            std::vector<std::string> link{l.f[k], l.s[k]};
+            if (!l.t.empty()) link.push_back(l.t[k]);
+            std::vector<size_t>& at = seen[link];
+            at.push_back(i + 1);
+            if (at.size() <= static_cast<size_t>(uses)) continue;
+            std::string names, before;
+            for (const std::string& n : link) {
+                if (!names.empty()) names += ", ";
+                names += Quote(n);
+            }
+            for (size_t j = 0; j + 1 < at.size(); ++j) {
+                if (j) before += ", ";
+                before += std::to_string(at[j]);
+            }
+            where.At("level " + std::to_string(i + 1))
+                .Fail(std::string(link.size() == 2 ? "pair " : "chain ") + names + " is used more than " +
+                      std::to_string(uses) + " times (also in levels " + before + ")");
+        }
+    }
+}
+
+void Load(Content& c, const Checker& check, const json& root, const Where& where, const Volume& volume) {
+    std::vector<LinesLevel>& levels = c.List<LinesLevel>();
+    Levels(root, "levels", "", where, [&](const json& level, const Where& at) {
+        OnlyFields(level, {"f", "s", "t"}, at);
+        LinesLevel l;
+        l.f = check.Names(level, "f", at);
+        l.s = check.Names(level, "s", at);
+        if (level.contains("t")) l.t = check.Names(level, "t", at);
+        size_t n = l.f.size();
+        bool layout = n >= kMinRows && n <= kMaxRows && l.s.size() == n && (l.t.empty() || l.t.size() == n);
+        if (!layout)
+            at.Fail("columns of " + std::to_string(l.f.size()) + ", " + std::to_string(l.s.size()) + " and " +
+                    std::to_string(l.t.size()) +
+                    " pictures match no layout (f and s: 3 to 5 each and equal; t: none or as many)");
+        Distinct({&l.f, &l.s, &l.t}, at);
+        levels.push_back(std::move(l));
+    });
+    CheckRepeats(levels, volume.pairUses, where);
+}
+
+size_t Count(const Content& c) { return c.List<LinesLevel>().size(); }
+
+void Pack(const Content& c, PackWriter& w) {
+    w.Count(c.List<LinesLevel>().size());
+    for (const LinesLevel& l : c.List<LinesLevel>()) {
+        w.Texts(l.f);
+        w.Texts(l.s);
+        w.Texts(l.t);
+    }
+}
+
+void Unpack(Content& c, PackReader& r) {
+    std::vector<LinesLevel>& levels = c.List<LinesLevel>();
+    levels.resize(r.Count());
+    for (LinesLevel& l : levels) {
+        l.f = r.Texts();
+        l.s = r.Texts();
+        l.t = r.Texts();
+    }
+}
+
+void Pictures(const Content& c, std::vector<std::string>& out) {
+    for (const LinesLevel& l : c.List<LinesLevel>())
+        for (const auto* column : {&l.f, &l.s, &l.t}) out.insert(out.end(), column->begin(), column->end());
+}
+
+}  // namespace
+
+const LevelKind kLinesKind{
+    .name = "lines",
+    .component = "LevelManager",
+    .title = "line-joining",
+    .bonusTurn = -1,
+    .guideText = "guide.lines",
+    .file = "lines.json",
+    .fields = {"levels"},
+    .load = Load,
+    .count = Count,
+    .pack = Pack,
+    .unpack = Unpack,
+    .pictures = Pictures,
+};

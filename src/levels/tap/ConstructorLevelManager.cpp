@@ -19,6 +19,10 @@ namespace {
 void SetChildActive(GameObject* o, int index, bool value) {
     if (GameObject* c = o->GetChild(index)) c->SetActive(value);
 }
+void SetMarkColor(GameObject* piece, Color c) {
+    if (GameObject* mark = piece->GetChild(0))
+        if (auto* r = mark->GetComponent<SpriteRenderer>()) r->color = c;
+}
 GameObject* Finger() { return MainManager::_instance ? MainManager::_instance->finger : nullptr; }
 }  // namespace
 
@@ -51,6 +55,7 @@ void ConstructorLevelManager::Init() {
             if (piece->name == "Main") continue;
             SetChildActive(piece, 0, false);
             SetChildActive(piece, 1, false);
+            SetMarkColor(piece, kPickedColor);
             piece->SetActive(true);
             if (auto* r = piece->GetComponent<SpriteRenderer>(); r && i < emojies.size()) r->sprite = emojies[i];
             ++i;
@@ -142,6 +147,8 @@ void ConstructorLevelManager::Check() {
     if (!s1 || !s2) return;
     const bool straight = s1->name == answer1 && s2->name == answer2;
     const bool crossed = s1->name == answer2 && s2->name == answer1;
+    for (GameObject* s : {s1, s2})
+        if (s->name == answer1 || s->name == answer2) SetMarkColor(s, kRightColor);
     if (straight || crossed) {
         if (MainManager::_instance) MainManager::_instance->Win(1.f);
         return;

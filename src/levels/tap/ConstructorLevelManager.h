@@ -20,6 +20,10 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // A pick's ring says only "chosen"; green is kept for the verdict, as everywhere else.
+    static constexpr engine::Color kPickedColor = engine::Color::Rgb255(186, 164, 255);
+    static constexpr engine::Color kRightColor = engine::Color::Rgb255(120, 222, 96);
+
     // Scene data.
     const engine::Sprite* mainEmoji = nullptr;
     std::vector<const engine::Sprite*> emojies;  // one per piece, in the field's child order

@@ -21,6 +21,7 @@ protected:
     GameObject* Piece(const std::string& name) const { return field->Find(name); }
     static bool Marked(const GameObject* piece) { return piece->GetChild(0)->ActiveSelf(); }
     static bool Wrong(const GameObject* piece) { return piece->GetChild(1)->ActiveSelf(); }
+    static Color MarkColor(const GameObject* piece) { return piece->GetChild(0)->GetComponent<SpriteRenderer>()->color; }
     void Pick(const std::string& name) { TapObj(Piece(name)); }
     // The level fails and the player restarts it through the outcome flow.
     void FailAndRestart() {
@@ -94,12 +95,27 @@ TEST_F(ConstructorLevelTest, AWrongPickFailsAndShowsItsWrongMark) {
             const bool wrong = std::find(c.wrong.begin(), c.wrong.end(), p) != c.wrong.end();
             EXPECT_EQ(Wrong(Piece(p)), wrong) << c.first << "+" << c.second << ": " << p;
             EXPECT_EQ(Marked(Piece(p)), !wrong) << c.first << "+" << c.second << ": " << p;
+            if (!wrong) EXPECT_EQ(MarkColor(Piece(p)), ConstructorLevelManager::kRightColor) << p;
         }
         EXPECT_FALSE(Won());
         StepSeconds(1.f);
         EXPECT_TRUE(FailShown()) << c.first << "+" << c.second;
         EXPECT_EQ(Stars(), 0);
         main->redFail->SetActive(false);
+        level->SetActive(false);
+    }
+}
+
+// Before the verdict a pick looks only chosen, right or wrong alike: green would give the
+// answer away (and mislead on a wrong pick).
+TEST_F(ConstructorLevelTest, AFirstPickLooksChosenNotRight) {
+    for (const char* p : {"Piece1", "Piece2"}) {
+        SCOPED_TRACE(p);
+        Show(level, 0);
+        Pick(p);
+        ASSERT_TRUE(Marked(Piece(p)));
+        EXPECT_EQ(MarkColor(Piece(p)), ConstructorLevelManager::kPickedColor);
+        EXPECT_NE(MarkColor(Piece(p)), ConstructorLevelManager::kRightColor);
         level->SetActive(false);
     }
 }

@@ -2,6 +2,7 @@
 // only when a window is asked for, so that a headless run maps none of the window, sound and
 // font libraries.
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "WindowEntry.h"
@@ -112,9 +113,14 @@ int RunWindow(const automation::Options& o) {
     // A script or the autoplayer drives the pointer instead of the mouse, through the same input
     // path the headless game uses.
     const bool driven = o.autoplay > 0 || !o.scriptFile.empty();
-    loop.step = [&](engine::World&, float dt) {
-        if (driven) session.Frame(dt);
-        else session.Step(dt);
+    loop.step = [&](engine::World& w, float dt) {
+        // The keyboard stays the player's (S, A, Escape) while the pointer is driven.
+        if (driven) {
+            const std::set<std::string> keys = w.input.keysDown;  // the frame refills the input
+            session.Frame(dt, keys);
+        } else {
+            session.Step(dt);
+        }
     };
     loop.done = [&] { return session.Done(); };
     loop.sleepWhenStill = !driven;

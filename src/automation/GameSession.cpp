@@ -194,7 +194,7 @@ void GameSession::TakeSounds() {
     world_->sound.Load(sounds_.get());
 }
 
-void GameSession::Frame(float dt) {
+void GameSession::Frame(float dt, const std::set<std::string>& realKeys) {
     if (!world_ || exitCode_ == 2) return;
     World& w = *world_;
     TakeSounds();
@@ -202,6 +202,7 @@ void GameSession::Frame(float dt) {
     ScriptPlayer::Actions actions = player_.Feed(w.timeExact(), input_, w.screenHeight);
     if (actions.adsChanged) ApplyAds(actions.ads);
     input_.Fill(w.input);
+    w.input.keysDown.insert(realKeys.begin(), realKeys.end());
     w.Step(dt);
     AfterStep(actions);
 }

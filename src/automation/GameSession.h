@@ -3,6 +3,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -68,8 +69,9 @@ public:
     bool Start();
 
     // One headless frame: this frame's script or autoplay input into the HeadlessInput, which
-    // fills the world's input, then the frame itself.
-    void Frame(float dt);
+    // fills the world's input, then the frame itself. `realKeys` are keys a window pressed this
+    // frame: a script or the autoplayer drives the pointer, not the keyboard.
+    void Frame(float dt, const std::set<std::string>& realKeys = {});
     // One frame whose input another backend has already filled into world().input; also runs
     // the script's non-pointer commands, the dumps and the end conditions.
     void Step(float dt);

@@ -20,6 +20,19 @@ std::string Drag(engine::Vector2 a, engine::Vector2 b) {
     return s + "sleep 0.1; xdotool mouseup 1; sleep 0.2\n";
 }
 
+// Shell lines that set WID to the game's window, bounded: a game that exited early has no window
+// to wait for.
+std::string WaitForWindow() {
+    return "WID=\n"
+           "for i in $(seq 200); do\n"
+           "  WID=$(xdotool search --name 'Face Puzzle' 2>/dev/null | head -n1)\n"
+           "  [ -n \"$WID\" ] && break\n"
+           "  kill -0 $GAME 2>/dev/null || { echo 'the game exited before its window showed'; exit 1; }\n"
+           "  sleep 0.05\n"
+           "done\n"
+           "[ -n \"$WID\" ] || { echo 'no game window after 10 s'; kill $GAME; exit 1; }\n";
+}
+
 TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
     if (!HaveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     if (!HaveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
@@ -33,17 +46,8 @@ TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
 
     std::ofstream(dir / "drive.sh") << "set -e\n"
                                     << Game() + " --demo --window 540x960 --seconds 20 >game.out 2>game.log &\n"
-                                    << "GAME=$!\n"
-                                       // Bounded: a game that exited early has no window to wait for.
-                                       "WID=\n"
-                                       "for i in $(seq 200); do\n"
-                                       "  WID=$(xdotool search --name 'Face Puzzle' 2>/dev/null | head -n1)\n"
-                                       "  [ -n \"$WID\" ] && break\n"
-                                       "  kill -0 $GAME 2>/dev/null || { echo 'the game exited before its window showed'; exit 1; }\n"
-                                       "  sleep 0.05\n"
-                                       "done\n"
-                                       "[ -n \"$WID\" ] || { echo 'no game window after 10 s'; kill $GAME; exit 1; }\n"
-                                       "timeout 5 xdotool windowfocus --sync $WID 2>/dev/null || true\n"
+                                    << "GAME=$!\n" << WaitForWindow()
+                                    << "timeout 5 xdotool windowfocus --sync $WID 2>/dev/null || true\n"
                                        "sleep 0.5\n"
                                     << Drag(pieceFrom, pieceTo) << Drag(lineFrom, lineTo)
                                     << "xdotool key --window $WID s\n"
@@ -71,6 +75,25 @@ TEST(RealInput, DragsMoveThePieceAndDrawALineAndSSavesTheFrame) {
     const engine::Vector2 mid = (lineFrom + lineTo) * 0.5f;
     EXPECT_GT(shot.Share(mid.x, mid.y, 3, [&](SDL_Color c) { return Distance(c, pink) < 60; }), 0.6)
         << "the drawn line crosses the sky";
+}
+
+// A script or the autoplayer drives the pointer; the keyboard stays the player's.
+TEST(RealInput, KeysStillWorkWhileAScriptDrivesTheWindow) {
+    if (!HaveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!HaveTool("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const auto dir = TempDir("scripted-keys");
+    std::ofstream(dir / "wait.txt") << "30 quit\n";
+    std::ofstream(dir / "drive.sh") << "set -e\n"
+                                    << Game() + " --window 540x960 --data-dir data --script wait.txt >game.out 2>game.log &\n"
+                                    << "GAME=$!\n" << WaitForWindow()
+                                    << "timeout 5 xdotool windowfocus --sync $WID 2>/dev/null || true\n"
+                                       "sleep 0.5\n"
+                                       "xdotool key --window $WID s\n"
+                                       "for i in $(seq 100); do [ -f Screenshot1.png ] && break; sleep 0.1; done\n"
+                                       "kill -TERM $GAME; wait $GAME || true\n";
+    ASSERT_EQ(RunIn(dir, Xvfb(170) + " sh drive.sh >drive.out 2>&1"), 0) << ReadFile(dir / "drive.out") << ReadFile(dir / "game.log");
+    EXPECT_TRUE(std::filesystem::exists(dir / "Screenshot1.png")) << "S saved nothing while the script ran\n"
+                                                                    << ReadFile(dir / "game.log");
 }
 
 }  // namespace

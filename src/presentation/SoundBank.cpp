@@ -170,11 +170,10 @@ SoundClip Music(int rate) {
 
 std::vector<SoundClip> MakeGameSounds(int rate, int musicRate) {
     std::vector<SoundClip> out;
-    {   // Two quick rising notes.
-        Track t(rate, 0.3);
-        Note(t, 0, E5, 0.2, 1, 0.08, kBell);
-        Note(t, 0.06, G5, 0.24, 1, 0.1, kBell);
-        out.push_back(Finish(sfx::kJoin, t, 0.3f));
+    {   // A soft wooden tock: says "joined", not "right"; praise waits for the verdict.
+        Track t(rate, 0.12);
+        Note(t, 0, Midi(A4), Midi(E4), 0.11, 1, 0.03, kWarm, 0.002);
+        out.push_back(Finish(sfx::kJoin, t, 0.24f));
     }
     {   // A soft, low "uh-oh": two notes falling, round and dull.
         Track t(rate, 0.42);

@@ -124,3 +124,35 @@ TEST(SoundBankTest, TheMusicLoopJoinsItsEndToItsStartSmoothly) {
     EXPECT_LE(bend(n), nearby) << "the loop clicks as it comes round (last sample " << at(n - 1) << ", first " << at(0) << ")";
     EXPECT_LE(bend(n + 1), nearby) << "the loop clicks as it comes round";
 }
+
+// A joined line is judged only with the last one, so its sound must not praise: short, no
+// rising notes, softer than the win. The pitch is read from zero crossings in each half.
+TEST(SoundBankTest, AJoinSoundsNeutralAndThePraiseComesWithTheVerdict) {
+    const std::vector<SoundClip> clips = MakeGameSounds(22050);
+    auto find = [&](const char* name) {
+        const auto it = std::find_if(clips.begin(), clips.end(), [&](const SoundClip& c) { return c.name == name; });
+        EXPECT_NE(it, clips.end()) << name;
+        return it;
+    };
+    const auto join = find(sfx::kJoin), win = find(sfx::kWin);
+    ASSERT_NE(join, clips.end());
+    ASSERT_NE(win, clips.end());
+    const std::vector<int16_t>& s = join->samples;
+    EXPECT_LE(double(s.size()) / join->rate, 0.15) << "a join is a short tick, not a chime";
+    auto crossings = [&](size_t from, size_t to) {
+        int n = 0;
+        for (size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        return n;
+    };
+    auto peak = [](const SoundClip& c) {
+        int p = 0;
+        for (int16_t v : c.samples) p = std::max(p, std::abs(int(v)));
+        return p;
+    };
+    // Over what is heard: up to the last sample above a tenth of the peak.
+    size_t end = s.size();
+    while (end > 0 && std::abs(int(s[end - 1])) < peak(*join) / 10) --end;
+    ASSERT_GT(end, 30u);
+    EXPECT_LE(crossings(2 * end / 3, end), crossings(0, end / 3)) << "the join's pitch rises like praise";
+    EXPECT_LT(peak(*join), peak(*win));
+}

@@ -177,7 +177,7 @@ Content LoadContent(const std::string& dir, const Volume& volume) {
             file(k->file).Fail("too few " + std::string(k->title) + " levels: " + std::to_string(has) +
                                ", the game needs at least " + std::to_string(needs));
     }
-    c.strings = LoadStrings(file("strings.json").file);
+    c.texts = LoadTexts((std::filesystem::path(dir) / "lang").string());
     return c;
 }
 

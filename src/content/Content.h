@@ -17,7 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "content/Strings.h"
+#include "content/Texts.h"
 
 namespace content {
 
@@ -80,7 +80,7 @@ struct Content {
     std::map<std::string, std::vector<char32_t>> codepoints;    // picture name -> its codepoints
     std::vector<std::string> status;                            // the 30 pictures of the IQ title ladder, in order
     KindLists lists;  // the levels of every kind
-    Strings strings;  // strings.json
+    Texts texts;      // lang/: every text a player sees, by language
     std::string dir;  // where the files were read from
 
     // The path of one of the content files, for messages about it.
@@ -122,8 +122,8 @@ struct Volume {
     int pairUses = 2;
 };
 
-// Loads emoji.json, status.json, every level kind's file (LevelKinds()) and strings.json from
-// dir and checks them all; throws ContentError on the first fault found.
+// Loads emoji.json, status.json, every level kind's file (LevelKinds()) and lang/ from dir
+// and checks them all; throws ContentError on the first fault found.
 Content LoadContent(const std::string& dir, const Volume& volume = {});
 
 }  // namespace content

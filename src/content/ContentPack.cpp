@@ -10,7 +10,7 @@ namespace content {
 namespace {
 
 // Changes with any change of the layout below or of a kind's own part of it.
-constexpr std::string_view kMagic = "facepuzzle-content-1\n";
+constexpr std::string_view kMagic = "facepuzzle-content-2\n";
 
 }  // namespace
 
@@ -29,10 +29,21 @@ std::string PackContent(const Content& c) {
     }
     w.Texts(c.status);
     for (const LevelKind* k : LevelKinds()) k->pack(c, w);
-    w.Count(c.strings.guide.size());
-    for (const auto& [kind, line] : c.strings.guide) {
-        w.Text(kind);
-        w.Text(line);
+    w.Count(c.texts.languages.size());
+    for (const Language& l : c.texts.languages) {
+        w.Text(l.code);
+        w.Text(l.name);
+        w.Number(l.rtl ? 1 : 0);
+        w.Text(l.font);
+    }
+    w.Count(c.texts.table.size());
+    for (const auto& [code, table] : c.texts.table) {
+        w.Text(code);
+        w.Count(table.size());
+        for (const auto& [id, text] : table) {
+            w.Text(id);
+            w.Text(text);
+        }
     }
     return std::move(w.out);
 }
@@ -50,9 +61,19 @@ Content UnpackContent(std::string_view pack, const std::string& file) {
     }
     c.status = r.Texts();
     for (const LevelKind* k : LevelKinds()) k->unpack(c, r);
+    c.texts.languages.resize(r.Count());
+    for (Language& l : c.texts.languages) {
+        l.code = r.Text();
+        l.name = r.Text();
+        l.rtl = r.Number() != 0;
+        l.font = r.Text();
+    }
     for (size_t n = r.Count(); n > 0; --n) {
-        std::string kind = r.Text();
-        c.strings.guide[kind] = r.Text();
+        std::map<std::string, std::string>& table = c.texts.table[r.Text()];
+        for (size_t k = r.Count(); k > 0; --k) {
+            std::string id = r.Text();
+            table[id] = r.Text();
+        }
     }
     r.End();
     c.dir = file;

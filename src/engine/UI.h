@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -100,6 +101,12 @@ public:
     bool bold = true;
     Align align = Align::Center;
     Color outline{0, 0, 0, 0};  // alpha 0: no outline
+    // The text's id in the game's table of texts and the values of its placeholders, for
+    // labels whose text follows the language (empty: the text is set as it stands).
+    std::string textId;
+    std::vector<std::pair<std::string, std::string>> textArgs;
+    // The drawn text's extent in screen pixels, as the backend last measured it (0: not drawn).
+    Vector2 drawnSize{0, 0};
 };
 
 // A pressable control. Clicks run onClick while interactable; pressing one selects it.

@@ -2,6 +2,7 @@
 
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "presentation/Words.h"
 #include "progression/MainManager.h"
 
 using namespace engine;
@@ -17,8 +18,12 @@ void Guide::Update() {
     auto* label = gameObject()->GetComponent<Text>();
     if (!label) return;
     const auto it = playing ? lines.find(level) : lines.end();
-    label->text = it == lines.end() ? std::string() : it->second;
-    if (label->text.empty()) return;
+    if (it == lines.end()) {
+        label->text.clear();
+        label->textId.clear();
+        return;
+    }
+    SetText(label, it->second);
     GameObject* o = gameObject();
     KillTweens(o);
     o->SetLocalScale({0.6f, 0.6f, 1});

@@ -15,7 +15,8 @@ public:
     const char* TypeName() const override { return "Guide"; }
     void Update() override;
 
-    // The line of each level object (set when the scene is built); none: the label stays empty.
+    // The text id of each level object's line (set when the scene is built); none: the label
+    // stays empty.
     std::unordered_map<const engine::GameObject*, std::string> lines;
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "presentation/SoundBank.h"
+#include "presentation/Words.h"
 #include "progression/LevelInterfaces.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
@@ -67,7 +68,7 @@ bool MainManager::VideoAvailable() const {
 
 void MainManager::ShowLevelLabel(int32_t number) {
     if (!levelLabel) return;
-    if (auto* t = levelLabel->GetComponent<Text>()) t->text = "LEVEL " + std::to_string(number);
+    SetText(levelLabel->GetComponent<Text>(), "hud.level", {{"n", std::to_string(number)}});
 }
 
 bool MainManager::ActivateNext(GameObject* container, int32_t& counter) {

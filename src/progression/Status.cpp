@@ -8,16 +8,19 @@
 #include "progression/MainManager.h"
 #include "progression/StoredKeys.h"
 #include "presentation/SoundBank.h"
+#include "presentation/Words.h"
 
 using namespace engine;
 
 bool Status::morethan100 = false;
 
 Status::Status()
-    : _textStatus{"Baby",      "Newbie", "Thinker", "Student",   "Detective", "Smart",   "Cool",   "Brain",
-                  "Rock",      "King",   "Superstar", "Lion",    "Robot",     "Happy",   "Crazy",  "Fun",
-                  "Amazing",   "Fantastic", "Lover", "Strong",   "Brilliant", "Alien",   "Rich",   "Cowboy",
-                  "Cheater",   "Hungry", "Super",   "Clap",      "Fire",      "Smiling"} {}
+    : _textStatus{"title.baby",    "title.newbie",   "title.thinker",   "title.student", "title.detective",
+                  "title.smart",   "title.cool",     "title.brain",     "title.rock",    "title.king",
+                  "title.superstar", "title.lion",   "title.robot",     "title.happy",   "title.crazy",
+                  "title.fun",     "title.amazing",  "title.fantastic", "title.lover",   "title.strong",
+                  "title.brilliant", "title.alien",  "title.rich",      "title.cowboy",  "title.cheater",
+                  "title.hungry",  "title.super",    "title.clap",      "title.fire",    "title.smiling"} {}
 
 int32_t Status::WinRaise(int32_t i) {
     if (i <= 1) return 10;
@@ -46,11 +49,11 @@ void Status::Show(int32_t i, int32_t p) {
     if (_curImageStatus && i >= 0 && i < static_cast<int32_t>(_emojiStatus.size()))
         _curImageStatus->sprite = _emojiStatus[i];
     if (_curPerStatus) {
-        _curPerStatus->text = std::to_string(p) + "%";
+        SetText(_curPerStatus, "iq.percent", {{"n", std::to_string(p)}});
         _curPerStatus->color.a = 1;
     }
     if (_curTextStatus && i >= 0 && i < static_cast<int32_t>(_textStatus.size()))
-        _curTextStatus->text = _textStatus[i];
+        SetText(_curTextStatus, _textStatus[i]);
     if (_curFillInd) _curFillInd->fillAmount = static_cast<float>(p) / 100.f;
 }
 
@@ -91,7 +94,7 @@ void Status::Update() {
     if (!_curFillInd) return;
     const int shown = static_cast<int>(_curFillInd->fillAmount * 100.f + 0.5f);
     if (_curPerStatus) {
-        _curPerStatus->text = std::to_string(shown) + "%";
+        SetText(_curPerStatus, "iq.percent", {{"n", std::to_string(shown)}});
         // Over the full bar of a promotion the new title's percentage would read wrong: it comes
         // through as that bar drains.
         const bool over = shine && shine->gameObject()->ActiveSelf();
@@ -117,7 +120,7 @@ void Status::NewStatus() {
         Image* image = _curImageStatus;
         TweenLocalScale(pic, {1.5f, 1.5f, 1.5f}, 0.4f).OnComplete([this, pic, image, j, run] {
             if (j >= 0 && j < static_cast<int32_t>(_emojiStatus.size())) image->sprite = _emojiStatus[j];
-            if (_curTextStatus && j >= 0 && j < static_cast<int32_t>(_textStatus.size())) _curTextStatus->text = _textStatus[j];
+            if (_curTextStatus && j >= 0 && j < static_cast<int32_t>(_textStatus.size())) SetText(_curTextStatus, _textStatus[j]);
             TweenLocalScale(pic, {1, 1, 1}, 0.2f);
             Announce(run);
         });

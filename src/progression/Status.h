@@ -57,7 +57,7 @@ public:
     engine::Image* shine = nullptr;
     static constexpr float kDrainSeconds = 0.4f;
     std::vector<const engine::Sprite*> _emojiStatus;
-    std::vector<std::string> _textStatus;
+    std::vector<std::string> _textStatus;  // text ids of the titles
 
 private:
     enum class Moment { None, Due, Showing };

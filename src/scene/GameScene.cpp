@@ -13,6 +13,7 @@
 #include "input/Pointing.h"
 #include "presentation/CardFit.h"
 #include "presentation/Guide.h"
+#include "presentation/Words.h"
 #include "presentation/PopIn.h"
 #include "presentation/ScreenFit.h"
 #include "presentation/ScaleAtStart.h"
@@ -25,6 +26,7 @@
 #include "scene/SceneContext.h"
 #include "scene/UiBuilder.h"
 #include "scene/ServicesScene.h"
+#include "services/Language.h"
 #include "services/VideoScript.h"
 
 using namespace engine;
@@ -61,7 +63,7 @@ GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     constexpr float kRowY = 40;  // the pills' centre, 110 below the band's top
 
     GameObject* pill = ui.RoundedPanel("LevelPill", hud, {0, kRowY}, {460, 120}, kWhite, 60);
-    Text* level = ui.Label("levelLabel", pill, {0, 0}, {440, 110}, "LEVEL 1", 64, kInk);
+    Text* level = ui.Label("levelLabel", pill, {0, 0}, {440, 110}, Tr("hud.level", {{"n", "1"}}), 64, kInk);
     mm->levelLabel = level->gameObject();
     // What the level asks, in one line under the label (room kept for it in the HUD band).
     Text* guide = ui.Label("guideText", hud, {0, kRowY - 110}, {760, 70}, "", 48, kInk);
@@ -75,26 +77,30 @@ GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     starCount->flyLayer = canvas;
     starCount->icon = starIcon->gameObject();
     starCount->starSprite = starIcon->sprite;
+    stars->AddComponent<MirrorInRtl>();
 
     GameObject* hint = ui.Button("hintButton", hud, {0, 0}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
                                  [mm] { mm->TakeHint(); });
     ui.Pin(hint, {0, 0.5f}, {165, kRowY});
     // Bulb, word and video badge side by side, each inside the pill.
     ui.Picture("Bulb", hint, {-82, 0}, {60, 60}, ui.Emoji("light_bulb", "\U0001F4A1"));
-    ui.Label("Text", hint, {6, 0}, {110, 90}, "HINT", 42, kInk);
+    ui.Label("Text", hint, {6, 0}, {110, 90}, Tr("hud.hint"), 42, kInk);
     ui.Picture("Video", hint, {88, 0}, {40, 40}, ui.Emoji("television", "\U0001F4FA"));
     hint->AddComponent<ScalePingPong>();
+    hint->AddComponent<MirrorInRtl>();
     hint->SetActive(false);
     mm->hintButton = hint;
+    // Right to left, the hint goes to the right and the stars to the left.
+    hud->AddComponent<MirrorInRtl>();
     return hud;
 }
 
 // The status panel: picture, title, percentage and the fill bar.
 void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::vector<const Sprite*>& pictures) {
     GameObject* panel = ui.RoundedPanel("status", canvas, {0, 230}, {900, 340}, kWhite, 48);
-    ui.Label("Caption", panel, {80, 110}, {600, 60}, "YOUR IQ", 40, kMuted);
+    ui.Label("Caption", panel, {80, 110}, {600, 60}, Tr("iq.caption"), 40, kMuted);
     Image* pic = ui.Picture("StatusImage", panel, {-320, 0}, {200, 200}, pictures.empty() ? nullptr : pictures[0]);
-    Text* title = ui.Label("StatusTitle", panel, {80, 35}, {600, 100}, "Baby", 76, kInk);
+    Text* title = ui.Label("StatusTitle", panel, {80, 35}, {600, 100}, Tr("title.baby"), 76, kInk);
     GameObject* back = ui.RoundedPanel("StatusBar", panel, {80, -80}, {600, 70}, kPale, 35);
     GameObject* fillObj = ui.Rect("StatusFill", back, {0, 0}, {600, 70});
     Image* fill = ui.Panel(fillObj, kGreen, 35);
@@ -107,11 +113,12 @@ void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::v
     shine->fillMethod = Image::FillMethod::Horizontal;
     shine->raycastTarget = false;
     shine->gameObject()->SetActive(false);
-    Text* percent = ui.Label("StatusPercent", back, {0, 0}, {600, 70}, "0%", 46, kInk);
+    Text* percent = ui.Label("StatusPercent", back, {0, 0}, {600, 70}, Tr("iq.percent", {{"n", "0"}}), 46, kInk);
     GameObject* badge = ui.RoundedPanel("NewTitle", panel, {-300, 150}, {280, 76}, kYellow, 38);
-    ui.Label("Text", badge, {0, 0}, {270, 70}, "New title!", 42, kInk);
+    ui.Label("Text", badge, {0, 0}, {270, 70}, Tr("iq.new_title"), 42, kInk);
     badge->SetActive(false);
 
+    panel->AddComponent<MirrorInRtl>();
     auto* status = panel->AddComponent<Status>();
     status->_curImageStatus = pic;
     status->_curTextStatus = title;
@@ -125,10 +132,10 @@ void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::v
 }
 
 // The win and fail banners are built at a fifth of their size: the flow grows them to scale 5.
-GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Color c, const std::string& text) {
+GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Color c, const std::string& textId) {
     GameObject* b = ui.RoundedPanel(name, canvas, {0, 610}, {184, 52}, c, 20);
     // The label is laid out at full size and scaled down, so it is sharp once the banner has grown.
-    Text* label = ui.Label("Text", b, {0, 1}, {920, 260}, text, 150, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
+    Text* label = ui.Label("Text", b, {0, 1}, {920, 260}, Tr(textId), 150, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
     label->gameObject()->SetLocalScale({0.2f, 0.2f, 1});
     b->SetActive(false);
     return b;
@@ -140,19 +147,20 @@ void BuildOutcomeControls(const Ui& ui, GameObject* canvas, MainManager* mm) {
     const Vector3 start{0.6f, 0.6f, 1};
     auto next = [mm] { mm->NextLevel(); };
 
-    mm->nextButton = ui.Button("nextButton", canvas, at, size, kGreen, "NEXT", 80, "MainManager.NextLevel", next);
-    mm->restartButton = ui.Button("restartButton", canvas, at, size, kOrange, "TRY AGAIN", 72,
+    mm->nextButton = ui.Button("nextButton", canvas, at, size, kGreen, Tr("outcome.next"), 80, "MainManager.NextLevel", next);
+    mm->restartButton = ui.Button("restartButton", canvas, at, size, kOrange, Tr("outcome.try_again"), 72,
                                   "MainManager.Restart", [mm] { mm->Restart(); });
     mm->adNextButton = ui.Button("adNextButton", canvas, at, size, kPurple, "", 0, "MainManager.GetIQ30",
                                  [mm] { mm->GetIQ30(); });
     mm->adNextButton2 = ui.Button("adNextButton2", canvas, at, size, kPurple, "", 0, "MainManager.GetIQ50",
                                   [mm] { mm->GetIQ50(); });
-    for (auto [o, text] : {std::pair{mm->adNextButton, "+30 IQ"}, std::pair{mm->adNextButton2, "+50 IQ"}}) {
+    for (auto [o, text] : {std::pair{mm->adNextButton, "30"}, std::pair{mm->adNextButton2, "50"}}) {
         ui.Picture("Video", o, {-180, 0}, {96, 96}, ui.Emoji("television", "\U0001F4FA"));
-        ui.Label("Text", o, {50, 0}, {380, 150}, text, 76, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+        ui.Label("Text", o, {50, 0}, {380, 150}, Tr("outcome.iq_plus", {{"n", text}}), 76, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+        o->AddComponent<MirrorInRtl>();
     }
     mm->noThanksAd = ui.Button("noThanksAd", canvas, {0, -540}, {420, 100}, Color::Rgb255(110, 120, 150, 0.85f),
-                               "No, thanks", 50, "MainManager.NextLevel", next);
+                               Tr("common.no_thanks"), 50, "MainManager.NextLevel", next);
     // The restart control is shown without a pop, so it keeps its full size.
     for (GameObject* o : {mm->nextButton, mm->adNextButton, mm->adNextButton2}) {
         o->SetLocalScale(start);
@@ -184,15 +192,16 @@ void BuildBonusOffer(const Ui& ui, GameObject* canvas, MainManager* mm) {
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 980}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
     card->AddComponent<CardFit>();
-    ui.Label("Title", card, {0, 380}, {800, 120}, "BONUS LEVEL!", 84, kPurple);
+    ui.Label("Title", card, {0, 380}, {800, 120}, Tr("bonus.title"), 84, kPurple);
     ui.Picture("Gift", card, {0, 120}, {300, 300}, ui.Emoji("wrapped_gift", "\U0001F381"));
-    ui.Label("Subtitle", card, {0, -110}, {800, 120}, "Watch a video to play a special level", 44, kInk);
+    ui.Label("Subtitle", card, {0, -110}, {800, 120}, Tr("bonus.subtitle"), 44, kInk);
     GameObject* accept = ui.Button("Accept", card, {0, -320}, {600, 170}, kGreen, "", 0,
                                    "MainManager.TakeBonusLevel", [mm] { mm->TakeBonusLevel(); });
     ui.Picture("Video", accept, {-200, 0}, {96, 96}, ui.Emoji("television", "\U0001F4FA"));
-    ui.Label("Text", accept, {50, 0}, {420, 150}, "PLAY", 80, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+    ui.Label("Text", accept, {50, 0}, {420, 150}, Tr("bonus.play"), 80, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
     accept->AddComponent<ScalePingPong>();
-    ui.Button("NoThanks", panel, {0, -560}, {420, 100}, Color::Rgb255(110, 120, 150, 0.9f), "No, thanks", 50,
+    accept->AddComponent<MirrorInRtl>();
+    ui.Button("NoThanks", panel, {0, -560}, {420, 100}, Color::Rgb255(110, 120, 150, 0.9f), Tr("common.no_thanks"), 50,
               "MainManager.NoThanksBonusLevel", [mm] { mm->NoThanksBonusLevel(); });
     panel->SetActive(false);
     mm->bonusLevelPanel = panel;
@@ -233,7 +242,7 @@ void BuildChristmasLevels(World& world, MainManager* mm) {
     }
 }
 
-// The strings file's name of each level kind.
+// The name of each level kind in its guidance line's text id.
 const char* GuideKey(const std::string& kind) {
     static const std::map<std::string, const char*> keys{
         {"LevelManager", "lines"},       {"ShadowLevelManager", "shadow"},     {"HalfLevelManager", "half"},
@@ -249,8 +258,7 @@ void FillGuide(World& world, const content::Content& content, MainManager* mm) {
     if (!guide) return;
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) {
-            const auto it = content.strings.guide.find(GuideKey(LevelKindOf(level)));
-            if (it != content.strings.guide.end()) guide->lines[level] = it->second;
+            if (const std::string key = GuideKey(LevelKindOf(level)); !key.empty()) guide->lines[level] = "guide." + key;
         }
 }
 
@@ -296,6 +304,7 @@ void OrderBonusLevels(GameObject* bonusLevels) {
 MainManager* BuildGameScene(World& world, const content::Content& content, const GameSceneOptions& options) {
     world.MakeCurrent();
     world.BeginBuild();
+    language::Start(world, content.texts, options.language, options.preferredLanguages);
 
     ScreenFit* fit = BuildCamera(world);
 
@@ -347,8 +356,8 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     std::vector<const Sprite*> statusPictures;
     for (const std::string& name : content.status) statusPictures.push_back(ctx.Picture(name));
     BuildStatus(ui, canvasObj, mm, statusPictures);
-    mm->greenWin = Banner(ui, canvasObj, "greenWin", kGreen, "GREAT!");
-    mm->redFail = Banner(ui, canvasObj, "redFail", kRed, "WRONG!");
+    mm->greenWin = Banner(ui, canvasObj, "greenWin", kGreen, "outcome.win");
+    mm->redFail = Banner(ui, canvasObj, "redFail", kRed, "outcome.fail");
     BuildEffects(ui, canvasObj, mm);
     BuildOutcomeControls(ui, canvasObj, mm);
     BuildBonusOffer(ui, canvasObj, mm);
@@ -366,6 +375,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);
     OrderBonusLevels(mm->bonusLevels);
     FillGuide(world, content, mm);
+    RefreshTexts(world);  // a language written right to left mirrors the HUD and panels
 
     // What stands over the field moves with it when the screen's shape moves the field.
     fit->followers = {board,          mm->status,     mm->greenWin,    mm->redFail,       mm->fier,

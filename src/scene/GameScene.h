@@ -20,6 +20,11 @@ struct GameSceneOptions {
     std::function<void(SceneContext&)> addLevels;
     // MainManager::startLevel: when > 0, play starts at that simple level.
     int startLevel = 0;
+    // The language to speak, a code of content/lang/languages.json (--lang); empty: the one
+    // chosen in the settings, else the first of preferredLanguages the game speaks, else English.
+    std::string language;
+    // The system's languages, most preferred first (POSIX locales or BCP 47 tags).
+    std::vector<std::string> preferredLanguages;
 };
 
 // Builds the one scene (camera, canvas, HUD, panels, pointers, MainManager and its level

@@ -15,6 +15,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/EscapeKey.h"
 #include "services/InteractableLook.h"
+#include "services/Language.h"
 #include "services/RewardedVideoOverlay.h"
 #include "services/SettingScript.h"
 #include "services/TapStar.h"
@@ -27,6 +28,7 @@ namespace {
 using namespace palette;
 const Color kBlue = Color::Rgb255(64, 140, 236);
 const Color kDim = Color::Rgb255(16, 20, 44, 0.62f);
+const Color kTeal = Color::Rgb255(32, 164, 150);
 
 // Draws above everything else on the canvas, the pointers and the drag copies included.
 constexpr int kVideoSortingOrder = 1000;
@@ -52,10 +54,10 @@ GameObject* BuildThankYou(const Ui& ui, GameObject* canvas) {
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 720}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
     card->AddComponent<CardFit>();
-    ui.Label("Title", card, {0, 230}, {800, 110}, "THANK YOU!", 84, kInk);
+    ui.Label("Title", card, {0, 230}, {800, 110}, Tr("thanks.title"), 84, kInk);
     ui.Picture("Heart", card, {0, 50}, {200, 200}, ui.Emoji("smiling_face_with_hearts", "\U0001F970"));
-    ui.Label("Subtitle", card, {0, -110}, {800, 80}, "We read every rating", 44, kMuted);
-    ui.Button("Continue", card, {0, -240}, {480, 140}, kGreen, "CONTINUE", 64, "ThankYou.RatingClose",
+    ui.Label("Subtitle", card, {0, -110}, {800, 80}, Tr("thanks.subtitle"), 44, kMuted);
+    ui.Button("Continue", card, {0, -240}, {480, 140}, kGreen, Tr("thanks.continue"), 64, "ThankYou.RatingClose",
               [thanks] { thanks->RatingClose(); });
     panel->SetActive(false);
     return panel;
@@ -68,8 +70,8 @@ GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou)
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 80}, {860, 800}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
     card->AddComponent<CardFit>();
-    ui.Label("Title", card, {0, 290}, {800, 110}, "ENJOYING IT?", 80, kInk);
-    ui.Label("Subtitle", card, {0, 190}, {800, 80}, "Tap a star to rate us", 44, kMuted);
+    ui.Label("Title", card, {0, 290}, {800, 110}, Tr("rate.title"), 80, kInk);
+    ui.Label("Subtitle", card, {0, 190}, {800, 80}, Tr("rate.subtitle"), 44, kMuted);
     const Sprite* star = ui.ctx.Shape("star", 128, 128);
     for (int k = 1; k <= 5; ++k) {
         GameObject* s = ui.Rect("Star" + std::to_string(k), card, {(k - 3) * 150.f, 30}, {130, 130});
@@ -83,18 +85,44 @@ GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou)
         b->onClick = [tap, k] { tap->Tap(k); };
         tap->stars[k - 1] = s;
     }
-    GameObject* rate = ui.Button("RateButton", card, {0, -170}, {480, 140}, kGreen, "RATE", 68, "TapStar.RateMe",
+    GameObject* rate = ui.Button("RateButton", card, {0, -170}, {480, 140}, kGreen, Tr("rate.rate"), 68, "TapStar.RateMe",
                                  [tap] { tap->RateMe(); });
     rate->AddComponent<CanvasGroup>();
     rate->AddComponent<InteractableLook>();
     tap->RateButton = rate;
-    ui.Button("Close", card, {0, -320}, {360, 100}, Color::Rgb255(150, 158, 184), "Not now", 48, "TapStar.Close",
+    ui.Button("Close", card, {0, -320}, {360, 100}, Color::Rgb255(150, 158, 184), Tr("rate.not_now"), 48, "TapStar.Close",
               [tap] { tap->Close(); });
     panel->SetActive(false);
     return panel;
 }
 
-SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) {
+// The list of languages over the settings: one control per language, named in its own words.
+LanguageList* BuildLanguageList(const Ui& ui, GameObject* canvas) {
+    GameObject* black = ui.Dim("languageBlack", canvas, kDim);
+    black->SetActive(false);
+    const auto& languages = content::Words::Active().All().languages;
+    const int rows = static_cast<int>(languages.size() + 1) / 2;
+    constexpr float kRow = 125, kTop = 330;
+    GameObject* panel = ui.RoundedPanel("languagePanel", canvas, {0, 0}, {860, 300 + rows * kRow}, kWhite, 60);
+    auto* list = panel->AddComponent<LanguageList>();
+    list->black = black;
+    panel->AddComponent<ScaleAtStart>();
+    panel->AddComponent<CardFit>();
+    ui.Label("Title", panel, {0, kTop + 140}, {640, 110}, Tr("settings.language"), 72, kInk);
+    ui.CloseButton("LanguageClose", panel, {350, kTop + 150}, 110, "LanguageList.Close", [list] { list->Close(); });
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const std::string code = languages[i].code;
+        const Vector2 at{i % 2 == 0 ? -200.f : 200.f, kTop - static_cast<float>(i / 2) * kRow};
+        GameObject* b = ui.Button("Lang_" + code, panel, at, {380, 105}, kTeal, languages[i].name, 50,
+                                  "LanguageList.Pick(" + code + ")", [list, code] { list->Pick(code); });
+        list->choices.push_back(b);
+    }
+    panel->AddComponent<MirrorInRtl>();
+    panel->SetActive(false);
+    return list;
+}
+
+SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud, LanguageList* list) {
     GameObject* black = ui.Dim("black", canvas, kDim);
     black->SetActive(false);
 
@@ -106,7 +134,8 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) 
     panel->AddComponent<ScaleAtStart>();
     // After SettingScript, which shows or hides the data-settings control as the panel opens.
     panel->AddComponent<CardFit>();
-    ui.Label("Title", panel, {0, 290}, {700, 110}, "SETTINGS", 80, kInk);
+    panel->AddComponent<MirrorInRtl>();
+    ui.Label("Title", panel, {0, 290}, {700, 110}, Tr("settings.title"), 80, kInk);
     ui.CloseButton("SettingsClose", panel, {350, 300}, 110, "SettingScript.CloseSettings",
                    [settings] { settings->CloseSettings(); });
 
@@ -115,19 +144,20 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) 
     // Three switches in a row, each named under its picture.
     struct Row {
         const char* name;
-        const char* label;
+        const char* label;   // the label object's name
+        const char* textId;
         const char* action;
         float x;
         std::function<void()> flip;
     };
     const Row rows[] = {
-        {"soundSwitch", "Sound", "SettingScript.SwitchSound", -250, [settings] { settings->SwitchSound(); }},
-        {"musicSwitch", "Music", "SettingScript.SwitchMusic", 0, [settings] { settings->SwitchMusic(); }},
-        {"vibroSwitch", "Vibration", "SettingScript.SwitchVibro", 250, [settings] { settings->SwitchVibro(); }}};
+        {"soundSwitch", "Sound", "settings.sound", "SettingScript.SwitchSound", -250, [settings] { settings->SwitchSound(); }},
+        {"musicSwitch", "Music", "settings.music", "SettingScript.SwitchMusic", 0, [settings] { settings->SwitchMusic(); }},
+        {"vibroSwitch", "Vibration", "settings.vibration", "SettingScript.SwitchVibro", 250, [settings] { settings->SwitchVibro(); }}};
     for (const Row& r : rows) {
         GameObject* sw = ui.Button(r.name, panel, {r.x, 165}, {200, 130}, kPale, "", 0, r.action, r.flip);
         Image* icon = ui.Picture("Icon", sw, {0, 0}, {100, 100}, nullptr);
-        ui.Label(std::string(r.label) + "Label", panel, {r.x, 68}, {240, 60}, r.label, 44, kInk);
+        ui.Label(std::string(r.label) + "Label", panel, {r.x, 68}, {240, 60}, Tr(r.textId), 44, kInk);
         if (r.x < 0) {
             icon->sprite = settings->spriteSoundOn;
             settings->currentImageSound = icon;
@@ -143,10 +173,18 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud) 
         }
     }
 
-    ui.Button("privacyButton", panel, {0, -55}, {620, 140}, kBlue, "Privacy policy", 56,
+    // The language: the one in use, in its own words; the control opens the list of them.
+    GameObject* lang = ui.Button("languageButton", panel, {0, -55}, {620, 140}, kTeal, "", 0, "open languages",
+                                 [list] { list->gameObject()->SetActive(true); });
+    ui.Picture("Globe", lang, {-240, 0}, {84, 84}, ui.Emoji("globe_with_meridians", "🌐"));
+    list->current = ui.Label("Name", lang, {40, 0}, {480, 130}, "", 56, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+    list->ShowCurrent();
+    lang->AddComponent<MirrorInRtl>();
+
+    ui.Button("privacyButton", panel, {0, -225}, {620, 140}, kBlue, Tr("settings.privacy"), 56,
               "SettingScript.OpenPrivacyPolicy", [settings] { settings->OpenPrivacyPolicy(); });
     settings->dataSettingsButton =
-        ui.Button("dataSettingsButton", panel, {0, -225}, {620, 140}, kPurple, "Data settings", 56,
+        ui.Button("dataSettingsButton", panel, {0, -395}, {620, 140}, kPurple, Tr("settings.data"), 56,
                   "SettingScript.DataSettingsClickHandler", [settings] { settings->DataSettingsClickHandler(); });
     panel->SetActive(false);
 
@@ -172,14 +210,14 @@ RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     GameObject* panel = ui.Dim("VideoPanel", holder, Color::Rgb255(8, 8, 16, 0.96f));
     overlay->panel = panel;
     GameObject* badge = ui.RoundedPanel("AdBadge", panel, {-430, 860}, {120, 70}, kYellow, 20);
-    ui.Label("Text", badge, {0, 0}, {120, 70}, "AD", 44, kInk);
+    ui.Label("Text", badge, {0, 0}, {120, 70}, Tr("video.badge"), 44, kInk);
     overlay->title = ui.Label("Title", panel, {0, 640}, {960, 200}, "", 62, kWhite);
     GameObject* frame = ui.RoundedPanel("VideoFrame", panel, {0, 40}, {900, 900}, Color::Rgb255(40, 46, 78), 40);
     auto* click = frame->AddComponent<engine::Button>();
     click->action = "RewardedVideoOverlay.Click";
     click->onClick = [overlay] { overlay->Click(); };
     overlay->picture = ui.Picture("Picture", frame, {0, 40}, {440, 440}, overlay->hintSprite);
-    ui.Label("Caption", frame, {0, -330}, {860, 90}, "Your reward comes after the video", 42, kMuted);
+    ui.Label("Caption", frame, {0, -330}, {860, 90}, Tr("video.caption"), 42, kMuted);
     GameObject* bar = ui.RoundedPanel("Progress", frame, {0, -415}, {820, 18}, Color::Rgb255(255, 255, 255, 0.15f), 9);
     bar->GetComponent<Image>()->raycastTarget = false;
     Image* fill = ui.Panel(ui.Rect("Fill", bar, {0, 0}, {820, 18}), kYellow, 9);
@@ -196,7 +234,7 @@ RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
 
     GameObject* noVideo = ui.RoundedPanel("NoVideoNote", holder, {0, -640}, {900, 120}, Color::Rgb255(20, 24, 48, 0.88f), 60);
     noVideo->GetComponent<Image>()->raycastTarget = false;
-    ui.Label("Label", noVideo, {0, 0}, {880, 110}, "No video right now. Try again later.", 46, kWhite);
+    ui.Label("Label", noVideo, {0, 0}, {880, 110}, Tr("video.none"), 46, kWhite);
     noVideo->SetActive(false);
     overlay->noVideoBox = noVideo;
 
@@ -230,13 +268,18 @@ void BuildServicePanels(SceneContext& ctx) {
     ctx.main->ratingPanel = rating;
 
     GameObject* hud = canvas->Find("HUD");
-    SettingScript* settings = BuildSettings(ui, canvas, hud ? hud : canvas);
+    // The list is built first and put above the settings once they are there.
+    LanguageList* languages = BuildLanguageList(ui, canvas);
+    SettingScript* settings = BuildSettings(ui, canvas, hud ? hud : canvas, languages);
+    languages->black->SetSiblingIndex(canvas->ChildCount() - 1);
+    languages->gameObject()->SetSiblingIndex(canvas->ChildCount() - 1);
     RewardedVideoOverlay* video = BuildVideoOverlay(ui, canvas);
 
     // Escape presses their close controls. The video's comes once it has run (no reward is
     // skipped by a stray key), the bonus offer's "No, thanks" after its first seconds.
     auto* escape = ctx.world.Create("EscapeKey")->AddComponent<EscapeKey>();
     escape->panels = {{settings->gameObject(), settings->gameObject()->Find("SettingsClose")},
+                      {languages->gameObject(), languages->gameObject()->Find("LanguageClose")},
                       {rating, rating->Find("Card/Close")},
                       {thanks, thanks->Find("Card/Continue")},
                       {video->panel, video->closeButton}};

@@ -7,8 +7,17 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "presentation/SoundBank.h"
+#include "presentation/Words.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
+
+// A text of the game's table of texts (content/lang), by id; labels made from one follow the
+// language.
+struct UiText {
+    std::string id;
+    content::TextArgs args;
+};
+inline UiText Tr(std::string id, content::TextArgs args = {}) { return UiText{std::move(id), std::move(args)}; }
 
 // Small builders of the scene's UI pieces (panels, labels, pictures, controls); positions are
 // canvas units from the parent's centre.
@@ -63,6 +72,12 @@ struct UiBuilder {
         t->raycastTarget = false;
         return t;
     }
+    engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, const UiText& text,
+                float fontSize, engine::Color c, engine::Color outline = {0, 0, 0, 0}) const {
+        engine::Text* t = Label(name, parent, pos, size, std::string(), fontSize, c, outline);
+        SetText(t, text.id, text.args);
+        return t;
+    }
     engine::Image* Picture(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, const engine::Sprite* sprite,
                    engine::Color c = engine::Color::White()) const {
         engine::GameObject* o = Rect(name, parent, pos, size);
@@ -85,6 +100,13 @@ struct UiBuilder {
         };
         b->action = action;
         if (!text.empty()) Label("Label", o, {0, 0}, size, text, fontSize, engine::Color::White(), engine::Color::Rgb255(0, 0, 0, 0.25f));
+        return o;
+    }
+    engine::GameObject* Button(const std::string& name, engine::GameObject* parent, engine::Vector2 pos, engine::Vector2 size, engine::Color c,
+                       const UiText& text, float fontSize, const std::string& action,
+                       std::function<void()> onClick) const {
+        engine::GameObject* o = Button(name, parent, pos, size, c, std::string(), 0, action, std::move(onClick));
+        Label("Label", o, {0, 0}, size, text, fontSize, engine::Color::White(), engine::Color::Rgb255(0, 0, 0, 0.25f));
         return o;
     }
     // A round control showing a cross.

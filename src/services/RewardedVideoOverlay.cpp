@@ -5,6 +5,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/platform/SimulatedAds.h"
+#include "presentation/Words.h"
 #include "services/VideoScript.h"
 
 using namespace engine;
@@ -14,9 +15,9 @@ SimulatedAds* RewardedVideoOverlay::Ads() const {
 }
 
 std::string RewardedVideoOverlay::TitleFor(const std::string& placement) {
-    if (placement == "RV_SPECIAL_LEVEL") return "Watch a video to get a bonus level";
-    if (placement == "RV_INCREASE_IQ" || placement == "Extra_Bonus_IQ") return "Watch a video to get an IQ boost";
-    return "Watch a video to get a hint";
+    if (placement == "RV_SPECIAL_LEVEL") return "video.for_bonus";
+    if (placement == "RV_INCREASE_IQ" || placement == "Extra_Bonus_IQ") return "video.for_iq";
+    return "video.for_hint";
 }
 
 void RewardedVideoOverlay::Update() {
@@ -33,7 +34,7 @@ void RewardedVideoOverlay::Update() {
     if (panel && panel->ActiveSelf() != showing) panel->SetActive(showing);
     if (!showing) return;
     const std::string& placement = ads->Placement();
-    if (title) title->text = TitleFor(placement);
+    if (title && title->textId != TitleFor(placement)) SetText(title, TitleFor(placement));
     if (picture) {
         if (placement == "RV_SPECIAL_LEVEL") picture->sprite = bonusSprite;
         else if (placement == "RV_INCREASE_IQ" || placement == "Extra_Bonus_IQ") picture->sprite = iqSprite;
@@ -61,9 +62,9 @@ void AdsModeKey::Update() {
     if (!world().input.KeyDown(key)) return;
     auto* ads = dynamic_cast<SimulatedAds*>(world().services().ads.get());
     if (!ads) return;
-    const std::string line = std::string("Rewarded videos: ") + AdsModeName(ads->CycleMode());
-    world().log.Write(line);
-    if (note) note->text = line;
+    const std::string mode = AdsModeName(ads->CycleMode());
+    world().log.Write("Rewarded videos: " + mode);
+    SetText(note, "video.mode", {{"mode", mode}});
     if (!noteBox) return;
     noteBox->SetActive(true);
     CancelInvoke("HideNote");

@@ -23,6 +23,7 @@ public:
     // The player taps the video itself.
     void Click();
     // "Watch a video to get ..." for a placement name.
+    // The text id of the title over the video of a placement.
     static std::string TitleFor(const std::string& placement);
 
     engine::GameObject* panel = nullptr;        // the whole video screen, shown while a video runs

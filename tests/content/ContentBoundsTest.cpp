@@ -35,6 +35,7 @@ protected:
         fs::create_directories(to);
         for (const auto& entry : fs::directory_iterator(FP_CONTENT_DIR))
             if (entry.path().extension() == ".json") fs::copy_file(entry.path(), to / entry.path().filename());
+        fs::copy(fs::path(FP_CONTENT_DIR) / "lang", to / "lang", fs::copy_options::recursive);
         return to.string();
     }
     static json Read(const std::string& file) {
@@ -83,7 +84,7 @@ TEST_F(ContentBounds, EachFaultIsOneMessageNamingTheFileAndTheCause) {
              ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
          },
          "is not a regular file"},
-        {"a FIFO in place of the words", "strings.json",
+        {"a FIFO in place of the English texts", "lang/en.json",
          [](const std::string& p) {
              fs::remove(p);
              ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);

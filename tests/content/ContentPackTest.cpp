@@ -30,7 +30,8 @@ TEST(ContentPack, GivesBackTheCheckedContentWhole) {
     EXPECT_EQ(back.List<content::RowFamily>(), c.List<content::RowFamily>());
     EXPECT_EQ(back.List<content::ConstructorLevel>(), c.List<content::ConstructorLevel>());
     EXPECT_EQ(back.List<content::DrawLevel>(), c.List<content::DrawLevel>());
-    EXPECT_EQ(back.strings.guide, c.strings.guide);
+    EXPECT_EQ(back.texts, c.texts);
+    EXPECT_FALSE(c.texts.table.at("en").empty());
     const auto& families = c.List<content::RowFamily>();
     ASSERT_FALSE(families.empty());
     EXPECT_TRUE(std::any_of(families.begin(), families.end(), [](const auto& f) { return f.cycle; }));

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "content/Content.h"
-#include "content/Strings.h"
+#include "content/Texts.h"
 #include "kinds/LevelKind.h"
 #include "levels/drag/RowKind.h"
 #include "levels/lines/LinesKind.h"
@@ -52,16 +52,13 @@ TEST(LevelKinds, TheTableIsWhole) {
     EXPECT_EQ(LevelKindOfComponent("MainManager"), nullptr);
 }
 
-// Each kind's guidance line comes from the strings file through its text id.
+// Each kind's guidance line comes from the table of texts through its text id.
 TEST(LevelKinds, EveryGuideTextHasItsLine) {
-    const content::Strings s = content::LoadStrings(std::string(FP_SOURCE_DIR) + "/content/strings.json");
+    const content::Texts t = content::LoadTexts(std::string(FP_SOURCE_DIR) + "/content/lang");
     for (const LevelKind* k : LevelKinds()) {
-        const std::string* line = s.Text(k->guideText);
-        ASSERT_NE(line, nullptr) << k->guideText;
-        EXPECT_EQ(*line, s.guide.at(k->name));
+        EXPECT_EQ(k->guideText, "guide." + std::string(k->name));
+        for (const auto& [code, table] : t.table) EXPECT_TRUE(table.count(k->guideText)) << code << " " << k->guideText;
     }
-    EXPECT_EQ(s.Text("guide.dance"), nullptr);
-    EXPECT_EQ(s.Text("lines"), nullptr) << "an id names its table";
 }
 
 // Copies of content are deep; a list never written equals an empty one, and a list of one type

@@ -1,5 +1,6 @@
 // The IQ status ladder on the scene's status panel.
 #include "ProgressionFixture.h"
+#include "content/Texts.h"
 #include "engine/Render.h"
 #include "progression/Status.h"
 
@@ -19,9 +20,9 @@ TEST_F(StatusTest, TheSceneHasThirtyTitlesWithAPictureEach) {
     BootTest();
     ASSERT_EQ(St()->_textStatus.size(), 30u);
     ASSERT_EQ(St()->_emojiStatus.size(), 30u);
-    EXPECT_EQ(St()->_textStatus.front(), "Baby");
-    EXPECT_EQ(St()->_textStatus[24], "Cheater");
-    EXPECT_EQ(St()->_textStatus.back(), "Smiling");
+    EXPECT_EQ(content::Say(St()->_textStatus.front()), "Baby");
+    EXPECT_EQ(content::Say(St()->_textStatus[24]), "Cheater");
+    EXPECT_EQ(content::Say(St()->_textStatus.back()), "Smiling");
     for (const auto* s : St()->_emojiStatus) EXPECT_NE(s, nullptr);
 }
 
@@ -102,7 +103,7 @@ TEST_P(StatusRaise, FollowsTheLadder) {
     StepSeconds(2.f);
     EXPECT_EQ(Stored("numStatus"), c.finalTitle);
     EXPECT_EQ(Stored("perCurStatus"), c.finalPercent);
-    EXPECT_EQ(Title(), St()->_textStatus[c.finalTitle]);
+    EXPECT_EQ(Title(), content::Say(St()->_textStatus[c.finalTitle]));
     EXPECT_EQ(Percent(), std::to_string(c.finalPercent) + "%");
     EXPECT_EQ(Promotions(), c.reached100 ? 1 : 0);
 }

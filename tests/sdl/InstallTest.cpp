@@ -56,7 +56,7 @@ TEST_F(InstalledGame, RunsFromAnyDirectoryOnTheContentInstalledWithIt) {
         << ReadFile(dir / "install.log");
     for (const char* file : {"bin/facepuzzle", "lib/facepuzzle/facepuzzle-window.so",
                              "share/facepuzzle/content/emoji.json", "share/facepuzzle/content/lines.json",
-                             "share/facepuzzle/content/strings.json", "share/applications/facepuzzle.desktop",
+                             "share/facepuzzle/content/lang/en.json", "share/applications/facepuzzle.desktop",
                              "share/icons/hicolor/scalable/apps/facepuzzle.svg"})
         EXPECT_TRUE(fs::is_regular_file(staged / file)) << file;
     EXPECT_FALSE(fs::exists(staged / "share/facepuzzle/content/README.md")) << "the content's notes are no content";
@@ -69,10 +69,10 @@ TEST_F(InstalledGame, RunsFromAnyDirectoryOnTheContentInstalledWithIt) {
     // A mark only the installed copy carries: the line-joining guide shown under the level label.
     const std::string mark = "Join the installed pairs";
     {
-        json strings = json::parse(ReadFile(content / "strings.json"));
-        ASSERT_TRUE(strings["guide"].contains("lines"));
-        strings["guide"]["lines"] = mark;
-        std::ofstream(content / "strings.json") << strings.dump(1);
+        json strings = json::parse(ReadFile(content / "lang/en.json"));
+        ASSERT_TRUE(strings.contains("guide.lines"));
+        strings["guide.lines"] = mark;
+        std::ofstream(content / "lang/en.json") << strings.dump(1);
     }
 
     struct Case {

@@ -252,7 +252,7 @@ const char* GuideKey(const std::string& kind) {
     return it == keys.end() ? "" : it->second;
 }
 
-void FillGuide(World& world, const content::Content& content, MainManager* mm) {
+void FillGuide(World& world, MainManager* mm) {
     GameObject* label = world.FindPath("Canvas/HUD/guideText");
     Guide* guide = label ? label->GetComponent<Guide>() : nullptr;
     if (!guide) return;
@@ -374,7 +374,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
         for (GameObject* level : container->Children()) level->SetActive(false);
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);
     OrderBonusLevels(mm->bonusLevels);
-    FillGuide(world, content, mm);
+    FillGuide(world, mm);
     RefreshTexts(world);  // a language written right to left mirrors the HUD and panels
 
     // What stands over the field moves with it when the screen's shape moves the field.

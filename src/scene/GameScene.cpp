@@ -11,6 +11,7 @@
 #include "input/FingerGo.h"
 #include "input/InputController.h"
 #include "input/Pointing.h"
+#include "kinds/LevelKind.h"
 #include "presentation/CardFit.h"
 #include "presentation/Guide.h"
 #include "presentation/Words.h"
@@ -242,23 +243,13 @@ void BuildChristmasLevels(World& world, MainManager* mm) {
     }
 }
 
-// The name of each level kind in its guidance line's text id.
-const char* GuideKey(const std::string& kind) {
-    static const std::map<std::string, const char*> keys{
-        {"LevelManager", "lines"},       {"ShadowLevelManager", "shadow"},     {"HalfLevelManager", "half"},
-        {"BonusLevelManager1", "sort"},  {"BonusLevelManager2", "row"},        {"MemoLevelManager", "memo"},
-        {"ConstructorLevelManager", "constructor"}, {"DrawScript", "draw"}};
-    const auto it = keys.find(kind);
-    return it == keys.end() ? "" : it->second;
-}
-
 void FillGuide(World& world, MainManager* mm) {
     GameObject* label = world.FindPath("Canvas/HUD/guideText");
     Guide* guide = label ? label->GetComponent<Guide>() : nullptr;
     if (!guide) return;
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) {
-            if (const std::string key = GuideKey(LevelKindOf(level)); !key.empty()) guide->lines[level] = "guide." + key;
+            if (const LevelKind* kind = LevelKindOfComponent(LevelKindOf(level))) guide->lines[level] = kind->guideText;
         }
 }
 
@@ -272,9 +263,11 @@ bool IsEngineComponent(const std::string& n) {
 }  // namespace
 
 const std::vector<std::string>& BonusKindOrder() {
-    static const std::vector<std::string> order{"BonusLevelManager2", "BonusLevelManager1", "ShadowLevelManager",
-                                                "MemoLevelManager",   "DrawScript",         "HalfLevelManager",
-                                                "ConstructorLevelManager"};
+    static const std::vector<std::string> order = [] {
+        std::vector<std::string> out;
+        for (const LevelKind* k : BonusKinds()) out.emplace_back(k->component);
+        return out;
+    }();
     return order;
 }
 
@@ -362,11 +355,8 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     BuildOutcomeControls(ui, canvasObj, mm);
     BuildBonusOffer(ui, canvasObj, mm);
 
-    if (options.buildLevelKinds) {
-        BuildLineLevels(ctx);
-        BuildDragLevels(ctx);
-        BuildTapLevels(ctx);
-    }
+    if (options.buildLevelKinds)
+        for (const LevelKind* kind : LevelKinds()) kind->build(ctx);
     if (options.addLevels) options.addLevels(ctx);
     // The rating prompt, thank-you and settings panels and the video overlay (built once).
     BuildServicePanels(ctx);

@@ -13,7 +13,7 @@ struct SceneContext;
 
 // Choices for building the game scene; the defaults build the game as shipped.
 struct GameSceneOptions {
-    // Build the level kinds of the content (line-joining, drag-and-drop, tap).
+    // Build every level kind of the table (LevelKinds()) with its content.
     bool buildLevelKinds = true;
     // Runs after the level kinds are built and before the bonus levels are put in order; tests
     // add level objects of their own here.
@@ -32,7 +32,8 @@ struct GameSceneOptions {
 MainManager* BuildGameScene(engine::World& world, const content::Content& content,
                             const GameSceneOptions& options = {});
 
-// Bonus-kind order so every kind's tutorial is met once, then the kinds round-robin.
+// The bonus kinds' component names in their turns (BonusKinds()): every kind's tutorial is met
+// once, then the kinds round-robin.
 const std::vector<std::string>& BonusKindOrder();
 // Puts the children of bonusLevels in the order of BonusKindOrder: one of each kind present,
 // then again one of each, and so on; kinds not in the list follow in order of first appearance.

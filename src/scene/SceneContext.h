@@ -28,13 +28,3 @@ struct SceneContext {
     // A shape the backend paints: "rounded", "circle", "ring", "star", "check", "cross", "finger".
     const engine::Sprite* Shape(const std::string& name, float width = 128, float height = 128) const;
 };
-
-// The line-joining kind: the line materials, the six field layouts under MainManager's fields,
-// and its level objects under MainManager's levels.
-void BuildLineLevels(SceneContext& ctx);
-// The drag-and-drop kinds: their shared boards (piece containers, slots, the two bonus fields)
-// wired into MainManager, and their level objects added to MainManager's bonusLevels.
-void BuildDragLevels(SceneContext& ctx);
-// The tap kinds: the memory and constructor fields under MainManager's fields, and their level
-// objects (drawing levels included) added to bonusLevels.
-void BuildTapLevels(SceneContext& ctx);

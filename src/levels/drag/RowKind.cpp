@@ -5,6 +5,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/DragScene.h"
 
 using nlohmann::json;
 using namespace content;
@@ -184,4 +185,5 @@ const LevelKind kRowKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildRowLevels,
 };

@@ -3,6 +3,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/DragScene.h"
 
 using nlohmann::json;
 using namespace content;
@@ -50,4 +51,5 @@ const LevelKind kShadowKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildShadowLevels,
 };

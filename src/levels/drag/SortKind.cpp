@@ -4,6 +4,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/DragScene.h"
 
 using nlohmann::json;
 using namespace content;
@@ -62,4 +63,5 @@ const LevelKind kSortKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildSortLevels,
 };

@@ -105,4 +105,5 @@ const LevelKind kLinesKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildLineLevels,
 };

@@ -20,3 +20,7 @@ struct LinesLevel {
 }  // namespace content
 
 extern const LevelKind kLinesKind;
+
+// The kind's part of the scene: the two line materials, the six field layouts under
+// MainManager's fields, and one level object per content level under levels. (LinesScene.cpp)
+void BuildLineLevels(SceneContext& ctx);

@@ -7,6 +7,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapScene.h"
 
 using nlohmann::json;
 using namespace content;
@@ -80,4 +81,5 @@ const LevelKind kConstructorKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildConstructorLevels,
 };

@@ -5,6 +5,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapScene.h"
 
 using nlohmann::json;
 using namespace content;
@@ -64,4 +65,5 @@ const LevelKind kDrawKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildDrawLevels,
 };

@@ -4,6 +4,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapScene.h"
 
 using nlohmann::json;
 using namespace content;
@@ -51,4 +52,5 @@ const LevelKind kMemoKind{
     .pack = Pack,
     .unpack = Unpack,
     .pictures = Pictures,
+    .build = BuildMemoLevels,
 };

@@ -14,6 +14,7 @@
 #include "levels/drag/ItemSlot.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
+#include "levels/drag/DragScene.h"
 #include "support/SceneFixture.h"
 #include "levels/drag/HalfKind.h"
 #include "levels/drag/RowKind.h"

@@ -15,6 +15,7 @@
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"
 #include "scene/SceneContext.h"
+#include "levels/tap/TapScene.h"
 #include "support/SceneFixture.h"
 #include "levels/tap/ConstructorKind.h"
 #include "levels/tap/DrawKind.h"

@@ -1,3 +1,8 @@
+// The drag-and-drop kinds' part of the scene: the boards they share, each built once by the
+// first kind that needs it and wired into MainManager, and each kind's level objects under
+// MainManager's bonusLevels.
+#include "levels/drag/DragScene.h"
+
 #include <string>
 #include <vector>
 
@@ -200,40 +205,57 @@ GameObject* LevelObject(SceneContext& ctx, const std::string& name) {
     return o;
 }
 
-void BuildLevels(SceneContext& ctx) {
-    const content::Content& c = ctx.content;
-    for (size_t i = 0; i < c.List<content::ShadowLevel>().size(); ++i) {
+Builder MakeBuilder(SceneContext& ctx) { return Builder{ctx, ctx.Shape("cross")}; }
+
+}  // namespace
+
+void BuildShadowLevels(SceneContext& ctx) {
+    if (!ctx.main->shadow1) BuildMatchBoard(MakeBuilder(ctx), ctx.main);
+    const auto& levels = ctx.content.List<content::ShadowLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
         auto* level = LevelObject(ctx, "Shadow" + std::to_string(i + 1))->AddComponent<ShadowLevelManager>();
-        level->emojies = Pictures(ctx, c.List<content::ShadowLevel>()[i].pictures);
+        level->emojies = Pictures(ctx, levels[i].pictures);
     }
-    for (size_t i = 0; i < c.List<content::HalfLevel>().size(); ++i) {
+}
+
+void BuildHalfLevels(SceneContext& ctx) {
+    if (!ctx.main->shadow1) BuildMatchBoard(MakeBuilder(ctx), ctx.main);
+    const auto& levels = ctx.content.List<content::HalfLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
         auto* level = LevelObject(ctx, "Half" + std::to_string(i + 1))->AddComponent<HalfLevelManager>();
-        for (const std::string& n : c.List<content::HalfLevel>()[i].pictures) {
+        for (const std::string& n : levels[i].pictures) {
             level->fullEmojis.push_back(ctx.Picture(n));
             level->firstHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Left));
             level->lastHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Right));
         }
     }
-    for (size_t i = 0; i < c.List<content::SortLevel>().size(); ++i) {
+}
+
+void BuildSortLevels(SceneContext& ctx) {
+    if (!ctx.main->bonusField1) BuildSortBoard(MakeBuilder(ctx), ctx.main);
+    const auto& levels = ctx.content.List<content::SortLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
         auto* level = LevelObject(ctx, "Sort" + std::to_string(i + 1))->AddComponent<BonusLevelManager1>();
-        level->emojies1 = Pictures(ctx, c.List<content::SortLevel>()[i].group1);
-        level->emojies2 = Pictures(ctx, c.List<content::SortLevel>()[i].group2);
+        level->emojies1 = Pictures(ctx, levels[i].group1);
+        level->emojies2 = Pictures(ctx, levels[i].group2);
     }
-    for (size_t i = 0; i < c.List<content::RowLevel>().size(); ++i) {
+}
+
+void BuildRowLevels(SceneContext& ctx) {
+    if (!ctx.main->bonusField2) BuildRowBoard(MakeBuilder(ctx), ctx.main);
+    const auto& levels = ctx.content.List<content::RowLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
         auto* level = LevelObject(ctx, "Row" + std::to_string(i + 1))->AddComponent<BonusLevelManager2>();
-        const auto& rows = c.List<content::RowLevel>()[i].rows;
+        const auto& rows = levels[i].rows;
         if (rows.size() > 0) level->emojies1 = Pictures(ctx, rows[0]);
         if (rows.size() > 1) level->emojies2 = Pictures(ctx, rows[1]);
         if (rows.size() > 2) level->emojies3 = Pictures(ctx, rows[2]);
     }
 }
 
-}  // namespace
-
 void BuildDragLevels(SceneContext& ctx) {
-    const Builder b{ctx, ctx.Shape("cross")};
-    BuildMatchBoard(b, ctx.main);
-    BuildSortBoard(b, ctx.main);
-    BuildRowBoard(b, ctx.main);
-    BuildLevels(ctx);
+    BuildShadowLevels(ctx);
+    BuildHalfLevels(ctx);
+    BuildSortLevels(ctx);
+    BuildRowLevels(ctx);
 }

@@ -7,9 +7,9 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "levels/lines/LevelManager.h"
+#include "levels/lines/LinesKind.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
-#include "levels/lines/LinesKind.h"
 
 using namespace engine;
 

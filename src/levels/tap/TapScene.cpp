@@ -1,3 +1,7 @@
+// The tap kinds' part of the scene: the memory and constructor fields under MainManager's fields
+// and each kind's level objects (the drawing levels carry their drawing) under bonusLevels.
+#include "levels/tap/TapScene.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -211,29 +215,31 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
 
 }  // namespace
 
-void BuildTapLevels(SceneContext& ctx) {
-    World& w = ctx.world;
+void BuildMemoLevels(SceneContext& ctx) {
     BuildMemoField(ctx);
-    BuildConstructorField(ctx);
-
-    for (size_t i = 0; i < ctx.content.List<content::MemoLevel>().size(); ++i) {
-        const content::MemoLevel& m = ctx.content.List<content::MemoLevel>()[i];
+    const auto& levels = ctx.content.List<content::MemoLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const content::MemoLevel& m = levels[i];
         if (m.pictures.size() * 2 != kCards)
             Fault(ctx.content, "memo", i, "needs " + std::to_string(kCards / 2) + " pictures, has " + std::to_string(m.pictures.size()));
-        GameObject* level = w.Create("Memo" + std::to_string(i + 1), ctx.main->bonusLevels);
+        GameObject* level = ctx.world.Create("Memo" + std::to_string(i + 1), ctx.main->bonusLevels);
         auto* memo = level->AddComponent<MemoLevelManager>();
         for (const std::string& name : m.pictures) memo->emojies.push_back(ctx.Picture(name));
         level->SetActive(false);
     }
+}
 
-    for (size_t i = 0; i < ctx.content.List<content::ConstructorLevel>().size(); ++i) {
-        const content::ConstructorLevel& c = ctx.content.List<content::ConstructorLevel>()[i];
+void BuildConstructorLevels(SceneContext& ctx) {
+    BuildConstructorField(ctx);
+    const auto& levels = ctx.content.List<content::ConstructorLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const content::ConstructorLevel& c = levels[i];
         if (c.pieces.size() != kPieces)
             Fault(ctx.content, "constructor", i, "needs " + std::to_string(kPieces) + " pieces, has " + std::to_string(c.pieces.size()));
         const auto inRange = [](int a) { return a >= 0 && a < kPieces; };
         if (!inRange(c.answer1) || !inRange(c.answer2) || c.answer1 == c.answer2)
             Fault(ctx.content, "constructor", i, "answers must be two different pieces");
-        GameObject* level = w.Create("Constructor" + std::to_string(i + 1), ctx.main->bonusLevels);
+        GameObject* level = ctx.world.Create("Constructor" + std::to_string(i + 1), ctx.main->bonusLevels);
         auto* con = level->AddComponent<ConstructorLevelManager>();
         con->mainEmoji = ctx.Picture(c.main);
         for (const std::string& name : c.pieces) con->emojies.push_back(ctx.Picture(name));
@@ -241,9 +247,12 @@ void BuildTapLevels(SceneContext& ctx) {
         con->answer2 = PieceName(c.answer2);
         level->SetActive(false);
     }
+}
 
-    for (size_t i = 0; i < ctx.content.List<content::DrawLevel>().size(); ++i) {
-        const content::DrawLevel& dl = ctx.content.List<content::DrawLevel>()[i];
+void BuildDrawLevels(SceneContext& ctx) {
+    const auto& levels = ctx.content.List<content::DrawLevel>();
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const content::DrawLevel& dl = levels[i];
         const drawings::Drawing* d = drawings::Find(dl.name);
         if (!d) Fault(ctx.content, "draw", i, "unknown drawing \"" + dl.name + "\"");
         if (dl.strokes < 1 || dl.strokes > d->Hideable())
@@ -251,4 +260,10 @@ void BuildTapLevels(SceneContext& ctx) {
                                  std::to_string(dl.strokes));
         BuildDrawLevel(ctx, *d, dl.strokes, static_cast<int>(i) + 1);
     }
+}
+
+void BuildTapLevels(SceneContext& ctx) {
+    BuildMemoLevels(ctx);
+    BuildConstructorLevels(ctx);
+    BuildDrawLevels(ctx);
 }

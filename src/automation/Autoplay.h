@@ -32,7 +32,8 @@ enum class SolveResult {
 };
 
 // Finds the next move for the level object on screen. wrong asks for a wrong move (a join, drop
-// or pick that is not the answer); a solver that has none makes a right one. (Autoplay_*.cpp)
+// or pick that is not the answer); a solver that has none makes a right one. The solvers are the
+// level kinds' own (LevelKind::solve).
 SolveResult SolveLevel(engine::World& world, engine::GameObject* level, bool wrong, engine::Random& rng,
                        AutoMove& move);
 

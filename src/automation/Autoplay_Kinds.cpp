@@ -2,19 +2,17 @@
 #include "automation/ScreenSpace.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
+#include "kinds/LevelKind.h"
+#include "scene/GameScene.h"
 
 using namespace engine;
 
 namespace automation {
 
 SolveResult SolveLevel(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
-    using Solver = SolveResult (*)(World&, GameObject*, bool, Random&, AutoMove&);
-    static const Solver solvers[] = {SolveLines, SolveDrag, SolveTap};
-    for (Solver s : solvers) {
-        const SolveResult r = s(world, level, wrong, rng, move);
-        if (r != SolveResult::Unknown) return r;
-    }
-    return SolveResult::Unknown;
+    const LevelKind* kind = level ? LevelKindOfComponent(LevelKindOf(level)) : nullptr;
+    if (!kind || !kind->solve) return SolveResult::Unknown;
+    return kind->solve(world, level, wrong, rng, move);
 }
 
 std::vector<Vector2> WorldPath(World& world, Vector3 a, Vector3 b) {

@@ -3,6 +3,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/DragAutoplay.h"
 #include "levels/drag/DragScene.h"
 
 using nlohmann::json;
@@ -52,4 +53,5 @@ const LevelKind kHalfKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildHalfLevels,
+    .solve = automation::SolveHalf,
 };

@@ -5,6 +5,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/DragAutoplay.h"
 #include "levels/drag/DragScene.h"
 
 using nlohmann::json;
@@ -186,4 +187,5 @@ const LevelKind kRowKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildRowLevels,
+    .solve = automation::SolveRow,
 };

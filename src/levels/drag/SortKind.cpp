@@ -4,6 +4,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/DragAutoplay.h"
 #include "levels/drag/DragScene.h"
 
 using nlohmann::json;
@@ -64,4 +65,5 @@ const LevelKind kSortKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildSortLevels,
+    .solve = automation::SolveSort,
 };

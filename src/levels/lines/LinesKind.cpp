@@ -106,4 +106,5 @@ const LevelKind kLinesKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildLineLevels,
+    .solve = automation::SolveLines,
 };

@@ -24,3 +24,8 @@ extern const LevelKind kLinesKind;
 // The kind's part of the scene: the two line materials, the six field layouts under
 // MainManager's fields, and one level object per content level under levels. (LinesScene.cpp)
 void BuildLineLevels(SceneContext& ctx);
+
+namespace automation {
+// The autoplayer's next join on a line-joining level. (LinesAutoplay.cpp)
+SolveResult SolveLines(engine::World& world, engine::GameObject* level, bool wrong, engine::Random& rng, AutoMove& move);
+}  // namespace automation

@@ -7,6 +7,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
 
 using nlohmann::json;
@@ -82,4 +83,5 @@ const LevelKind kConstructorKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildConstructorLevels,
+    .solve = automation::SolveConstructor,
 };

@@ -5,6 +5,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
 
 using nlohmann::json;
@@ -66,4 +67,5 @@ const LevelKind kDrawKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildDrawLevels,
+    .solve = automation::SolveDraw,
 };

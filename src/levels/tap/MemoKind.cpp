@@ -4,6 +4,7 @@
 
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
 
 using nlohmann::json;
@@ -53,4 +54,5 @@ const LevelKind kMemoKind{
     .unpack = Unpack,
     .pictures = Pictures,
     .build = BuildMemoLevels,
+    .solve = automation::SolveMemo,
 };

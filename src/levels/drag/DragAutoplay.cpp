@@ -1,4 +1,4 @@
-// The drag-and-drop kinds. Every answer is read from the boards the level deals onto:
+// The autoplayer on the drag-and-drop kinds. Every answer is read from the boards the level deals onto:
 // - shadow: piece k shows emojies[k], and its silhouette is the slot showing the same picture;
 // - half: piece k shows lastHalfs[k], and its slot is the one showing firstHalfs[k];
 // - sorting: the piece waiting in the item slot is named "f…" (first group, place P1) or "s…"
@@ -8,6 +8,8 @@
 // Drops aim at the centre of the target, which no placed piece covers.
 #include <algorithm>
 #include <vector>
+
+#include "levels/drag/DragAutoplay.h"
 
 #include "automation/AutoplayKinds.h"
 #include "automation/Dump.h"
@@ -75,7 +77,7 @@ int IndexOf(const std::vector<const Sprite*>& list, const Sprite* s) {
     return s && it != list.end() ? static_cast<int>(it - list.begin()) : -1;
 }
 
-SolveResult SolveSort(World& world, bool wrong, AutoMove& move) {
+SolveResult SolveSortBoard(World& world, bool wrong, AutoMove& move) {
     MainManager* mm = MainManager::_instance;
     GameObject* field = mm ? mm->bonusField1 : nullptr;
     if (!Shown(field)) return SolveResult::Wait;
@@ -95,7 +97,7 @@ SolveResult SolveSort(World& world, bool wrong, AutoMove& move) {
     return DragTo(world, piece, first != wrong ? p1 : p2, move);
 }
 
-SolveResult SolveRow(World& world, BonusLevelManager2& level, bool wrong, Random& rng, AutoMove& move) {
+SolveResult SolveRowBoard(World& world, BonusLevelManager2& level, bool wrong, Random& rng, AutoMove& move) {
     MainManager* mm = MainManager::_instance;
     GameObject* slot = mm ? mm->ItemSlot2 : nullptr;
     if (!Shown(slot) || slot->ChildCount() < 3) return SolveResult::Wait;
@@ -125,19 +127,30 @@ SolveResult SolveRow(World& world, BonusLevelManager2& level, bool wrong, Random
 
 }  // namespace
 
-SolveResult SolveDrag(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
-    if (!level) return SolveResult::Unknown;
-    if (auto* m = level->GetComponent<ShadowLevelManager>()) {
-        auto key = [m](const Sprite* s) { return IndexOf(m->emojies, s); };
-        return SolveMatch(world, wrong, rng, move, key, key);
-    }
-    if (auto* m = level->GetComponent<HalfLevelManager>())
-        return SolveMatch(
-            world, wrong, rng, move, [m](const Sprite* s) { return IndexOf(m->lastHalfs, s); },
-            [m](const Sprite* s) { return IndexOf(m->firstHalfs, s); });
-    if (level->GetComponent<BonusLevelManager1>()) return SolveSort(world, wrong, move);
-    if (auto* m = level->GetComponent<BonusLevelManager2>()) return SolveRow(world, *m, wrong, rng, move);
-    return SolveResult::Unknown;
+SolveResult SolveShadow(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
+    auto* m = level ? level->GetComponent<ShadowLevelManager>() : nullptr;
+    if (!m) return SolveResult::Unknown;
+    auto key = [m](const Sprite* s) { return IndexOf(m->emojies, s); };
+    return SolveMatch(world, wrong, rng, move, key, key);
+}
+
+SolveResult SolveHalf(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
+    auto* m = level ? level->GetComponent<HalfLevelManager>() : nullptr;
+    if (!m) return SolveResult::Unknown;
+    return SolveMatch(
+        world, wrong, rng, move, [m](const Sprite* s) { return IndexOf(m->lastHalfs, s); },
+        [m](const Sprite* s) { return IndexOf(m->firstHalfs, s); });
+}
+
+SolveResult SolveSort(World& world, GameObject* level, bool wrong, Random&, AutoMove& move) {
+    if (!level || !level->GetComponent<BonusLevelManager1>()) return SolveResult::Unknown;
+    return SolveSortBoard(world, wrong, move);
+}
+
+SolveResult SolveRow(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
+    auto* m = level ? level->GetComponent<BonusLevelManager2>() : nullptr;
+    if (!m) return SolveResult::Unknown;
+    return SolveRowBoard(world, *m, wrong, rng, move);
 }
 
 }  // namespace automation

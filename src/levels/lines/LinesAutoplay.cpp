@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/AutoplayKinds.h"
+#include "levels/lines/LinesKind.h"
 #include "engine/World.h"
 #include "levels/lines/LevelManager.h"
 

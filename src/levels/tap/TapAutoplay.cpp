@@ -1,10 +1,12 @@
-// The tap kinds:
+// The autoplayer on the tap kinds:
 // - memory: card i shows emojies[perm[i]]; the autoplayer turns up a face-down card, then the
 //   other card of the same picture;
 // - constructor: the answer pieces are named answer1 and answer2;
 // - drawing: every part still hidden (its collider still on) is tapped at a point its collider
 //   holds.
 #include <vector>
+
+#include "levels/tap/TapAutoplay.h"
 
 #include "automation/AutoplayKinds.h"
 #include "automation/Dump.h"
@@ -36,7 +38,7 @@ SolveResult TapAt(World& world, const GameObject* o, AutoMove& move) {
     return SolveResult::Move;
 }
 
-SolveResult SolveMemo(World& world, MemoLevelManager& m, bool wrong, Random& rng, AutoMove& move) {
+SolveResult SolveMemoCards(World& world, MemoLevelManager& m, bool wrong, Random& rng, AutoMove& move) {
     GameObject* field = m.currentField.Get();
     if (m.checking || !Shown(field) || m.lost <= 0) return SolveResult::Wait;
     auto picture = [&](int i) { return i < static_cast<int>(m.perm.size()) ? m.perm[static_cast<size_t>(i)] : -1; };
@@ -60,7 +62,7 @@ SolveResult SolveMemo(World& world, MemoLevelManager& m, bool wrong, Random& rng
     return TapAt(world, field->GetChild(right.front()), move);
 }
 
-SolveResult SolveConstructor(World& world, ConstructorLevelManager& m, bool wrong, Random& rng, AutoMove& move) {
+SolveResult SolveConstructorPieces(World& world, ConstructorLevelManager& m, bool wrong, Random& rng, AutoMove& move) {
     GameObject* field = m.currentField.Get();
     if (m.checking || !Shown(field)) return SolveResult::Wait;
     GameObject* a1 = field->Find(m.answer1);
@@ -137,12 +139,19 @@ SolveResult SolveDrawing(World& world, DrawScript& d, bool wrong, AutoMove& move
 
 }  // namespace
 
-SolveResult SolveTap(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
-    if (!level) return SolveResult::Unknown;
-    if (auto* m = level->GetComponent<MemoLevelManager>()) return SolveMemo(world, *m, wrong, rng, move);
-    if (auto* m = level->GetComponent<ConstructorLevelManager>()) return SolveConstructor(world, *m, wrong, rng, move);
-    if (auto* d = level->GetComponent<DrawScript>()) return SolveDrawing(world, *d, wrong, move);
-    return SolveResult::Unknown;
+SolveResult SolveMemo(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
+    auto* m = level ? level->GetComponent<MemoLevelManager>() : nullptr;
+    return m ? SolveMemoCards(world, *m, wrong, rng, move) : SolveResult::Unknown;
+}
+
+SolveResult SolveConstructor(World& world, GameObject* level, bool wrong, Random& rng, AutoMove& move) {
+    auto* m = level ? level->GetComponent<ConstructorLevelManager>() : nullptr;
+    return m ? SolveConstructorPieces(world, *m, wrong, rng, move) : SolveResult::Unknown;
+}
+
+SolveResult SolveDraw(World& world, GameObject* level, bool wrong, Random&, AutoMove& move) {
+    auto* d = level ? level->GetComponent<DrawScript>() : nullptr;
+    return d ? SolveDrawing(world, *d, wrong, move) : SolveResult::Unknown;
 }
 
 }  // namespace automation

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,8 @@ namespace engine {
 class World;
 class GameObject;
 class Component;
+struct ObjRef;
+struct Sprite;
 }  // namespace engine
 
 namespace automation {
@@ -31,8 +34,18 @@ engine::Vector2 SpriteScreenSize(engine::World& world, const engine::GameObject&
 nlohmann::json DumpObject(engine::World& world, const engine::GameObject& o);
 
 // The fields a dump shows for a component: its scene data and the state worth reading. Knows
-// each game component by type; an empty object for types it does not know. (DumpFields.cpp)
+// the engine's and the game's shared components by type and asks the level kinds
+// (LevelKind::dump) about the rest; an empty object for types nobody knows. (DumpFields.cpp)
 nlohmann::json ComponentFields(const engine::Component& c);
+
+// How component fields show sprites, objects and one-character codes: names (null for none),
+// paths, and "" for a zero code.
+nlohmann::json SpriteNames(const std::vector<const engine::Sprite*>& sprites);
+nlohmann::json SpriteName(const engine::Sprite* s);
+nlohmann::json ObjectName(const engine::GameObject* o);
+nlohmann::json ObjectName(const engine::ObjRef& r);
+nlohmann::json ObjectPath(const engine::GameObject* o);
+std::string CodeText(char16_t c);
 
 // Writes JSON to a file (pretty-printed); false with a one-line error when it cannot.
 bool WriteJsonFile(const std::string& file, const nlohmann::json& j, std::string& error);

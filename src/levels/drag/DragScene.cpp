@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/Dump.h"
 #include "content/Content.h"
 #include "engine/UI.h"
 #include "levels/drag/BonusLevelManager1.h"
@@ -258,4 +259,17 @@ void BuildDragLevels(SceneContext& ctx) {
     BuildHalfLevels(ctx);
     BuildSortLevels(ctx);
     BuildRowLevels(ctx);
+}
+
+bool DragBoardFields(const engine::Component& c, nlohmann::json& out) {
+    using namespace automation;
+    if (auto* s = dynamic_cast<const ItemSlot*>(&c)) {
+        out = {{"slotType", CodeText(s->type)}};  // "type" names the component
+        return true;
+    }
+    if (auto* d = dynamic_cast<const DragDrop*>(&c)) {
+        out = {{"stoped", d->stoped}, {"clone", ObjectName(d->clone)}};
+        return true;
+    }
+    return false;
 }

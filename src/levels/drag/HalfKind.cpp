@@ -1,6 +1,8 @@
 // The half kind's descriptor and its content: content/drag.json, "half": [{"pictures": [a, b, c]}, ...].
 #include "levels/drag/HalfKind.h"
 
+#include "automation/Dump.h"
+#include "levels/drag/HalfLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
@@ -37,6 +39,17 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
     for (const HalfLevel& l : c.List<HalfLevel>()) out.insert(out.end(), l.pictures.begin(), l.pictures.end());
 }
 
+// The level component; the boards' parts are the drag kinds' in common.
+bool Dump(const engine::Component& c, json& out) {
+    using namespace automation;
+    auto* m = dynamic_cast<const HalfLevelManager*>(&c);
+    if (!m) return DragBoardFields(c, out);
+    out = {{"fullEmojis", SpriteNames(m->fullEmojis)},
+           {"firstHalfs", SpriteNames(m->firstHalfs)},
+           {"lastHalfs", SpriteNames(m->lastHalfs)}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kHalfKind{
@@ -54,4 +67,5 @@ const LevelKind kHalfKind{
     .pictures = Pictures,
     .build = BuildHalfLevels,
     .solve = automation::SolveHalf,
+    .dump = Dump,
 };

@@ -3,6 +3,8 @@
 // picture of a row the one that continues it.
 #include "levels/drag/RowKind.h"
 
+#include "automation/Dump.h"
+#include "levels/drag/BonusLevelManager2.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
@@ -171,6 +173,17 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
         for (const auto& row : l.rows) out.insert(out.end(), row.begin(), row.end());
 }
 
+// The level component; the boards' parts are the drag kinds' in common.
+bool Dump(const engine::Component& c, json& out) {
+    using namespace automation;
+    auto* m = dynamic_cast<const BonusLevelManager2*>(&c);
+    if (!m) return DragBoardFields(c, out);
+    out = {{"emojies1", SpriteNames(m->emojies1)},
+           {"emojies2", SpriteNames(m->emojies2)},
+           {"emojies3", SpriteNames(m->emojies3)}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kRowKind{
@@ -188,4 +201,5 @@ const LevelKind kRowKind{
     .pictures = Pictures,
     .build = BuildRowLevels,
     .solve = automation::SolveRow,
+    .dump = Dump,
 };

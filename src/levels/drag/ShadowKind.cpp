@@ -1,6 +1,8 @@
 // The shadow kind's descriptor and its content: content/drag.json, "shadow": [{"pictures": [a, b, c]}, ...].
 #include "levels/drag/ShadowKind.h"
 
+#include "automation/Dump.h"
+#include "levels/drag/ShadowLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
@@ -37,6 +39,14 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
     for (const ShadowLevel& l : c.List<ShadowLevel>()) out.insert(out.end(), l.pictures.begin(), l.pictures.end());
 }
 
+// The level component; the boards' parts are the drag kinds' in common.
+bool Dump(const engine::Component& c, json& out) {
+    auto* m = dynamic_cast<const ShadowLevelManager*>(&c);
+    if (!m) return DragBoardFields(c, out);
+    out = {{"emojies", automation::SpriteNames(m->emojies)}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kShadowKind{
@@ -54,4 +64,5 @@ const LevelKind kShadowKind{
     .pictures = Pictures,
     .build = BuildShadowLevels,
     .solve = automation::SolveShadow,
+    .dump = Dump,
 };

@@ -2,6 +2,8 @@
 // "sort": [{"group1": [4 names], "group2": [4 names]}, ...], entry 0 of a group its sample.
 #include "levels/drag/SortKind.h"
 
+#include "automation/Dump.h"
+#include "levels/drag/BonusLevelManager1.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
@@ -49,6 +51,15 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
         for (const auto* g : {&l.group1, &l.group2}) out.insert(out.end(), g->begin(), g->end());
 }
 
+// The level component; the boards' parts are the drag kinds' in common.
+bool Dump(const engine::Component& c, json& out) {
+    using namespace automation;
+    auto* m = dynamic_cast<const BonusLevelManager1*>(&c);
+    if (!m) return DragBoardFields(c, out);
+    out = {{"emojies1", SpriteNames(m->emojies1)}, {"emojies2", SpriteNames(m->emojies2)}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kSortKind{
@@ -66,4 +77,5 @@ const LevelKind kSortKind{
     .pictures = Pictures,
     .build = BuildSortLevels,
     .solve = automation::SolveSort,
+    .dump = Dump,
 };

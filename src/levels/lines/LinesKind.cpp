@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "automation/Dump.h"
+#include "levels/lines/LevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 
@@ -90,6 +92,34 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
         for (const auto* column : {&l.f, &l.s, &l.t}) out.insert(out.end(), column->begin(), column->end());
 }
 
+bool Dump(const engine::Component& c, json& out) {
+    using namespace automation;
+    auto* m = dynamic_cast<const LevelManager*>(&c);
+    if (!m) return false;
+    json lines = json::array();
+    for (size_t i = 0; i < m->points1.size() && i < m->points2.size(); ++i)
+        lines.push_back(json::array({ObjectName(m->points1[i]), ObjectName(m->points2[i])}));
+    out = {{"emojies1", SpriteNames(m->emojies1)},
+           {"emojies2", SpriteNames(m->emojies2)},
+           {"emojies3", SpriteNames(m->emojies3)},
+           {"perm1", m->perm1},
+           {"perm2", m->perm2},
+           {"perm3", m->perm3},
+           {"currentField", ObjectName(m->currentField)},
+           {"lines", lines},
+           {"markedF", m->markedF},
+           {"markedS", m->markedS},
+           {"markedT", m->markedT},
+           {"ended", m->ended},
+           {"selection", ObjectName(m->currentSmile1)},
+           {"curType", CodeText(m->curType)},
+           {"withLine", m->withLine},
+           {"tutorOn", m->tutorOn},
+           {"tutor3On", m->tutor3On},
+           {"hintIn", m->hintIn}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kLinesKind{
@@ -107,4 +137,5 @@ const LevelKind kLinesKind{
     .pictures = Pictures,
     .build = BuildLineLevels,
     .solve = automation::SolveLines,
+    .dump = Dump,
 };

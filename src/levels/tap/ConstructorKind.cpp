@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "automation/Dump.h"
+#include "levels/tap/ConstructorLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/tap/TapAutoplay.h"
@@ -67,6 +69,19 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
     }
 }
 
+bool Dump(const engine::Component& c, json& out) {
+    using namespace automation;
+    auto* m = dynamic_cast<const ConstructorLevelManager*>(&c);
+    if (!m) return false;
+    out = {{"mainEmoji", SpriteName(m->mainEmoji)},
+           {"emojies", SpriteNames(m->emojies)},
+           {"answer1", m->answer1},
+           {"answer2", m->answer2},
+           {"checking", m->checking},
+           {"tutor", m->tutor}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kConstructorKind{
@@ -84,4 +99,5 @@ const LevelKind kConstructorKind{
     .pictures = Pictures,
     .build = BuildConstructorLevels,
     .solve = automation::SolveConstructor,
+    .dump = Dump,
 };

@@ -3,6 +3,8 @@
 // 6 hidden parts.
 #include "levels/tap/DrawKind.h"
 
+#include "automation/Dump.h"
+#include "levels/tap/DrawScript.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/tap/TapAutoplay.h"
@@ -51,6 +53,13 @@ void Unpack(Content& c, PackReader& r) {
 // Drawings are strokes, not catalog pictures.
 void Pictures(const Content&, std::vector<std::string>&) {}
 
+bool Dump(const engine::Component& c, json& out) {
+    auto* m = dynamic_cast<const DrawScript*>(&c);
+    if (!m) return false;
+    out = {{"cnt", m->cnt}, {"tutor", m->tutor}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kDrawKind{
@@ -68,4 +77,5 @@ const LevelKind kDrawKind{
     .pictures = Pictures,
     .build = BuildDrawLevels,
     .solve = automation::SolveDraw,
+    .dump = Dump,
 };

@@ -2,6 +2,8 @@
 // "memo": [{"pictures": [a, b, c]}, ...].
 #include "levels/tap/MemoKind.h"
 
+#include "automation/Dump.h"
+#include "levels/tap/MemoLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/tap/TapAutoplay.h"
@@ -38,6 +40,13 @@ void Pictures(const Content& c, std::vector<std::string>& out) {
     for (const MemoLevel& l : c.List<MemoLevel>()) out.insert(out.end(), l.pictures.begin(), l.pictures.end());
 }
 
+bool Dump(const engine::Component& c, json& out) {
+    auto* m = dynamic_cast<const MemoLevelManager*>(&c);
+    if (!m) return false;
+    out = {{"emojies", automation::SpriteNames(m->emojies)}, {"perm", m->perm}, {"checking", m->checking}, {"tutor", m->tutor}};
+    return true;
+}
+
 }  // namespace
 
 const LevelKind kMemoKind{
@@ -55,4 +64,5 @@ const LevelKind kMemoKind{
     .pictures = Pictures,
     .build = BuildMemoLevels,
     .solve = automation::SolveMemo,
+    .dump = Dump,
 };

@@ -4,12 +4,9 @@
 // answer fit, do silhouettes and halves tell their pictures apart, do the drawings miss what a
 // child would notice.
 //
-// Each page holds a few dozen levels with their numbers. Line levels show every pair or chain
-// in its row (the answer); shadow levels the pictures over their silhouettes; half levels the
-// halves as they are cut; sort levels the two groups (the sample first, framed); row levels
-// each row with its answer framed and the answers on show below; memo levels the three
-// pictures; constructor levels the main picture and the pieces, the two answers framed;
-// drawing levels the outline in grey, the hidden parts in colour over their tap areas.
+// Each page holds a few dozen levels with their numbers; every level kind says how it draws a
+// level (LevelKind::sheet, in its descriptor file) through the small ReviewSheet interface that
+// this tool paints.
 //
 // Built with the game (target review_sheet); from the repository root:
 //   cmake --build build --target review_sheet && ./build/review_sheet content /tmp/review
@@ -30,15 +27,7 @@
 #include <vector>
 
 #include "content/Content.h"
-#include "levels/tap/Drawings.h"
-#include "levels/drag/HalfKind.h"
-#include "levels/drag/RowKind.h"
-#include "levels/drag/ShadowKind.h"
-#include "levels/drag/SortKind.h"
-#include "levels/lines/LinesKind.h"
-#include "levels/tap/ConstructorKind.h"
-#include "levels/tap/DrawKind.h"
-#include "levels/tap/MemoKind.h"
+#include "kinds/LevelKind.h"
 
 namespace {
 
@@ -46,8 +35,7 @@ constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoj
 constexpr const char* kTextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr int kEmojiStrike = 109;  // the only size the bitmap font opens at
 constexpr int kPageWidth = 1500;
-constexpr int kPicture = 60;       // about the size of a picture on a phone held at arm's length
-constexpr int kGap = 8;
+constexpr int kPicture = ReviewSheet::kPicture;
 
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -196,6 +184,7 @@ public:
     // Levels of one kind, `perPage` to a page, each drawn by `draw` into a band `band` high.
     void Pages(const std::string& kind, size_t count, int perPage, int band,
                const std::function<void(Image&, size_t, int)>& draw) {
+        if (count == 0 || perPage <= 0) return;
         const int pages = static_cast<int>((count + perPage - 1) / perPage);
         for (int p = 0; p < pages; ++p) {
             const int levels = static_cast<int>(std::min<size_t>(perPage, count - static_cast<size_t>(p) * perPage));
@@ -226,123 +215,37 @@ public:
     }
 
     void All() {
-        const int cell = kPicture + kGap;
-        const Rgba frame{40, 170, 70, 255};
-        Pages("lines", c_.List<content::LinesLevel>().size(), 24, cell + 10, [&](Image& page, size_t i, int y) {
-            const auto& l = c_.List<content::LinesLevel>()[i];
-            int x = 70;
-            for (size_t k = 0; k < l.f.size(); ++k) {
-                std::vector<std::string> link{l.f[k], l.s[k]};
-                if (!l.t.empty()) link.push_back(l.t[k]);
-                for (const auto& n : link) Pic(page, x, y + 5, n), x += cell;
-                x += 34;
-            }
-        });
-        Pages("shadow", c_.List<content::ShadowLevel>().size(), 14, 2 * cell + 10, [&](Image& page, size_t i, int y) {
-            int x = 70;
-            for (const auto& n : c_.List<content::ShadowLevel>()[i].pictures) {
-                Pic(page, x, y + 5, n);
-                Silhouette(page, x, y + 5 + cell, n);
-                x += cell + 40;
-            }
-        });
-        Pages("half", c_.List<content::HalfLevel>().size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
-            int x = 70;
-            for (const auto& n : c_.List<content::HalfLevel>()[i].pictures) {
-                Half(page, x, y + 5, n, true);
-                Half(page, x + kPicture / 2 + 30, y + 5, n, false);
-                x += cell + 70;
-            }
-            x += 40;
-            for (const auto& n : c_.List<content::HalfLevel>()[i].pictures) Pic(page, x, y + 5, n), x += cell;
-        });
-        Pages("sort", c_.List<content::SortLevel>().size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
-            int x = 70;
-            for (const auto* g : {&c_.List<content::SortLevel>()[i].group1, &c_.List<content::SortLevel>()[i].group2}) {
-                for (size_t k = 0; k < g->size(); ++k) {
-                    if (k == 0) page.Frame(x - 3, y + 2, kPicture + 6, kPicture + 6, 3, frame);
-                    Pic(page, x, y + 5, (*g)[k]);
-                    x += cell;
-                }
-                x += 60;
-            }
-        });
-        Pages("row", c_.List<content::RowLevel>().size(), 7, 3 * cell + 20, [&](Image& page, size_t i, int y) {
-            const auto& r = c_.List<content::RowLevel>()[i];
-            for (size_t k = 0; k < r.rows.size(); ++k) {
-                int x = 70;
-                const int ry = y + 5 + static_cast<int>(k) * cell;
-                for (size_t j = 0; j < r.rows[k].size(); ++j) {
-                    if (j == 3) page.Frame(x - 3, ry - 3, kPicture + 6, kPicture + 6, 3, frame);
-                    Pic(page, x, ry, r.rows[k][j]);
-                    x += cell;
-                }
-            }
-            int x = 70 + 5 * cell;
-            Text(page, x, y + 5, "answers on show:");
-            for (const auto& row : r.rows) Pic(page, x, y + 5 + cell, row[3]), x += cell;
-        });
-        Pages("memo", c_.List<content::MemoLevel>().size(), 14, cell + 10, [&](Image& page, size_t i, int y) {
-            int x = 70;
-            for (const auto& n : c_.List<content::MemoLevel>()[i].pictures) Pic(page, x, y + 5, n), x += cell;
-        });
-        Pages("constructor", c_.List<content::ConstructorLevel>().size(), 14, 2 * cell, [&](Image& page, size_t i, int y) {
-            const auto& k = c_.List<content::ConstructorLevel>()[i];
-            Pic(page, 70, y + 8, k.main, 2 * kPicture);
-            int x = 70 + 2 * kPicture + 60;
-            for (int j = 0; j < static_cast<int>(k.pieces.size()); ++j) {
-                if (j == k.answer1 || j == k.answer2) page.Frame(x - 3, y + 30 - 3, kPicture + 6, kPicture + 6, 3, frame);
-                Pic(page, x, y + 30, k.pieces[static_cast<size_t>(j)]);
-                x += cell + 10;
-            }
-        });
-        // Drawings: the paper about 5 x 5.4 world units, drawn at 36 px a unit.
-        const float unit = 36;
-        const int paper = static_cast<int>(5.6f * unit);
-        Pages("draw", c_.List<content::DrawLevel>().size(), 7, paper + 16, [&](Image& page, size_t i, int y) {
-            const content::DrawLevel& dl = c_.List<content::DrawLevel>()[i];
-            const drawings::Drawing* d = drawings::Find(dl.name);
-            Text(page, 70, y + 8, dl.name + ", " + std::to_string(dl.strokes) + " hidden");
-            if (!d) return;
-            const float cx = 460, cy = y + 8 + paper / 2.f;
-            page.FillRect(static_cast<int>(cx - 2.65f * unit), static_cast<int>(cy - 2.75f * unit), static_cast<int>(5.3f * unit),
-                          static_cast<int>(5.5f * unit), {255, 248, 225, 255});
-            auto to = [&](engine::Vector2 p) { return std::pair<float, float>{cx + p.x * unit, cy - p.y * unit}; };
-            const auto color = [&](engine::Color k) {
-                return Rgba{static_cast<uint8_t>(k.r * 255), static_cast<uint8_t>(k.g * 255), static_cast<uint8_t>(k.b * 255), 255};
-            };
-            for (int rank = 1; rank <= dl.strokes; ++rank) {
-                std::vector<std::pair<float, float>> area;
-                for (const auto& p : d->TapArea(rank)) area.push_back(to(p));
-                Rgba shade = color(d->color);
-                shade.a = 50;
-                page.Polygon(area, shade);
-            }
-            for (const auto& s : d->strokes) {
-                const bool hidden = s.rank > 0 && s.rank <= dl.strokes;
-                const Rgba ink = hidden ? color(d->color) : Rgba{150, 150, 150, 255};
-                for (size_t k = 1; k < s.points.size(); ++k) {
-                    auto [x0, y0] = to(s.points[k - 1]);
-                    auto [x1, y1] = to(s.points[k]);
-                    page.Line(x0, y0, x1, y1, 0.16f * unit, ink);
-                }
-            }
-            // Beside it the drawing as the level starts: the hidden parts left out.
-            const float lx = cx + 6 * unit;
-            page.FillRect(static_cast<int>(lx - 2.65f * unit), static_cast<int>(cy - 2.75f * unit), static_cast<int>(5.3f * unit),
-                          static_cast<int>(5.5f * unit), {255, 248, 225, 255});
-            for (const auto& s : d->strokes) {
-                if (s.rank > 0 && s.rank <= dl.strokes) continue;
-                for (size_t k = 1; k < s.points.size(); ++k) {
-                    auto [x0, y0] = to(s.points[k - 1]);
-                    auto [x1, y1] = to(s.points[k]);
-                    page.Line(x0 + 6 * unit, y0, x1 + 6 * unit, y1, 0.16f * unit, {150, 150, 150, 255});
-                }
-            }
-        });
+        for (const LevelKind* kind : LevelKinds()) {
+            if (!kind->sheet) continue;
+            Pages(kind->name, kind->count(c_), kind->sheetPerPage, kind->sheetBand, [&](Image& page, size_t i, int y) {
+                Painter painter(*this, page);
+                kind->sheet(painter, c_, i, y);
+            });
+        }
     }
 
 private:
+    // One page as a kind draws on it.
+    class Painter : public ReviewSheet {
+    public:
+        Painter(Sheets& sheets, Image& page) : sheets_(sheets), page_(page) {}
+        void Picture(int x, int y, const std::string& name, int size) override { sheets_.Pic(page_, x, y, name, size); }
+        void Silhouette(int x, int y, const std::string& name) override { sheets_.Silhouette(page_, x, y, name); }
+        void Half(int x, int y, const std::string& name, bool left) override { sheets_.Half(page_, x, y, name, left); }
+        void Text(int x, int y, const std::string& text) override { sheets_.Text(page_, x, y, text); }
+        void FillRect(int x, int y, int w, int h, Rgba c) override { page_.FillRect(x, y, w, h, Pixel(c)); }
+        void Frame(int x, int y, int w, int h, int thickness, Rgba c) override { page_.Frame(x, y, w, h, thickness, Pixel(c)); }
+        void Line(float x0, float y0, float x1, float y1, float width, Rgba c) override {
+            page_.Line(x0, y0, x1, y1, width, Pixel(c));
+        }
+        void Polygon(const std::vector<std::pair<float, float>>& points, Rgba c) override { page_.Polygon(points, Pixel(c)); }
+
+    private:
+        static ::Rgba Pixel(Rgba c) { return {c.r, c.g, c.b, c.a}; }
+        Sheets& sheets_;
+        Image& page_;
+    };
+
     const content::Content& c_;
     TTF_Font* emoji_;
     TTF_Font* text_;

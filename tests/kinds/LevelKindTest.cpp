@@ -2,6 +2,7 @@
 // kind's content without knowing its types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,10 @@
 #include "kinds/LevelKind.h"
 #include "levels/drag/RowKind.h"
 #include "levels/lines/LinesKind.h"
+
+#ifndef FP_CONTENT_DIR
+#define FP_CONTENT_DIR FP_SOURCE_DIR "/content"
+#endif
 
 namespace {
 
@@ -38,7 +43,10 @@ TEST(LevelKinds, TheTableIsWhole) {
             ++bonus;
             EXPECT_TRUE(turns.insert(k->bonusTurn).second) << "turn " << k->bonusTurn << " twice";
         }
-        EXPECT_TRUE(k->load && k->count && k->pack && k->unpack && k->pictures);
+        EXPECT_TRUE(k->load && k->count && k->pack && k->unpack && k->pictures) << "content";
+        EXPECT_TRUE(k->build && k->solve && k->dump && k->sheet) << "scene, autoplay, dump or review sheet";
+        EXPECT_GT(k->sheetPerPage, 0);
+        EXPECT_GT(k->sheetBand, 0);
     }
     EXPECT_EQ(LevelKinds().size(), 8u);
     ASSERT_EQ(bonus, 7);
@@ -87,6 +95,57 @@ TEST(KindLists, CopyDeepAndCompareByContent) {
     assigned = touched;
     touched.List<content::RowFamily>().clear();
     ASSERT_EQ(assigned.List<content::RowFamily>().size(), 1u) << "assignment shares the list";
+}
+
+// Records what a kind draws on its review sheet.
+class SheetRecord : public ReviewSheet {
+public:
+    std::set<std::string> pictures;
+    int top = 1 << 30, bottom = -(1 << 30);
+
+    void Picture(int, int y, const std::string& name, int size) override { Add(name, y, y + size); }
+    void Silhouette(int, int y, const std::string& name) override { Add(name, y, y + kPicture); }
+    void Half(int, int y, const std::string& name, bool) override { Add(name, y, y + kPicture); }
+    void Text(int, int y, const std::string&) override { Span(y, y + 22); }
+    void FillRect(int, int y, int, int h, Rgba) override { Span(y, y + h); }
+    void Frame(int, int y, int, int h, int, Rgba) override { Span(y, y + h); }
+    void Line(float, float y0, float, float y1, float, Rgba) override {
+        Span(static_cast<int>(std::min(y0, y1)), static_cast<int>(std::max(y0, y1)));
+    }
+    void Polygon(const std::vector<std::pair<float, float>>& points, Rgba) override {
+        for (const auto& p : points) Span(static_cast<int>(p.second), static_cast<int>(p.second));
+    }
+
+private:
+    void Add(const std::string& name, int y0, int y1) {
+        pictures.insert(name);
+        Span(y0, y1);
+    }
+    void Span(int y0, int y1) {
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
+    }
+};
+
+// A kind's review sheet shows every picture its levels use (what the atlas bakes for it), and
+// each level keeps to its own band of the page.
+TEST(LevelKinds, TheReviewSheetShowsEveryPictureInItsBand) {
+    const content::Content c = content::LoadContent(FP_CONTENT_DIR);
+    for (const LevelKind* k : LevelKinds()) {
+        SCOPED_TRACE(k->name);
+        SheetRecord all;
+        for (size_t i = 0; i < k->count(c); ++i) {
+            SheetRecord one;
+            const int y = 1000;
+            k->sheet(one, c, i, y);
+            EXPECT_GE(one.top, y) << "level " << i + 1;
+            EXPECT_LE(one.bottom, y + k->sheetBand) << "level " << i + 1;
+            all.pictures.insert(one.pictures.begin(), one.pictures.end());
+        }
+        std::vector<std::string> used;
+        k->pictures(c, used);
+        EXPECT_EQ(all.pictures, std::set<std::string>(used.begin(), used.end()));
+    }
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// The halves as they are cut, then the whole pictures.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    int x = 70;
+    for (const auto& n : c.List<HalfLevel>()[i].pictures) {
+        page.Half(x, y + 5, n, true);
+        page.Half(x + ReviewSheet::kPicture / 2 + 30, y + 5, n, false);
+        x += ReviewSheet::kCell + 70;
+    }
+    x += 40;
+    for (const auto& n : c.List<HalfLevel>()[i].pictures) page.Picture(x, y + 5, n), x += ReviewSheet::kCell;
+}
+
 }  // namespace
 
 const LevelKind kHalfKind{
@@ -68,4 +80,7 @@ const LevelKind kHalfKind{
     .build = BuildHalfLevels,
     .solve = automation::SolveHalf,
     .dump = Dump,
+    .sheetPerPage = 14,
+    .sheetBand = ReviewSheet::kCell + 10,
+    .sheet = Sheet,
 };

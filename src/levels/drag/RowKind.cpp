@@ -184,6 +184,25 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// Each row with its answer framed, and the three answers as they are shown together.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    constexpr int cell = ReviewSheet::kCell;
+    const RowLevel& r = c.List<RowLevel>()[i];
+    for (size_t k = 0; k < r.rows.size(); ++k) {
+        int x = 70;
+        const int ry = y + 5 + static_cast<int>(k) * cell;
+        for (size_t j = 0; j < r.rows[k].size(); ++j) {
+            if (j == 3)
+                page.Frame(x - 3, ry - 3, ReviewSheet::kPicture + 6, ReviewSheet::kPicture + 6, 3, ReviewSheet::kAnswerFrame);
+            page.Picture(x, ry, r.rows[k][j]);
+            x += cell;
+        }
+    }
+    int x = 70 + 5 * cell;
+    page.Text(x, y + 5, "answers on show:");
+    for (const auto& row : r.rows) page.Picture(x, y + 5 + cell, row[3]), x += cell;
+}
+
 }  // namespace
 
 const LevelKind kRowKind{
@@ -202,4 +221,7 @@ const LevelKind kRowKind{
     .build = BuildRowLevels,
     .solve = automation::SolveRow,
     .dump = Dump,
+    .sheetPerPage = 7,
+    .sheetBand = 3 * ReviewSheet::kCell + 20,
+    .sheet = Sheet,
 };

@@ -47,6 +47,16 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// The pictures over their silhouettes.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    int x = 70;
+    for (const auto& n : c.List<ShadowLevel>()[i].pictures) {
+        page.Picture(x, y + 5, n);
+        page.Silhouette(x, y + 5 + ReviewSheet::kCell, n);
+        x += ReviewSheet::kCell + 40;
+    }
+}
+
 }  // namespace
 
 const LevelKind kShadowKind{
@@ -65,4 +75,7 @@ const LevelKind kShadowKind{
     .build = BuildShadowLevels,
     .solve = automation::SolveShadow,
     .dump = Dump,
+    .sheetPerPage = 14,
+    .sheetBand = 2 * ReviewSheet::kCell + 10,
+    .sheet = Sheet,
 };

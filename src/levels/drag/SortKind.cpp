@@ -60,6 +60,21 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// The two groups, each sample framed.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    const SortLevel& l = c.List<SortLevel>()[i];
+    int x = 70;
+    for (const auto* g : {&l.group1, &l.group2}) {
+        for (size_t k = 0; k < g->size(); ++k) {
+            if (k == 0)
+                page.Frame(x - 3, y + 2, ReviewSheet::kPicture + 6, ReviewSheet::kPicture + 6, 3, ReviewSheet::kAnswerFrame);
+            page.Picture(x, y + 5, (*g)[k]);
+            x += ReviewSheet::kCell;
+        }
+        x += 60;
+    }
+}
+
 }  // namespace
 
 const LevelKind kSortKind{
@@ -78,4 +93,7 @@ const LevelKind kSortKind{
     .build = BuildSortLevels,
     .solve = automation::SolveSort,
     .dump = Dump,
+    .sheetPerPage = 14,
+    .sheetBand = ReviewSheet::kCell + 10,
+    .sheet = Sheet,
 };

@@ -120,6 +120,18 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// Each pair or chain on the level's row: the answer.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    const LinesLevel& l = c.List<LinesLevel>()[i];
+    int x = 70;
+    for (size_t k = 0; k < l.f.size(); ++k) {
+        std::vector<std::string> link{l.f[k], l.s[k]};
+        if (!l.t.empty()) link.push_back(l.t[k]);
+        for (const auto& n : link) page.Picture(x, y + 5, n), x += ReviewSheet::kCell;
+        x += 34;
+    }
+}
+
 }  // namespace
 
 const LevelKind kLinesKind{
@@ -138,4 +150,7 @@ const LevelKind kLinesKind{
     .build = BuildLineLevels,
     .solve = automation::SolveLines,
     .dump = Dump,
+    .sheetPerPage = 24,
+    .sheetBand = ReviewSheet::kCell + 10,
+    .sheet = Sheet,
 };

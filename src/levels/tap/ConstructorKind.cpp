@@ -82,6 +82,20 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// The main picture and the pieces, the two answers framed.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    constexpr int picture = ReviewSheet::kPicture;
+    const ConstructorLevel& k = c.List<ConstructorLevel>()[i];
+    page.Picture(70, y + 8, k.main, 2 * picture);
+    int x = 70 + 2 * picture + 60;
+    for (int j = 0; j < static_cast<int>(k.pieces.size()); ++j) {
+        if (j == k.answer1 || j == k.answer2)
+            page.Frame(x - 3, y + 30 - 3, picture + 6, picture + 6, 3, ReviewSheet::kAnswerFrame);
+        page.Picture(x, y + 30, k.pieces[static_cast<size_t>(j)]);
+        x += ReviewSheet::kCell + 10;
+    }
+}
+
 }  // namespace
 
 const LevelKind kConstructorKind{
@@ -100,4 +114,7 @@ const LevelKind kConstructorKind{
     .build = BuildConstructorLevels,
     .solve = automation::SolveConstructor,
     .dump = Dump,
+    .sheetPerPage = 14,
+    .sheetBand = 2 * ReviewSheet::kCell,
+    .sheet = Sheet,
 };

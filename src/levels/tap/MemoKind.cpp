@@ -47,6 +47,12 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
+// The three pictures.
+void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    int x = 70;
+    for (const auto& n : c.List<MemoLevel>()[i].pictures) page.Picture(x, y + 5, n), x += ReviewSheet::kCell;
+}
+
 }  // namespace
 
 const LevelKind kMemoKind{
@@ -65,4 +71,7 @@ const LevelKind kMemoKind{
     .build = BuildMemoLevels,
     .solve = automation::SolveMemo,
     .dump = Dump,
+    .sheetPerPage = 14,
+    .sheetBand = ReviewSheet::kCell + 10,
+    .sheet = Sheet,
 };

@@ -76,6 +76,23 @@ Points Shifted(Points p, Vector2 by) {
     return p;
 }
 
+// A drawing wider or taller than the sheet allows (margins and the stroke's own width
+// included) is scaled down about its middle, so it never reaches the paper's edge.
+void FitSheet(Drawing& d) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Stroke& s : d.strokes)
+        for (const Vector2& p : s.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    const float room = kSheetMargin * 2 + kStrokeWidth;
+    const float scale = std::min({1.f, (kSheetWidth - room) / (hi.x - lo.x), (kSheetHeight - room) / (hi.y - lo.y)});
+    if (scale >= 1.f) return;
+    const Vector2 middle = (lo + hi) * 0.5f;
+    for (Stroke& s : d.strokes)
+        for (Vector2& p : s.points) p = middle + (p - middle) * scale;
+}
+
 // Parts are what a child misses at a glance: the door of a house, the mouth of a face, a wheel
 // of a bicycle. A part may take several strokes (a window and its bars share a rank).
 std::vector<Drawing> Build() {
@@ -85,6 +102,12 @@ std::vector<Drawing> Build() {
                 teal = Color::Rgb255(0, 150, 150), sky = Color::Rgb255(40, 150, 225);
     std::vector<Drawing> all;
 
+    const Vector2 sun{-1.5f, 1.9f};
+    // A ray of the sun: a short dash a little off its disc.
+    const auto Ray = [&](Vector2 c, float angle) {
+        const Vector2 dir{std::cos(angle * kDeg), std::sin(angle * kDeg)};
+        return Points{c + dir * 0.36f, c + dir * 0.5f};
+    };
     all.push_back({"house", red, {
         {{{-1.6f, 0.3f}, {-1.6f, -2.1f}, {1.6f, -2.1f}, {1.6f, 0.3f}}, 0},
         {{{-2.f, 0.3f}, {2.f, 0.3f}}, 0},
@@ -95,16 +118,16 @@ std::vector<Drawing> Build() {
         {{{-1.35f, -0.625f}, {-0.55f, -0.625f}}, 2},
         {{{1.f, 1.25f}, {1.f, 1.95f}, {1.4f, 1.95f}, {1.4f, 0.87f}}, 3},
         {{{-2.f, 0.3f}, {0, 2.2f}, {2.f, 0.3f}}, 4},
-        // The sun in the sky, with its rays.
-        {Circle({-1.85f, 1.9f}, 0.25f), 5},
-        {{{-1.85f, 2.25f}, {-1.85f, 2.4f}}, 5},
-        {{{-1.85f, 1.55f}, {-1.85f, 1.4f}}, 5},
-        {{{-2.2f, 1.9f}, {-2.35f, 1.9f}}, 5},
-        {{{-1.5f, 1.9f}, {-1.35f, 1.9f}}, 5},
-        {{{-2.1f, 2.15f}, {-2.2f, 2.25f}}, 5},
-        {{{-1.6f, 2.15f}, {-1.5f, 2.25f}}, 5},
-        {{{-2.1f, 1.65f}, {-2.2f, 1.55f}}, 5},
-        {{{-1.6f, 1.65f}, {-1.5f, 1.55f}}, 5},
+        // The sun in the sky above the left slope, clear of the roof, with its rays.
+        {Circle(sun, 0.25f), 5},
+        {Ray(sun, 90), 5},
+        {Ray(sun, 270), 5},
+        {Ray(sun, 180), 5},
+        {Ray(sun, 0), 5},
+        {Ray(sun, 135), 5},
+        {Ray(sun, 45), 5},
+        {Ray(sun, 225), 5},
+        {Ray(sun, 315), 5},
     }});
 
     all.push_back({"face", orange, {
@@ -221,6 +244,63 @@ std::vector<Drawing> Build() {
         {Closed({{0.4f, -0.05f}, {0.4f, 0.62f}, {0.8f, 0.62f}, {1.2f, -0.05f}}), 4},
         {Circle({2.05f, -0.35f}, 0.13f), 5},
     }});
+    all.push_back({"boat", blue, {
+        {Closed({{-2.f, -0.9f}, {2.f, -0.9f}, {1.4f, -1.8f}, {-1.4f, -1.8f}}), 0},
+        {{{0.1f, -0.9f}, {0.1f, 2.1f}}, 0},
+        {Closed({{0.3f, -0.5f}, {0.3f, 1.9f}, {1.7f, -0.5f}}), 1},
+        {Closed({{-0.1f, -0.5f}, {-0.1f, 1.5f}, {-1.3f, -0.5f}}), 2},
+        {Closed({{0.1f, 2.1f}, {-0.6f, 1.95f}, {0.1f, 1.8f}}), 3},
+        {Circle({-0.75f, -1.3f}, 0.17f), 4},
+        {{{-2.1f, -2.3f}, {-1.6f, -2.05f}, {-1.1f, -2.3f}, {-0.6f, -2.05f}, {-0.1f, -2.3f}, {0.4f, -2.05f},
+          {0.9f, -2.3f}, {1.4f, -2.05f}, {1.9f, -2.3f}}, 5},
+        {Circle({-1.55f, 1.9f}, 0.3f), 6},
+    }});
+
+    all.push_back({"rocket", orange, {
+        {Closed({{-0.6f, -1.4f}, {-0.6f, 1.f}, {0, 2.2f}, {0.6f, 1.f}, {0.6f, -1.4f}}), 0},
+        {Circle({0, 0.45f}, 0.3f), 1},
+        {Closed({{-0.6f, -0.6f}, {-1.3f, -1.6f}, {-0.6f, -1.4f}}), 2},
+        {Mirror(Closed({{-0.6f, -0.6f}, {-1.3f, -1.6f}, {-0.6f, -1.4f}})), 3},
+        {{{-0.4f, -1.65f}, {-0.2f, -2.25f}, {0, -1.95f}, {0.2f, -2.45f}, {0.4f, -1.65f}}, 4},
+        {Closed({{-1.6f, 1.75f}, {-1.5f, 1.5f}, {-1.25f, 1.4f}, {-1.5f, 1.3f}, {-1.6f, 1.05f}, {-1.7f, 1.3f},
+                 {-1.95f, 1.4f}, {-1.7f, 1.5f}}), 5},
+        {Circle({1.55f, 1.5f}, 0.28f), 6},
+    }});
+
+    all.push_back({"butterfly", purple, {
+        {Ellipse({0, -0.1f}, 0.2f, 1.3f, 0), 0},
+        {Ellipse({-1.1f, 0.75f}, 0.9f, 0.65f, 30), 1},
+        {Ellipse({1.1f, 0.75f}, 0.9f, 0.65f, -30), 2},
+        {Ellipse({-0.85f, -0.8f}, 0.6f, 0.5f, -30), 3},
+        {Ellipse({0.85f, -0.8f}, 0.6f, 0.5f, 30), 4},
+        {{{-0.08f, 1.2f}, {-0.35f, 2.1f}}, 5},
+        {{{0.08f, 1.2f}, {0.35f, 2.1f}}, 5},
+    }});
+
+    all.push_back({"owl", Color::Rgb255(170, 110, 40), {
+        {Ellipse({0, -0.2f}, 1.4f, 1.8f, 0), 0},
+        {{{-2.f, -2.2f}, {2.f, -2.2f}}, 0},
+        {Circle({-0.55f, 0.6f}, 0.38f), 1},
+        {Circle({0.55f, 0.6f}, 0.38f), 2},
+        {Closed({{-0.2f, 0.12f}, {0.2f, 0.12f}, {0, -0.3f}}), 3},
+        {{{-1.f, 1.3f}, {-0.85f, 1.95f}, {-0.45f, 1.5f}}, 4},
+        {Mirror({{-1.f, 1.3f}, {-0.85f, 1.95f}, {-0.45f, 1.5f}}), 4},
+        {{{-1.f, -0.1f}, {-1.15f, -0.85f}, {-0.8f, -1.5f}}, 5},
+        {Mirror({{-1.f, -0.1f}, {-1.15f, -0.85f}, {-0.8f, -1.5f}}), 6},
+    }});
+
+    all.push_back({"train", green, {
+        {Closed({{-2.f, -1.f}, {-2.f, 0.2f}, {0.4f, 0.2f}, {0.4f, -1.f}}), 0},
+        {Closed({{0.4f, -1.f}, {0.4f, 1.3f}, {1.9f, 1.3f}, {1.9f, -1.f}}), 0},
+        {{{-2.2f, -2.05f}, {2.2f, -2.05f}}, 0},
+        {Circle({-1.4f, -1.5f}, 0.45f), 1},
+        {Circle({1.15f, -1.45f}, 0.5f), 2},
+        {Circle({-0.2f, -1.5f}, 0.45f), 3},
+        {{{-1.6f, 0.2f}, {-1.7f, 1.2f}, {-1.f, 1.2f}, {-1.1f, 0.2f}}, 4},
+        {Closed({{0.75f, 0.3f}, {0.75f, 0.95f}, {1.55f, 0.95f}, {1.55f, 0.3f}}), 5},
+        {Circle({-0.7f, 2.f}, 0.3f), 6},
+    }});
+    for (Drawing& d : all) FitSheet(d);
     return all;
 }
 

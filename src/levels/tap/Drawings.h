@@ -17,6 +17,13 @@ struct Stroke {
     int rank = 0;
 };
 
+// The paper a drawing lies on, the width of its strokes and the least room between a stroke's
+// edge and the paper's edge, in world units.
+inline constexpr float kSheetWidth = 4.76f;
+inline constexpr float kSheetHeight = 6.86f;
+inline constexpr float kStrokeWidth = 0.17f;
+inline constexpr float kSheetMargin = 0.2f;
+
 // About half a fingertip in world units: a tap this far outside a part still finds it.
 inline constexpr float kFingertip = 0.3f;
 
@@ -34,7 +41,7 @@ struct Drawing {
 };
 
 // Every drawing, by name: "house", "face", "cat", "flower", "tree", "fish", "bicycle",
-// "snowman", "car".
+// "snowman", "car", "boat", "rocket", "butterfly", "owl", "train".
 const std::vector<Drawing>& All();
 // The drawing of that name, or nullptr.
 const Drawing* Find(const std::string& name);

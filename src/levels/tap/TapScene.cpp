@@ -35,7 +35,7 @@ constexpr int kCards = 6;
 constexpr int kPieces = 5;
 
 // Stroke look: width in world units; grey outline, revealed strokes in the drawing's colour.
-constexpr float kStrokeWidth = 0.17f;
+constexpr float kStrokeWidth = drawings::kStrokeWidth;
 constexpr Color kOutlineGrey = Color::Rgb255(150, 156, 168);
 
 SpriteRenderer* AddRenderer(GameObject* o, const Sprite* sprite, Color color, int order) {
@@ -187,7 +187,7 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
     // The paper lies on the field card with about 0.22 to spare at its sides.
     GameObject* paper = w.Create("Paper", level);
     paper->SetLocalPosition({middle.x, middle.y, 0});
-    AddRenderer(paper, ctx.Shape("rounded", 476, 686), Color::Rgb255(255, 253, 246), 0);
+    AddRenderer(paper, ctx.Shape("rounded", std::round(drawings::kSheetWidth * 100), std::round(drawings::kSheetHeight * 100)), Color::Rgb255(255, 253, 246), 0);
 
     GameObject* outline = w.Create("Outline", level);
     for (const drawings::Stroke& s : d.strokes)

@@ -231,6 +231,17 @@ TEST(Drawings, StrokesFitTheSheet) {
         }
         for (int rank = 0; rank <= d.Hideable(); ++rank)
             EXPECT_FALSE(PartPoints(d, rank).empty()) << "rank " << rank << " has no stroke";
+        // The level centres the drawing on its paper: every stroke, its width included, keeps
+        // the margin from the paper's edges (an ear or a sun poking out of the paper).
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const drawings::Stroke& s : d.strokes)
+            for (const Vector2& p : s.points) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        const float edge = drawings::kStrokeWidth / 2 + drawings::kSheetMargin;
+        EXPECT_LE(hi.x - lo.x + 2 * edge, drawings::kSheetWidth + 1e-4f) << "too wide for its paper";
+        EXPECT_LE(hi.y - lo.y + 2 * edge, drawings::kSheetHeight + 1e-4f) << "too tall for its paper";
     }
 }
 

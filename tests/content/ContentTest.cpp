@@ -283,8 +283,27 @@ const BrokenCase kBroken[] = {
      "sort level 1: group2 needs 4 pictures, has 3"},
     {"SortSameInBothGroups", "drag.json", [](json& j) { j["sort"][0]["group2"][3] = "pear"; }, nullptr,
      "sort level 1: repeated picture \"pear\""},
-    {"RowAnswerInTheRow", "drag.json", [](json& j) { j["row"][0]["rows"][1][0] = "lime"; }, nullptr,
-     "row level 1: repeated picture \"lime\""},
+    // Two answer pictures alike: the player cannot tell which one the row wants.
+    // Three rows need three different answers; a family that does not come round also needs
+    // a fourth picture to go on to.
+    {"FamilyCycleOfTwo", "drag.json",
+     [](json& j) { j["families"].push_back(json::parse(R"({"name": "sides", "cycle": true, "pictures": ["dog", "cat"]})")); },
+     nullptr, "family 3: needs at least 3 pictures, has 2"},
+    {"FamilyLineOfThree", "drag.json",
+     [](json& j) { j["families"].push_back(json::parse(R"({"name": "sides", "cycle": false, "pictures": ["dog", "cat", "cow"]})")); },
+     nullptr, "family 3: needs at least 4 pictures, has 3"},
+    {"RowAnswerTwice", "drag.json", [](json& j) { j["row"][0]["rows"][2] = json::parse(R"(["sun", "kite", "ship", "lime"])"); },
+     nullptr, "row level 1: repeated picture \"lime\""},
+    // Apple, pear, plum with apple among the answers: a family that does not come round would
+    // be read as starting over as well as going on.
+    {"RowStartsOverAmongTheAnswers", "drag.json",
+     [](json& j) {
+         j["families"][0]["cycle"] = false;
+         j["row"][0]["rows"][2] = json::parse(R"(["lime", "plum", "pear", "apple"])");
+     },
+     nullptr,
+     "row level 1: row 1 starts with \"apple\", which is also an answer on show, so the row may read as starting "
+     "over"},
     {"RowRepeatedInRow", "drag.json", [](json& j) { j["row"][0]["rows"][0][2] = "apple"; }, nullptr,
      "row level 1: repeated picture \"apple\""},
     {"RowUneven", "drag.json", [](json& j) { j["row"][0]["rows"][0][1] = "bus"; }, nullptr,

@@ -35,8 +35,11 @@ void LoadFamilies(Content& c, const Checker& check, const json& root, const Wher
         const json& cycle = Field(entry, "cycle", at);
         if (!cycle.is_boolean()) at.Fail("field \"cycle\" must be true or false");
         RowFamily f{name.get<std::string>(), cycle.get<bool>(), check.Names(entry, "pictures", at)};
-        if (f.pictures.size() < kRowLength)
-            at.Fail("needs at least " + std::to_string(kRowLength) + " pictures, has " + std::to_string(f.pictures.size()));
+        // A row shows three different pictures and three rows need three different answers;
+        // a family that does not come round must also hold the fourth picture of a row.
+        const size_t least = f.cycle ? kRows : kRowLength;
+        if (f.pictures.size() < least)
+            at.Fail("needs at least " + std::to_string(least) + " pictures, has " + std::to_string(f.pictures.size()));
         for (const std::string& p : f.pictures)
             if (auto [it, fresh] = familyOf.emplace(p, f.name); !fresh)
                 at.Fail("picture " + Quote(p) + " is already in family " + Quote(it->second));
@@ -84,6 +87,13 @@ void CheckRowSteps(const Content& c, const RowLevel& r, const Where& at) {
         const int step = Step(f, index[0], index[1]);
         if (step == 0 || Step(f, index[1], index[2]) != step)
             at.Fail(label + " does not step evenly through family " + Quote(f.name));
+        // Where the family does not come round, its first picture among the answers reads as
+        // the row starting over: a second answer.
+        if (!f.cycle)
+            for (size_t j = 0; j < kRows; ++j)
+                if (r.rows[j][3] == r.rows[i][0])
+                    at.Fail(label + " starts with " + Quote(r.rows[i][0]) +
+                            ", which is also an answer on show, so the row may read as starting over");
         const int n = static_cast<int>(f.pictures.size());
         const int to = f.cycle ? ((index[2] + step) % n + n) % n : index[2] + step;
         next[i] = {&f, to >= 0 && to < n ? to : -1};
@@ -125,11 +135,14 @@ void Load(Content& c, const Checker& check, const json& root, const Where& where
             r.rows.push_back(std::move(row));
         }
         // What is on show at once: one row's three pictures and the three answers below it.
-        // The rows come one after another, so a picture may come back in a later row.
+        // A short cycle (day, evening, night) shows most of its family in every row, so a row's
+        // pictures may be among the answers; the rows come one after another, so a picture may
+        // also come back in a later row.
         std::vector<std::string> answers{r.rows[0][3], r.rows[1][3], r.rows[2][3]};
+        Distinct({&answers}, at);
         for (const auto& row : r.rows) {
             std::vector<std::string> shown(row.begin(), row.end() - 1);
-            Distinct({&shown, &answers}, at);
+            Distinct({&shown}, at);
         }
         CheckRowSteps(c, r, at);
         c.List<RowLevel>().push_back(std::move(r));

@@ -118,7 +118,7 @@ std::string HexToUtf8(std::string_view hex);
 // levels.
 struct Volume {
     size_t lines = 180;
-    size_t bonusEach = 14;  // per kind: with 7 kinds, every seven bonus levels hold one of each
+    size_t bonusEach = 30;  // per kind: with 7 kinds, every seven bonus levels hold one of each
     int pairUses = 2;
 };
 

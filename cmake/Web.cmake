@@ -11,6 +11,10 @@ file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/include/nlohmann SYMB
 # exception handling, which costs nothing until one is thrown (emscripten's older JavaScript
 # kind routes every call that may throw through JavaScript, a fifth of the code and slower).
 add_compile_options(-Wall -Wextra -fwasm-exceptions)
+# Optimised for size: the code is most of the bytes before a phone's first frame (about a fifth
+# fewer than -O3), and the frame's own work is small beside the page's painting.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
 add_link_options(-fwasm-exceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)
@@ -39,3 +43,9 @@ target_link_options(facepuzzle PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,lengthBytesUTF8,stringToUTF8,addRunDependency,removeRunDependency,FS_createDataFile"
   # The content arrives as the baked content.pack (web/host.js puts it in the file system).
   -sFORCE_FILESYSTEM=1)
+
+# The sound maker the page runs in a worker (app/web/SoundWorker.cpp): the synthesis alone.
+add_executable(soundworker app/web/SoundWorker.cpp src/presentation/SoundBank.cpp src/engine/SoundPack.cpp)
+target_include_directories(soundworker PRIVATE src)
+set_target_properties(soundworker PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FP_SITE_DIR} SUFFIX ".js")
+target_link_options(soundworker PRIVATE -sENVIRONMENT=worker -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=1)

@@ -13,8 +13,8 @@ packages=(
   sox
   # Checks the installed game's desktop entry.
   desktop-file-utils
-  # The web build and its browser tests.
-  emscripten node-acorn chromium python3
+  # The web build and its browser tests; the site's pictures as WebP, its files precompressed.
+  emscripten node-acorn chromium python3 webp brotli
 )
 # Node and npm may come from elsewhere than Debian; any working pair will do.
 command -v node >/dev/null || packages+=(nodejs)

@@ -40,15 +40,21 @@ emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DFP_SITE_DIR="$sit
 cmake --build "$out/wasm" -j"$jobs"
 
 rm -f "$site/facepuzzle.data"  # the content comes as content.pack now
+rm -f "$site"/atlas-* "$site"/*.br "$site"/*.gz
 "$baker" --out "$site"
+rm -f "$site/sounds.pack"  # the page makes the sounds in a worker after the first frame (soundworker.js)
 cp web/index.html web/*.js web/manifest.webmanifest "$site/"
 rm "$site/sw.js"  # written below from its template
 # The page's decoder of the drawing commands, from the list the game is compiled with.
 python3 tools/draw_ops_js.py src/engine/DrawOps.def "$site/drawops.js"
 cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"
+# WebP pages, the loading bar's sizes, the first pages' preloads.
+python3 tools/web_finish.py "$site"
 
 # The service worker keeps exactly this build's files; its version changes with any of them.
 ./tools/web_sw.sh "$site"
+# The copies tools/web_serve.py sends compressed.
+./tools/web_compress.sh "$site"
 
 [ "$serve" -eq 1 ] || exit 0
 echo "web.sh: serving http://$host:$port/ (Ctrl+C stops)"

@@ -14,20 +14,20 @@
       img.src = src;
     });
   }
+  // Before the first frame, counted into the loading bar.
   async function loadFirst() {
-    const r = await fetch("atlas.json");
-    art.index = await r.json();
+    art.index = await (await W.load.counted("atlas.json")).json();
     const first = art.index.pages.map((p, i) => (p.first ? i : -1)).filter((i) => i >= 0);
-    await Promise.all(first.map(async (i) => { art.pages[i] = await loadImage(art.index.pages[i].file); }));
+    await Promise.all(first.map(async (i) => { art.pages[i] = await W.load.image(art.index.pages[i].file); }));
   }
+  // After it; resolves once every page has come or failed.
   function loadRest() {
-    art.index.pages.forEach((p, i) => {
-      if (!art.pages[i]) loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message));
-    });
+    return Promise.all(art.index.pages.map((p, i) => art.pages[i] ? null :
+      loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message))));
   }
-  async function loadFace() {
-    if (!document.fonts || !document.fonts.load) return;
-    try { await document.fonts.load('bold 40px "GameText"'); } catch (e) { /* falls back to sans-serif */ }
+  // The labels' face. A page that cannot load it draws them in its own sans-serif.
+  function loadFace() {
+    return W.load.face("GameText", "Quicksand-Bold.ttf", { weight: "400 700" });
   }
 
   // The region of a picture: [image, x, y, w, h], or null while its page is loading.

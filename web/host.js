@@ -58,9 +58,7 @@
       firstFrame = performance.now();
       performance.mark("facepuzzle-first-frame");
       W.load.done();
-      W.art.rest();
-      W.sound.fetchPack(() => running);
-      W.keepOffline();
+      Promise.all([W.art.rest(), W.sound.make(() => running)]).then(W.keepOffline);
       api._firstFrame();
     }
   }
@@ -144,7 +142,5 @@
     printErr: (t) => console.warn(t),
     onAbort: (what) => { running = false; say("The game stopped: " + what + ". Reload the page to play again."); },
   };
-  const script = document.createElement("script");
-  script.src = "facepuzzle.js";
-  document.body.appendChild(script);
+  W.load.script("facepuzzle.js").catch(W.load.failed);
 })();

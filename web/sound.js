@@ -11,6 +11,7 @@
     music: null,         // the playing loop's source
     musicName: null,     // the loop the game wants
     started: 0,          // sources started, for the tests
+    madeMs: null,        // from the first frame until they were in, for the benchmark
     // The samples are copied out of the game's memory as they are; each becomes an audio buffer
     // when it is first played.
     load(name, samples, rate) {
@@ -66,12 +67,21 @@
     },
     hidden(h) { if (this.ctx) (h ? this.ctx.suspend() : this.ctx.resume()).catch(() => {}); },
 
-    // The game's sounds, made when the site was built, come after the first frame and are handed
-    // to the game (which loads the clips back through load()); without them it plays on silent.
-    fetchPack(running) {
-      fetch("sounds.pack", { credentials: "same-origin" }).then((r) => {
-        if (!r.ok) throw new Error("HTTP " + r.status);
-        return r.arrayBuffer();
+    // The game's sounds are made in a worker (soundworker.js, the game's own synthesis) once the
+    // first frame is on screen, and handed to the game, which loads the clips back through
+    // load(); without them it plays on silent. Resolves when they are in or have failed.
+    make(running) {
+      const began = performance.now();
+      return new Promise((resolve, reject) => {
+        let worker;
+        try {
+          worker = new Worker("soundworker.js");
+        } catch (e) {
+          reject(e);
+          return;
+        }
+        worker.onmessage = (e) => { worker.terminate(); resolve(e.data); };
+        worker.onerror = (e) => { e.preventDefault(); worker.terminate(); reject(new Error(e.message || "the sound maker failed")); };
       }).then((bytes) => {
         if (!running()) return;
         const n = bytes.byteLength, p = Module._malloc(Math.max(1, n));
@@ -80,7 +90,8 @@
         const error = Module.UTF8ToString(Module._fp_sounds(p, n));
         Module._free(p);
         if (error) throw new Error(error);
-      }).catch((e) => console.warn("facepuzzle: the sounds could not be loaded (" + e.message + "); playing without sound"));
+        this.madeMs = performance.now() - began;
+      }).catch((e) => console.warn("facepuzzle: the sounds could not be made (" + e.message + "); playing without sound"));
     },
   };
 })();

@@ -23,8 +23,8 @@ namespace {
 std::unique_ptr<automation::GameSession> session;
 bool running = false;  // the session has started and its frames run
 automation::Options options;
-// Made when the site was built; the page hands them in after the first frame (fp_sounds). A
-// session started again reuses them.
+// Made by the page's sound worker after the first frame, handed in through fp_sounds. A session
+// started again reuses them.
 std::vector<engine::SoundClip> sounds;
 // The running session's store (owned by the session).
 engine::BrowserSettings* store = nullptr;
@@ -94,7 +94,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fp_lose_saves() {
     if (store) store->StopWriting();
 }
 
-// The page's sounds.pack, once it has arrived; the page keeps the bytes, they are copied here.
+// The packed sounds from the page's sound worker; the page keeps the bytes, they are copied here.
 // "" or why the sounds cannot be used (the game then plays on without them).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* fp_sounds(const char* pack, int size) {
     static std::string error;

@@ -1,6 +1,6 @@
 // The page's life: a hidden page runs no frames and the game hears of it, damaged stored data
 // gives a fresh start with one console line and is kept aside, and a second tab of the game
-// says that it does not save until the first one closes; sounds that cannot be loaded leave the
+// says that it does not save until the first one closes; sounds that cannot be made leave the
 // game playing silent.
 "use strict";
 const test = require("node:test");
@@ -60,17 +60,18 @@ test("damaged stored data: a fresh start, one console line, the data kept aside"
   await context.close();
 });
 
-test("missing or damaged sounds: the game plays on silent and says so in one line", async () => {
+test("sounds that cannot be made: the game plays on silent and says so in one line", async () => {
   const cases = [
-    ["missing", { status: 404 }, /HTTP 404/],
-    ["damaged", { status: 200, contentType: "application/octet-stream", body: Buffer.from("FPSOUND1\x05\x00\x00\x00") }, /cut short/],
+    ["no sound maker", (route) => route.fulfill({ status: 404 }), /the sound maker failed/],
+    ["a damaged pack", (route) => route.fulfill({ status: 200, contentType: "text/javascript",
+      body: "const b = new Uint8Array([70, 80, 83, 79, 85, 78, 68, 49, 5, 0, 0, 0]); postMessage(b.buffer, [b.buffer]);" }), /cut short/],
   ];
   for (const [what, reply, says] of cases) {
     const context = await t.phone(browser);
-    await context.route("**/sounds.pack", (route) => route.fulfill(reply));
+    await context.route("**/soundworker.js", reply);
     const page = await t.open(context, server.url + "?seed=4");
     const end = Date.now() + 10000;
-    const said = () => page.lines.filter((l) => l.includes("sounds could not be loaded"));
+    const said = () => page.lines.filter((l) => l.includes("sounds could not be made"));
     while (said().length === 0 && Date.now() < end) await page.waitForTimeout(100);
     assert.equal(said().length, 1, `${what}: one console line: ${JSON.stringify(page.lines)}`);
     assert.match(said()[0], says, what);
@@ -333,6 +334,7 @@ test("a new build served replaces the offline copy", async () => {
     // The next build: one file changes and the worker is written again.
     fs.appendFileSync(path.join(copy, "host.js"), "\nwindow.facepuzzleBuild = 2;\n");
     execFileSync(path.join(__dirname, "../../tools/web_sw.sh"), [copy]);
+    execFileSync(path.join(__dirname, "../../tools/web_compress.sh"), [copy]);
     await page.reload();
     await t.waitReady(page);
     // The page finds the new build after its first frame; its worker takes over when ready.

@@ -86,7 +86,7 @@ test("the first screen's pictures come with the first atlas pages", async () => 
     const later = new Set(index.pages.filter((p) => !p.first).map((p) => p.file));
     assert.ok(later.size > 0 && later.size < index.pages.length, "some pages are first, some come later");
     const context = await t.phone(browser);
-    await context.route(/atlas-[0-9]+\.png$/, (route) => (later.has(new URL(route.request().url()).pathname.slice(1)) ? route.abort() : route.continue()));
+    await context.route(/atlas-[0-9]+\.webp$/, (route) => (later.has(new URL(route.request().url()).pathname.slice(1)) ? route.abort() : route.continue()));
     const page = await t.open(context, server.url + "?seed=1");
     const settled = await t.settled(page);
     const pictures = t.find(settled, (o) => o.tag === "Smile");

@@ -2,7 +2,7 @@
 // emulation, touch gestures through the DevTools protocol, and reads of the game's canvas.
 "use strict";
 const fs = require("node:fs");
-const http = require("node:http");
+const { spawn } = require("node:child_process");
 const path = require("node:path");
 const { chromium } = require("playwright-core");
 
@@ -10,33 +10,41 @@ const site = process.env.FP_WEB_SITE || path.join(__dirname, "../../build-web/si
 const chromiumPath = process.env.FP_CHROMIUM || "/usr/bin/chromium";
 const DPR = 3;
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".png": "image/png", ".ttf": "font/ttf", ".webmanifest": "application/manifest+json",
-                ".data": "application/octet-stream" };
-
-// Serves the built site (or another folder) on a free port of the loopback address; close()
-// cuts the network off.
+// Serves the built site (or another folder) with tools/web_serve.py, the server tools/web.sh
+// runs, on a free port of the loopback address. requests() lists what it answered, each
+// { at (ms since 1970), path, status, bytes (the body as sent), coding }; close() cuts the
+// network off.
 async function serve(root = site) {
-  const sockets = new Set();
+  const server = spawn("python3", [path.join(__dirname, "../../tools/web_serve.py"), "--dir", root, "--port", "0", "--log"],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  process.on("exit", () => server.kill());
   const requests = [];
-  const server = http.createServer((req, res) => {
-    requests.push(req.url);
-    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(root, rel);
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
-    res.end(fs.readFileSync(file));
+  let rest = "";
+  const url = await new Promise((resolve, reject) => {
+    server.on("error", reject);
+    server.on("exit", (code) => reject(new Error("tools/web_serve.py ended (" + code + ")")));
+    server.stdout.on("data", (chunk) => {
+      rest += chunk;
+      let nl;
+      while ((nl = rest.indexOf("\n")) >= 0) {
+        const line = rest.slice(0, nl);
+        rest = rest.slice(nl + 1);
+        const m = /^serving (http:\/\/\S+)$/.exec(line);
+        if (m) { resolve(m[1]); continue; }
+        const [at, p, status, bytes, coding] = line.split(" ");
+        requests.push({ at: Number(at) * 1000, path: p, status: Number(status), bytes: Number(bytes), coding: coding === "-" ? null : coding });
+      }
+    });
   });
-  server.on("connection", (s) => { sockets.add(s); s.on("close", () => sockets.delete(s)); });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  let closed = null;
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url,
     requests: () => requests.slice(),
-    close: () => new Promise((resolve) => { for (const s of sockets) s.destroy(); server.close(resolve); }),
+    close: () => closed || (closed = new Promise((resolve) => {
+      if (server.exitCode !== null || server.signalCode !== null) return resolve();
+      server.on("exit", () => resolve());
+      server.kill();
+    })),
   };
 }
 

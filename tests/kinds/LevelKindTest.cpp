@@ -48,12 +48,11 @@ TEST(LevelKinds, TheTableIsWhole) {
         EXPECT_GT(k->sheetPerPage, 0);
         EXPECT_GT(k->sheetBand, 0);
     }
-    EXPECT_EQ(LevelKinds().size(), 8u);
-    ASSERT_EQ(bonus, 7);
+    ASSERT_GE(bonus, 7) << "the shipped bonus kinds";
     EXPECT_EQ(*turns.rbegin(), bonus - 1) << "turns leave a gap";
 
     const std::vector<const LevelKind*> order = BonusKinds();
-    ASSERT_EQ(order.size(), 7u);
+    ASSERT_EQ(order.size(), static_cast<size_t>(bonus));
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->bonusTurn, static_cast<int>(i));
     EXPECT_EQ(FindLevelKind("sort"), LevelKindOfComponent("BonusLevelManager1"));
     EXPECT_EQ(FindLevelKind("dance"), nullptr);

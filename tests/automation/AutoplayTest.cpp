@@ -72,9 +72,11 @@ TEST(Autoplay, WinsThirtyLevelsAndTheDumpShowsWhatTheyPaid) {
 
 TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
     TempDir dir;
-    // Without videos every level ending in 5 or 0 is a bonus level: 40 levels hold 8.
-    automation::GameSession s(
-        Parse({"--headless", "--data-dir", dir.str(), "--seed", "3", "--ads", "never", "--autoplay", "40"}));
+    // Without videos every level ending in 5 or 0 is a bonus level: 40 levels hold 8, one more
+    // than the seven bonus kinds.
+    const int levels = 5 * (static_cast<int>(BonusKinds().size()) + 1);
+    automation::GameSession s(Parse({"--headless", "--data-dir", dir.str(), "--seed", "3", "--ads", "never", "--autoplay",
+                                     std::to_string(levels)}));
     ASSERT_TRUE(s.Start());
     std::set<std::string> kinds, won;
     for (auto* c : {s.mainManager()->levels, s.mainManager()->bonusLevels})
@@ -88,9 +90,9 @@ TEST(Autoplay, WinsALevelOfEveryKindTheContentHolds) {
         }
     }
     EXPECT_EQ(s.ExitCode(), 0) << s.Error();
-    EXPECT_EQ(wins, 40);
+    EXPECT_EQ(wins, levels);
     EXPECT_EQ(won, kinds);
-    EXPECT_EQ(kinds.size(), 8u);
+    EXPECT_EQ(kinds.size(), LevelKinds().size());
 }
 
 // Every level object of the shipped content, simple and bonus, is won once in one run: without

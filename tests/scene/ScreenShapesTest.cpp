@@ -11,6 +11,7 @@
 #include "automation/Dump.h"
 #include "automation/GameSession.h"
 #include "engine/Settings.h"
+#include "kinds/LevelKind.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
 #include "support/LayoutCheck.h"
@@ -66,9 +67,10 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
     setup.settings = std::make_unique<engine::MemorySettings>();
     // Without videos every level ending in 5 or 0 is a bonus level: 70 levels hold each of the
     // seven bonus kinds twice.
+    const int levels = 10 * static_cast<int>(BonusKinds().size());
     session = std::make_unique<automation::GameSession>(
         autotest::Parse({"--headless", "--screen", std::to_string(shape.width) + "x" + std::to_string(shape.height),
-                         "--seed", "5", "--ads", "never", "--autoplay", "70"}),
+                         "--seed", "5", "--ads", "never", "--autoplay", std::to_string(levels)}),
         std::move(setup));
     ASSERT_TRUE(session->Start());
     MainManager* mm = session->mainManager();
@@ -101,7 +103,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         }
     }
     ASSERT_EQ(session->ExitCode(), 0) << session->Error();
-    EXPECT_EQ(wins.size(), 8u);
+    EXPECT_EQ(wins.size(), LevelKinds().size());
     for (const auto& [kind, n] : wins) EXPECT_GE(n, 2) << kind;
 
     // Every panel and card over the level, each alone.

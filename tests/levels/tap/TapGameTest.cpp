@@ -6,6 +6,7 @@
 
 #include "input/FingerGo.h"
 #include "input/Pointing.h"
+#include "kinds/LevelKind.h"
 #include "levels/tap/ConstructorLevelManager.h"
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/MemoLevelManager.h"
@@ -139,7 +140,9 @@ TEST_F(TapGameTest, ConstructorTutorialOnTheFirstOfARunOrAtCounter6Only) {
         int bonus, simple;
         bool tutorial;
     };
-    for (const Case& c : std::vector<Case>{{true, 13, 1, true}, {false, 13, 1, false}, {false, 6, 8, true}}) {
+    // The constructor is the seventh bonus kind: counter 6, and 6 plus one round of the kinds.
+    const int second = 6 + static_cast<int>(BonusKinds().size());
+    for (const Case& c : std::vector<Case>{{true, second, 1, true}, {false, second, 1, false}, {false, 6, 8, true}}) {
         ConstructorLevelManager::isFirst = c.firstOfRun;  // as at program start, or later in a run
         store->Set("SAVEBONUSLEVEL", c.bonus);
         store->Set("SAVELEVEL", c.simple);

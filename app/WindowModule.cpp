@@ -92,17 +92,37 @@ int RunWindow(const automation::Options& o) {
         setup.windowScreen = true;
     }
     setup.platform = backend.MakePlatform();
-    // No audio device is no error: the game plays on silently.
+    // No audio device is no error: the game plays on silently. The device opens beside the first
+    // frames and joins when it is there; until then the sounds go nowhere.
     engine::SdlAudio* audio = nullptr;
     std::string noSound = "--mute";
-    if (!o.mute)
-        if (auto a = engine::SdlAudio::Open(noSound)) {
-            audio = a.get();
-            setup.sound = std::move(a);
-        }
+    std::shared_ptr<engine::SdlAudio::Opening> opening;
+    if (!o.mute) {
+        opening = engine::SdlAudio::Opening::Start();
+        setup.sound = std::make_unique<engine::SoundOutput>();
+    }
     automation::GameSession session(o, std::move(setup));
+    // Whatever happens next, nothing waits for a device that is still opening.
+    struct AbandonAtExit {
+        std::shared_ptr<engine::SdlAudio::Opening>& opening;
+        engine::SdlBackend& backend;
+        ~AbandonAtExit() {
+            if (opening && opening->Abandon()) backend.KeepSdlAtExit();
+        }
+    } abandon{opening, backend};
     if (!session.Start()) return session.ExitCode();
-    if (!audio) session.world().log.Write("sound off: " + noSound);
+    auto takeAudio = [&] {
+        std::unique_ptr<engine::SdlAudio> a;
+        if (!opening || !opening->Take(a, noSound)) return;
+        opening.reset();
+        if (!a) {
+            session.world().log.Write("sound off: " + noSound);
+            return;
+        }
+        audio = a.get();
+        session.world().sound.SetOutput(std::move(a));
+    };
+    if (o.mute) session.world().log.Write("sound off: " + noSound);
     engine::LoopOptions loop;
     loop.frames = o.frames > 0 ? o.frames : 0;
     loop.seconds = o.seconds > 0 ? o.seconds : 0;
@@ -124,10 +144,13 @@ int RunWindow(const automation::Options& o) {
     };
     loop.done = [&] { return session.Done(); };
     loop.sleepWhenStill = !driven;
-    loop.beforeStep = [audio](engine::World&) {
+    loop.beforeStep = [&](engine::World&) {
+        if (opening) takeAudio();
         if (audio) audio->MarkFrameInput();
     };
     const int status = backend.RunLoop(session.world(), loop);
+    if (opening) takeAudio();
+    if (opening) noSound = "the audio device was still opening";
     if (!o.dumpFile.empty()) session.WriteDump(o.dumpFile);
     if (remember)
         if (const auto place = backend.WindowedPlace()) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 #include "automation/ContentLocation.h"
 #include "automation/Dump.h"
@@ -109,7 +110,10 @@ bool GameSession::Start() {
     if (setup_.sound && !options_.mute) {
         w.sound.SetOutput(std::move(setup_.sound));
         // Made beside the first frames instead of before them: the synthesis takes a while.
-        sounds_ = std::async(std::launch::async, [] { return MakeGameSounds(); });
+        // A detached thread, not std::async: a quit must not wait for the synthesis to finish.
+        std::promise<std::vector<engine::SoundClip>> made;
+        sounds_ = made.get_future();
+        std::thread([made = std::move(made)]() mutable { made.set_value(MakeGameSounds()); }).detach();
     }
     seed_ = options_.seed ? *options_.seed : Random::ClockSeed();
     w.random.Seed(seed_);

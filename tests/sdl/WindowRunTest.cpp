@@ -1,5 +1,12 @@
 // The game's window under a virtual X server: what it draws, and how it refuses to start.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "sdl/RunSupport.h"
 
 using namespace sdltest;
@@ -109,6 +116,31 @@ TEST_F(WindowRun, RefusedStartsPrintOneLineAndFail) {
         for (const std::string& word : c.mentions) EXPECT_NE(err.find(word), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(dir / "Screenshot1.png"));
     }
+}
+
+// A sound server that takes the connection and never answers holds the audio device's opening
+// for half a minute: the game neither waits for it to show its first frame nor to quit.
+TEST_F(WindowRun, ASoundServerThatNeverAnswersHoldsUpNeitherTheStartNorTheQuit) {
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(server, 8), 0);  // connections complete in the backlog; nothing is ever said
+    socklen_t len = sizeof at;
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&at), &len), 0);
+    const std::string env = "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=tcp:127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = RunIn(dir, Xvfb(155) + " sh -c \"" + env + " " + Game() +
+                                " --window 540x960 --frames 20 --stats --data-dir data >out.txt 2>err.txt\"");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(server);
+    const std::string err = ReadFile(dir / "err.txt");
+    ASSERT_EQ(rc, 0) << err;
+    EXPECT_NE(err.find("sound off: the audio device was still opening"), std::string::npos) << err;
+    EXPECT_LT(seconds, 20.0) << "the run waited for the sound server\n" << err;
 }
 
 }  // namespace

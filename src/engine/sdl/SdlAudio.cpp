@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 namespace engine {
 
@@ -78,6 +79,42 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& why) {
     m.timing.bufferMs = freq > 0 ? 1000.0 * kBufferFrames / freq : 0;
     if (const char* d = SDL_GetCurrentAudioDriver()) m.timing.driver = d;
     return a;
+}
+
+std::shared_ptr<SdlAudio::Opening> SdlAudio::Opening::Start() {
+    auto opening = std::make_shared<Opening>();
+    std::thread([opening] {
+        std::string why;
+        std::unique_ptr<SdlAudio> audio = Open(why);
+        std::lock_guard<std::mutex> lock(opening->mutex_);
+        if (opening->abandoned_) {
+            (void)audio.release();  // the game has gone on without it: closing it could wait again
+            return;
+        }
+        opening->audio_ = std::move(audio);
+        opening->why_ = why;
+        opening->done_ = true;
+        // Wakes a still window's loop, which takes the device at its next frame.
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }).detach();
+    return opening;
+}
+
+bool SdlAudio::Opening::Take(std::unique_ptr<SdlAudio>& audio, std::string& why) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!done_ || abandoned_) return false;
+    audio = std::move(audio_);
+    why = why_;
+    return true;
+}
+
+bool SdlAudio::Opening::Abandon() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (done_) return false;
+    abandoned_ = true;
+    return true;
 }
 
 SdlAudio::~SdlAudio() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/Sound.h"
@@ -36,6 +37,25 @@ public:
     Timing GetTiming() const;
 
     struct Impl;
+
+    // Opens the device on a thread of its own: a sound server that is slow to answer (or never
+    // does) must not hold up the first frame nor the quit.
+    class Opening {
+    public:
+        // Starts opening the device.
+        static std::shared_ptr<Opening> Start();
+        // The device once opened, null with why set when there is none; false while still opening.
+        bool Take(std::unique_ptr<SdlAudio>& audio, std::string& why);
+        // Gives the device up if it is still opening: whatever it opens is never closed, so
+        // nothing waits for it. True when it was still opening.
+        bool Abandon();
+
+    private:
+        std::mutex mutex_;
+        bool done_ = false, abandoned_ = false;
+        std::unique_ptr<SdlAudio> audio_;
+        std::string why_;
+    };
 
 private:
     SdlAudio();

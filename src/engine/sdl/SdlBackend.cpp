@@ -79,10 +79,12 @@ SdlCore::~SdlCore() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (ttfUp) TTF_Quit();
-    if (sdlUp) SDL_Quit();
+    if (sdlUp && !keepSdl) SDL_Quit();
 }
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+
+void SdlBackend::KeepSdlAtExit() { impl_->sdl.keepSdl = true; }
 SdlBackend::~SdlBackend() = default;
 
 SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error) {

@@ -81,6 +81,8 @@ public:
     bool Minimized() const;
     // Fills the display (F11, Alt+Enter) or returns to the window it was.
     void ToggleFullscreen();
+    // Leaves SDL itself running when the backend goes: for a thread still inside it at exit.
+    void KeepSdlAtExit();
     // The window's place and size as a window (while fullscreen: the ones it goes back to).
     std::optional<WindowPlace> WindowedPlace() const;
 

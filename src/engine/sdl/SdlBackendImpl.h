@@ -27,6 +27,7 @@ struct SdlCore {
     SDL_Renderer* renderer = nullptr;
     TTF_Font* emojiFont = nullptr;
     bool sdlUp = false, ttfUp = false;
+    bool keepSdl = false;  // another thread may still be inside SDL: the process exit ends it
 };
 
 // What stayed put on screen, drawn once into a texture the size of the screen: a changed frame

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "automation/ScreenSpace.h"
+#include "content/Texts.h"
 #include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/Render.h"
@@ -92,6 +93,9 @@ json DumpObject(World& world, const GameObject& o) {
     }
     if (const auto* t = o.GetComponent<Text>()) {
         j["text"] = t->text;
+        if (!t->textId.empty()) j["text_id"] = t->textId;
+        // What the window drew, in screen pixels (headless nothing is drawn).
+        if (t->drawnSize.x > 0) j["text_size"] = Vec2(t->drawnSize, 0.1);
         if (!j.contains("color")) {
             j["color"] = Col(t->color);
             j["alpha"] = Round(t->EffectiveAlpha(), 0.001);
@@ -120,6 +124,8 @@ json DumpState(World& world, uint64_t seed) {
     j["time"] = Round(world.frameCount() > 0 ? world.timeExact() - world.deltaTime() : 0.0, 1e-4);
     j["frame"] = world.frameCount();
     j["seed"] = seed;
+    j["language"] = content::Words::Active().Code();
+    j["direction"] = content::Words::Active().Rtl() ? "rtl" : "ltr";
     j["screen"] = {{"width", world.screenWidth}, {"height", world.screenHeight}};
 
     json objects = json::array();

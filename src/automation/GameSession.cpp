@@ -22,6 +22,7 @@
 #include "presentation/SoundBank.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
+#include "services/Language.h"
 #include "scene/ServicesScene.h"
 
 using namespace engine;
@@ -136,6 +137,8 @@ bool GameSession::Start() {
     // The simulated video service, before the scene's VideoScript subscribes to it.
     w.services().ads = std::make_unique<SimulatedAds>(ads_);
     GameSceneOptions scene = setup_.scene;
+    if (!options_.language.empty()) scene.language = options_.language;
+    if (scene.preferredLanguages.empty()) scene.preferredLanguages = language::FromEnvironment();
     scene.addLevels = [inner = setup_.scene.addLevels](SceneContext& ctx) {
         if (inner) inner(ctx);
         BuildServicePanels(ctx);  // does nothing when the scene has them already

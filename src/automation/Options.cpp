@@ -1,5 +1,7 @@
 #include "automation/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -115,6 +117,20 @@ const OptionSpec kOptions[] = {
      .summary = "the simulated rewarded videos: `available`, `never`, `later` (after 5 s), `fail`, `no-reward`",
      .read = [](Options& o, const std::string& v) -> std::string {
          if (!ParseAdsMode(v, o.ads)) return "--ads needs one of available, never, later, fail, no-reward; got \"" + v + "\"";
+         return "";
+     }},
+    {.name = "--lang", .value = "CODE",
+     .help = "the language to speak (en, es, pt, fr, de, it, ru, tr, ja, ko, zh, ar,\n"
+             "hi) instead of the one chosen in the settings or the system's",
+     .summary = "the language to speak, e.g. `de` or `ar`, instead of the one chosen in the settings or the system's",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         // A language tag's first part: "pt-BR" and "pt_BR" speak "pt".
+         std::string code = v.substr(0, v.find_first_of("-_"));
+         for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         const bool letters = code.size() >= 2 && code.size() <= 3 &&
+                              std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+         if (!letters) return "--lang needs a language code such as de or pt-BR, got \"" + v + "\"";
+         o.language = code;
          return "";
      }},
     {.name = "--script", .value = "FILE",

@@ -40,6 +40,7 @@ struct Options {
     bool still = false;       // demo: nothing moves on its own
     bool stats = false;       // print frame and start-up figures at exit
     std::string emojiFont, textFont;
+    std::string language;     // --lang: a language code; empty: the stored choice or the system's
 };
 
 // Where --help lists an option.

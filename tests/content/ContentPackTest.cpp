@@ -31,7 +31,7 @@ TEST(ContentPack, GivesBackTheCheckedContentWhole) {
     EXPECT_EQ(back.List<content::ConstructorLevel>(), c.List<content::ConstructorLevel>());
     EXPECT_EQ(back.List<content::DrawLevel>(), c.List<content::DrawLevel>());
     EXPECT_EQ(back.texts, c.texts);
-    EXPECT_FALSE(c.texts.table.at("en").empty());
+    EXPECT_GT(c.texts.table.size(), 1u);
     const auto& families = c.List<content::RowFamily>();
     ASSERT_FALSE(families.empty());
     EXPECT_TRUE(std::any_of(families.begin(), families.end(), [](const auto& f) { return f.cycle; }));

@@ -43,7 +43,7 @@ TEST(Texts, EveryShippedLanguageHasEveryTextWithEnglishsPlaceholders) {
     const content::Texts& t = Shipped();
     std::set<std::string> codes;
     for (const auto& l : t.languages) codes.insert(l.code);
-    for (const char* needed : {"en"})
+    for (const char* needed : {"en", "es", "pt", "fr", "de", "it", "ru", "tr", "ja", "ko", "zh", "ar", "hi"})
         EXPECT_TRUE(codes.count(needed)) << "no " << needed;
     for (const auto& l : t.languages) {
         EXPECT_TRUE(t.table.count(l.code)) << l.code << ".json is missing";
@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Texts, TheSystemsLanguagesPickOneTheGameSpeaks) {
     const content::Texts& t = Shipped();
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"en_GB.UTF-8"}, "en"}, {{"de-AT"}, "en"},
-        {{"C"}, "en"}, {{}, "en"}, {{"xx_YY", "EN-us"}, "en"}};
+        {{"pt_BR.UTF-8"}, "pt"}, {{"de-AT"}, "de"},          {{"zh-Hans-CN"}, "zh"}, {{"ar_EG.UTF-8@latin"}, "ar"},
+        {{"C"}, "en"},           {{}, "en"},                {{"xx_YY", "JA-jp"}, "ja"}, {{"hi_IN", "fr"}, "hi"}};
     for (const auto& [preferred, code] : cases) EXPECT_EQ(content::PickLanguage(t, preferred), code) << preferred.size();
 }
 

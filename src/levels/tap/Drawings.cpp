@@ -180,11 +180,12 @@ std::vector<Drawing> Build() {
     all.push_back({"tree", green, {
         {Circle(crown, 1.65f), 0},
         {{{-1.9f, -2.5f}, {1.9f, -2.5f}}, 0},
-        {{{-0.35f, -0.86f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.86f}}, 1},
-        {Circle({-0.7f, 1.15f}, 0.22f), 2},
-        {Circle({0.65f, 0.3f}, 0.22f), 3},
-        {Circle({0.2f, 1.65f}, 0.22f), 4},
-        {Circle({-0.5f, 0.f}, 0.22f), 5},
+        // The trunk hides last: a crown alone over the ground does not read as a tree.
+        {{{-0.35f, -0.86f}, {-0.35f, -2.5f}, {0.35f, -2.5f}, {0.35f, -0.86f}}, 5},
+        {Circle({-0.7f, 1.15f}, 0.22f), 1},
+        {Circle({0.65f, 0.3f}, 0.22f), 2},
+        {Circle({0.2f, 1.65f}, 0.22f), 3},
+        {Circle({-0.5f, 0.f}, 0.22f), 4},
     }});
 
     all.push_back({"fish", blue, {
@@ -267,14 +268,15 @@ std::vector<Drawing> Build() {
         {Circle({1.55f, 1.5f}, 0.28f), 6},
     }});
 
+    // Ranked so that a wing stays in sight however many parts hide: the drawing still reads.
     all.push_back({"butterfly", purple, {
         {Ellipse({0, -0.1f}, 0.2f, 1.3f, 0), 0},
-        {Ellipse({-1.1f, 0.75f}, 0.9f, 0.65f, 30), 1},
-        {Ellipse({1.1f, 0.75f}, 0.9f, 0.65f, -30), 2},
-        {Ellipse({-0.85f, -0.8f}, 0.6f, 0.5f, -30), 3},
+        {{{-0.08f, 1.2f}, {-0.35f, 2.1f}}, 1},
+        {{{0.08f, 1.2f}, {0.35f, 2.1f}}, 1},
+        {Ellipse({-0.85f, -0.8f}, 0.6f, 0.5f, -30), 2},
+        {Ellipse({1.1f, 0.75f}, 0.9f, 0.65f, -30), 3},
         {Ellipse({0.85f, -0.8f}, 0.6f, 0.5f, 30), 4},
-        {{{-0.08f, 1.2f}, {-0.35f, 2.1f}}, 5},
-        {{{0.08f, 1.2f}, {0.35f, 2.1f}}, 5},
+        {Ellipse({-1.1f, 0.75f}, 0.9f, 0.65f, 30), 5},
     }});
 
     all.push_back({"owl", Color::Rgb255(170, 110, 40), {
@@ -293,12 +295,13 @@ std::vector<Drawing> Build() {
         {Closed({{-2.f, -1.f}, {-2.f, 0.2f}, {0.4f, 0.2f}, {0.4f, -1.f}}), 0},
         {Closed({{0.4f, -1.f}, {0.4f, 1.3f}, {1.9f, 1.3f}, {1.9f, -1.f}}), 0},
         {{{-2.2f, -2.05f}, {2.2f, -2.05f}}, 0},
+        // A wheel stays in sight until the last parts hide, so the train still reads.
         {Circle({-1.4f, -1.5f}, 0.45f), 1},
-        {Circle({1.15f, -1.45f}, 0.5f), 2},
-        {Circle({-0.2f, -1.5f}, 0.45f), 3},
-        {{{-1.6f, 0.2f}, {-1.7f, 1.2f}, {-1.f, 1.2f}, {-1.1f, 0.2f}}, 4},
-        {Closed({{0.75f, 0.3f}, {0.75f, 0.95f}, {1.55f, 0.95f}, {1.55f, 0.3f}}), 5},
-        {Circle({-0.7f, 2.f}, 0.3f), 6},
+        {{{-1.6f, 0.2f}, {-1.7f, 1.2f}, {-1.f, 1.2f}, {-1.1f, 0.2f}}, 2},
+        {Closed({{0.75f, 0.3f}, {0.75f, 0.95f}, {1.55f, 0.95f}, {1.55f, 0.3f}}), 3},
+        {Circle({1.15f, -1.45f}, 0.5f), 4},
+        {Circle({-0.7f, 2.f}, 0.3f), 5},
+        {Circle({-0.2f, -1.5f}, 0.45f), 6},
     }});
     for (Drawing& d : all) FitSheet(d);
     return all;

@@ -128,11 +128,12 @@ int RunWindow(const automation::Options& o) {
     loop.seconds = o.seconds > 0 ? o.seconds : 0;
     loop.screenshot = o.screenshotFile;
     // A screenshot with nothing else to end the run is taken once the scene has settled.
-    if (!o.screenshotFile.empty() && loop.frames == 0 && loop.seconds == 0 && o.autoplay == 0 && o.scriptFile.empty())
+    if (!o.screenshotFile.empty() && loop.frames == 0 && loop.seconds == 0 && o.autoplay == 0 && !o.autoplayDaily &&
+        o.scriptFile.empty())
         loop.frames = 60;
     // A script or the autoplayer drives the pointer instead of the mouse, through the same input
     // path the headless game uses.
-    const bool driven = o.autoplay > 0 || !o.scriptFile.empty();
+    const bool driven = o.autoplay > 0 || o.autoplayDaily || !o.scriptFile.empty();
     loop.step = [&](engine::World& w, float dt) {
         // The keyboard stays the player's (S, A, Escape) while the pointer is driven.
         if (driven) {

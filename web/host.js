@@ -15,12 +15,13 @@
     notice.classList.add("shown");
   }
 
-  // ?seed=N&ads=MODE become the game's command line; nothing else of the address reaches it.
+  // ?seed=N&ads=MODE&today=YYYY-MM-DD become the game's command line; nothing else of the
+  // address reaches it.
   // The game checks the values and leaves out, with a console line, those it cannot use.
   function argumentsFromQuery() {
     const q = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["seed", "ads"]) {
+    for (const name of ["seed", "ads", "today"]) {
       const v = q.get(name);
       if (v !== null) args.push("--" + name, v.slice(0, 100));
     }

@@ -10,6 +10,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/platform/Services.h"
+#include "progression/DailyPuzzle.h"
 #include "progression/MainManager.h"
 #include "progression/StoredKeys.h"
 #include "scene/GameScene.h"
@@ -113,6 +114,12 @@ bool Autoplayer::Decide(AutoMove& move) {
     if (Shown(mm->bonusLevelPanel))
         return TapControl(mm->bonusLevelPanel->Find("NoThanks"), move);
 
+    // The daily puzzle first, through its control, once a level is on screen.
+    if (config_.daily && !dailyDone_ && !dailyOpened_) {
+        DailyPuzzle* d = DailyPuzzle::_instance;
+        if (d && !d->Playing()) return mm->Playing() && TapControl(d->control, move);
+    }
+
     GameObject* level = mm->curLevelObj;
     if (!Shown(level) || Shown(mm->darkPanel)) return false;
     // Its win is stored already (the counters stored equal the ones in play): nothing to add.
@@ -190,12 +197,29 @@ void Autoplayer::Observe() {
         wins_ = won;
         lastProgress_ = now;
         failedSinceWin_ = failed_;
-        if (wins_ >= config_.wins) {
-            done_ = true;
-            return;
-        }
     }
     MainManager* mm = MainManager::_instance;
+    if (config_.daily && !dailyDone_) {
+        DailyPuzzle* d = DailyPuzzle::_instance;
+        if (!d) {
+            failure_ = "autoplay: the scene has no daily puzzle";
+            return;
+        }
+        if (d->Playing()) {
+            dailyOpened_ = true;
+        } else if (d->Standing().done) {
+            // Its win came back to the main level, or today's was won before this run.
+            if (!dailyOpened_) world_.log.Write("autoplay: today's daily puzzle is won already");
+            dailyDone_ = true;
+            lastProgress_ = now;
+        } else if (dailyOpened_) {
+            dailyOpened_ = false;  // left without a win: open it again
+        }
+    }
+    if ((!config_.daily || dailyDone_) && wins_ >= config_.wins) {
+        done_ = true;
+        return;
+    }
     GameObject* level = mm ? mm->curLevelObj : nullptr;
     auto stuckOn = [&] {
         return "level " + std::to_string(mm ? mm->GetFullNumer() : -1) + " (" +

@@ -45,6 +45,7 @@ class Autoplayer {
 public:
     struct Config {
         int wins = 1;              // levels to win
+        bool daily = false;        // play today's daily puzzle first, opened from its control
         double mistakes = 0;       // share of level moves made wrong on purpose
         uint64_t seed = 1;
         double stuckSeconds = 300; // no win for this long ends the run as failed; 0: never
@@ -98,6 +99,8 @@ private:
     int failedAtStart_ = 0;
     int failedSinceWin_ = 0;    // LevelFailed calls up to the last win
     bool done_ = false;
+    bool dailyOpened_ = false;  // the daily puzzle has been on screen
+    bool dailyDone_ = false;    // and its next control was pressed (or it was won before)
     std::string failure_;
 };
 

@@ -9,6 +9,10 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "kinds/LevelKind.h"
+#include "progression/DailyPuzzle.h"
+#include "progression/DailyRule.h"
+#include "services/PictureAlbum.h"
 #include "engine/platform/Services.h"
 
 using namespace engine;
@@ -118,6 +122,32 @@ json DumpObject(World& world, const GameObject& o) {
     return j;
 }
 
+// A kind by its short name in the table of kinds, else by its component.
+static std::string KindLabel(const std::string& component) {
+    const LevelKind* k = LevelKindOfComponent(component);
+    return k ? k->name : component;
+}
+
+static json DailyJson(DailyPuzzle& d) {
+    const daily::Standing st = d.Standing();
+    const GameObject* level = d.ChosenLevel();
+    return {{"date", daily::FormatDate(d.Today())},
+            {"kind", KindLabel(d.KindName())},
+            {"level", d.LevelNumber()},
+            {"object", level ? level->Path() : ""},
+            {"done", st.done},
+            {"streak", st.streak},
+            {"playing", d.Playing()}};
+}
+
+static json AlbumJson(const PictureAlbum& a) {
+    json themes = json::array();
+    for (const album::ThemeCount& c : a.Counts())
+        themes.push_back({{"id", c.id}, {"found", c.found}, {"total", c.total}, {"complete", c.Complete()}});
+    const int found = a.book ? a.book->FoundCount(a.world().settings()) : 0;
+    return {{"found", found}, {"total", a.book ? a.book->Total() : 0}, {"themes", std::move(themes)}};
+}
+
 json DumpState(World& world, uint64_t seed) {
     json j;
     // The frame last run and the game time it ran at (a dump at T in a script reads T).
@@ -149,6 +179,8 @@ json DumpState(World& world, uint64_t seed) {
     j["sounds"] = std::move(sounds);
     j["music"] = world.sound.MusicPlaying();
     j["log"] = world.log.Lines();
+    if (DailyPuzzle* d = DailyPuzzle::_instance) j["daily"] = DailyJson(*d);
+    if (const PictureAlbum* a = PictureAlbum::_instance) j["album"] = AlbumJson(*a);
     return j;
 }
 

@@ -139,6 +139,7 @@ bool GameSession::Start() {
     GameSceneOptions scene = setup_.scene;
     if (!options_.language.empty()) scene.language = options_.language;
     if (scene.preferredLanguages.empty()) scene.preferredLanguages = language::FromEnvironment();
+    if (options_.today >= 0) scene.today = options_.today;
     scene.addLevels = [inner = setup_.scene.addLevels](SceneContext& ctx) {
         if (inner) inner(ctx);
         BuildServicePanels(ctx);  // does nothing when the scene has them already
@@ -150,9 +151,10 @@ bool GameSession::Start() {
         Fail(2, std::string("cannot build the scene: ") + e.what());
         return false;
     }
-    if (options_.autoplay > 0) {
+    if (options_.autoplay > 0 || options_.autoplayDaily) {
         Autoplayer::Config c;
         c.wins = options_.autoplay;
+        c.daily = options_.autoplayDaily;
         c.mistakes = options_.mistakes;
         // Wrong moves fail levels: a ten-move level then takes 1 / (1 - P)^10 tries on average;
         // past 20 minutes of game time without a win the run is taken as stuck.
@@ -276,7 +278,8 @@ int RunHeadless(const Options& options) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
-    if (options.scriptFile.empty() && options.autoplay == 0 && options.frames < 0 && options.seconds < 0) {
+    if (options.scriptFile.empty() && options.autoplay == 0 && !options.autoplayDaily && options.frames < 0 &&
+        options.seconds < 0) {
         std::fprintf(stderr,
                      "facepuzzle: nothing would end this headless run; give --script, --autoplay, --frames or "
                      "--seconds (see --help)\n");

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "progression/DailyRule.h"
+
 namespace automation {
 
 namespace {
@@ -156,6 +158,22 @@ const OptionSpec kOptions[] = {
          o.autoplay = static_cast<int>(n);
          return "";
      }},
+    {.name = "--autoplay-daily",
+     .help = "the autoplayer opens today's daily puzzle from its control and plays it;\n"
+             "the run ends when its next control is pressed (with --autoplay N, the N\n"
+             "levels are won after it)",
+     .summary = "the autoplayer plays today's daily puzzle, then `--autoplay` N levels if given",
+     .flag = &Options::autoplayDaily},
+    {.name = "--today", .value = "YYYY-MM-DD",
+     .help = "the date the daily puzzle and its streak take as today (default: the\n"
+             "local date)",
+     .summary = "the date the daily puzzle and its streak take as today (default: the local date)",
+     .read = [](Options& o, const std::string& v) -> std::string {
+         const std::optional<int32_t> day = daily::ParseDate(v);
+         if (!day) return "--today needs a date YYYY-MM-DD from 1970-01-01 to 9999-12-31, got \"" + v + "\"";
+         o.today = *day;
+         return "";
+     }},
     {.name = "--mistakes", .value = "P",
      .help = "with --autoplay: make a share P (0 to 1) of the level moves wrong on\n"
              "purpose; failed levels are restarted (--autoplay and --script do not go\n"
@@ -293,7 +311,7 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
         }
         mistakesGiven = mistakesGiven || std::string(spec->name) == "--mistakes";
     }
-    if (mistakesGiven && o.autoplay == 0) {
+    if (mistakesGiven && o.autoplay == 0 && !o.autoplayDaily) {
         error = "--mistakes works only with --autoplay";
         return o;
     }
@@ -301,8 +319,8 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
         error = "--window sizes the window; a headless run takes --screen instead";
         return o;
     }
-    if (o.autoplay > 0 && !o.scriptFile.empty()) {
-        error = "--autoplay and --script cannot be used together";
+    if ((o.autoplay > 0 || o.autoplayDaily) && !o.scriptFile.empty()) {
+        error = std::string(o.autoplay > 0 ? "--autoplay" : "--autoplay-daily") + " and --script cannot be used together";
         return o;
     }
     return o;

@@ -26,6 +26,8 @@ struct Options {
     std::string scriptFile;   // "-" for standard input
     std::string dumpFile;
     int autoplay = 0;         // levels to win; 0: no autoplay
+    bool autoplayDaily = false;  // the autoplayer plays today's daily puzzle (first)
+    int32_t today = -1;       // the date as a day number (--today); -1: the local date
     double mistakes = 0;      // share of autoplay moves that are wrong on purpose
     int64_t frames = -1;      // stop after this many frames; -1: no limit
     double seconds = -1;      // stop after this much game time; < 0: no limit

@@ -80,6 +80,12 @@ bool Book::Found(const engine::Settings& store, const std::string& name) const {
     return cp && HasBit(store, cp);
 }
 
+int Book::FoundCount(const engine::Settings& store) const {
+    int n = 0;
+    for (const std::string& p : inAlbum_) n += Found(store, p);
+    return n;
+}
+
 std::vector<ThemeCount> Book::Counts(const engine::Settings& store) const {
     std::vector<ThemeCount> out;
     for (const Theme& t : themes_) {

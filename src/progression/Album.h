@@ -55,6 +55,9 @@ public:
     // Every theme in order, with its count.
     std::vector<ThemeCount> Counts(const engine::Settings& store) const;
     const std::vector<Theme>& Themes() const { return themes_; }
+    // Pictures of some theme, each once, and how many of them are found.
+    int Total() const { return static_cast<int>(inAlbum_.size()); }
+    int FoundCount(const engine::Settings& store) const;
     // Whether the name is a picture of some theme.
     bool InAlbum(const std::string& name) const { return inAlbum_.count(name) != 0; }
 

@@ -10,10 +10,12 @@
 #include "engine/platform/Services.h"
 #include "presentation/SoundBank.h"
 #include "presentation/Words.h"
+#include "progression/DailyPuzzle.h"
 #include "progression/LevelInterfaces.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
 #include "progression/StoredKeys.h"
+#include "services/PictureAlbum.h"
 #include "services/VideoScript.h"
 
 using namespace engine;
@@ -82,6 +84,7 @@ bool MainManager::ActivateNext(GameObject* container, int32_t& counter) {
     // Activation runs the level's enabling step now, while the counter still reads the old value.
     curLevelObj->SetActive(true);
     if (counter < stored::kMaxLevelCounter) ++counter;  // the last one is played again and again
+    decided = false;
     return true;
 }
 
@@ -121,17 +124,24 @@ void MainManager::GetChristmasLevel() {
 
 void MainManager::Win(float tdelay) {
     tdelayWin = tdelay;
+    decided = true;
     Settings& s = world().settings();
-    s.Set("SAVELEVEL", levelNumer);
-    s.Set("SAVEBONUSLEVEL", bonusLevelNumer);
-    s.Set("SAVEVALENTINE", christmasNumer);
+    if (aside) {
+        // The main level put away is not won: its counters stay as they are.
+        if (DailyPuzzle::_instance) DailyPuzzle::_instance->Won();
+    } else {
+        s.Set("SAVELEVEL", levelNumer);
+        s.Set("SAVEBONUSLEVEL", bonusLevelNumer);
+        s.Set("SAVEVALENTINE", christmasNumer);
+    }
     Status::MarkWinRaiseOwed(s);  // stored with the counters, in the same frame
+    if (PictureAlbum::_instance) PictureAlbum::_instance->RecordWin();
     WinPost();
 }
 
 void MainManager::WinPost() {
     const bool line = curLevelObj && curLevelObj->GetComponent<ILineLevel>();
-    if (StarCount::_instance) StarCount::_instance->AddStars(line ? 10 : 30);
+    if (StarCount::_instance) StarCount::_instance->AddStars(line && !aside ? 10 : 30);
     PlayFier(0);
     PlayFier(1);
     world().sound.Play(sfx::kWin);
@@ -164,7 +174,8 @@ void MainManager::Pop(GameObject* control) {
 void MainManager::nextButtonIn() {
     const bool video = VideoAvailable();
     GameObject* chosen = nextButton;
-    if (isBonusNow && video) chosen = adNextButton2;
+    if (aside) chosen = nextButton;
+    else if (isBonusNow && video) chosen = adNextButton2;
     else if (GetFullNumer() % 3 == 0 && video) chosen = adNextButton;
     SetActive(chosen, true);
     Pop(chosen);
@@ -201,11 +212,14 @@ void MainManager::NextLevel() {
     nextPending = true;
     AfterPromotionShown("NextLevel", [this] {
         MainManager* self = this;
-        world().services().publishing.LevelCompleted(GetFullNumer(), [self] {
+        auto go = [self] {
             if (_instance != self) return;
             self->nextPending = false;
             self->NextLevelAction();
-        });
+        };
+        // A level played aside is none of the SDK's; the flow goes on in the next frame all the same.
+        if (aside) Invoke("NextLevelAction", 0, go);
+        else world().services().publishing.LevelCompleted(GetFullNumer(), go);
     });
 }
 
@@ -223,7 +237,8 @@ void MainManager::NextLevelAction() {
     SetActive(adNextButton2, false);
     SetActive(noThanksAd, false);
     SetActive(darkPanel, false);
-    ChooseAfterWin();
+    if (aside) ReturnFromAside();
+    else ChooseAfterWin();
 }
 
 void MainManager::ChooseAfterWin() {
@@ -276,6 +291,7 @@ void MainManager::NoThanksBonusLevel() {
 // ---- Fail ----
 
 void MainManager::Fail() {
+    decided = true;
     // The wrong move that lost the level is heard at once; the fail screen has its own sound.
     world().sound.Play(sfx::kWrong);
     FailPost();
@@ -307,11 +323,13 @@ void MainManager::Restart() {
     restartPending = true;
     AfterPromotionShown("Restart", [this] {
         MainManager* self = this;
-        world().services().publishing.LevelFailed(GetFullNumer(), [self] {
+        auto go = [self] {
             if (_instance != self) return;
             self->restartPending = false;
             self->RestartAction();
-        });
+        };
+        if (aside) Invoke("RestartAction", 0, go);
+        else world().services().publishing.LevelFailed(GetFullNumer(), go);
     });
 }
 
@@ -323,11 +341,74 @@ void MainManager::RestartAction() {
     if (redFail) redFail->SetLocalScale({1, 1, 1});
     SetActive(restartButton, false);
     DoHapticLight();
+    decided = false;
     if (curLevelObj) {
         if (auto* line = curLevelObj->GetComponent<ILineLevel>()) line->Restart();
         else if (auto* other = curLevelObj->GetComponent<IRestartableLevel>()) other->Restart();
     }
     SetActive(darkPanel, false);
+}
+
+// ---- Levels played aside ----
+
+bool MainManager::Playing() const {
+    auto shown = [](const GameObject* o) { return o && o->ActiveSelf(); };
+    if (!shown(curLevelObj) || decided || nextPending || restartPending) return false;
+    if (shown(darkPanel) || shown(bonusLevelPanel) || shown(ratingPanel)) return false;
+    return !(VideoScript::_instance && VideoScript::_instance->VideoPending());
+}
+
+void MainManager::ActivateAs(GameObject* level, int32_t counterShift) {
+    int32_t* counter = nullptr;
+    if (level->Parent() == levels) counter = &levelNumer;
+    else if (level->Parent() == bonusLevels) counter = &bonusLevelNumer;
+    else if (level->Parent() == christmasLevels) counter = &christmasNumer;
+    const int32_t kept = counter ? *counter : 0;
+    if (counter) *counter = counterShift == 0 ? kept : std::max(0, kept + counterShift);
+    level->SetActive(true);
+    if (counter) *counter = kept;
+}
+
+void MainManager::PlayAside(GameObject* level) {
+    if (!level || aside || !Playing()) return;
+    mainLevelObj = curLevelObj;
+    mainWasBonusNow = isBonusNow;
+    SetActive(hintButton, false);
+    SetActive(curLevelObj, false);
+    // A tutorial of the main level leaves its pointers where they were; they come back with it.
+    SetActive(finger, false);
+    SetActive(canvasFinger, false);
+    aside = true;
+    decided = false;
+    isBonusNow = false;
+    curLevelObj = level;
+    // The tutorials wait for the counters' own values; while the aside level wakes the counters
+    // read a value none of them waits for, so none starts (and none is used up) for it.
+    const int32_t keptLevel = levelNumer, keptBonus = bonusLevelNumer;
+    levelNumer = std::max(levelNumer, 1);
+    bonusLevelNumer = stored::kMaxLevelCounter;
+    level->SetActive(true);
+    levelNumer = keptLevel;
+    bonusLevelNumer = keptBonus;
+    if (levelLabel)
+        if (auto* t = levelLabel->GetComponent<Text>()) t->text = "DAILY";
+}
+
+void MainManager::ReturnFromAside() {
+    if (!aside) return;
+    SetActive(hintButton, false);
+    SetActive(curLevelObj, false);
+    SetActive(finger, false);
+    SetActive(canvasFinger, false);
+    aside = false;
+    decided = false;
+    isBonusNow = mainWasBonusNow;
+    curLevelObj = mainLevelObj;
+    mainLevelObj = nullptr;
+    // Counted when it was chosen: it wakes as it woke then.
+    if (curLevelObj) ActivateAs(curLevelObj, -1);
+    ShowLevelLabel(GetFullNumer());
+    if (DailyPuzzle::_instance) DailyPuzzle::_instance->Returned();
 }
 
 // ---- Rewards and effects ----

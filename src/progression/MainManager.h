@@ -106,6 +106,19 @@ public:
     // Chooses what follows a won level (a level, the bonus offer or the rating prompt).
     void ChooseAfterWin();
 
+    // A level played beside the main sequence (the daily puzzle): the main level is put away and
+    // no counter moves, no tutorial starts for it and the publishing SDK hears nothing of it. Its
+    // win pays as a bonus level's and its next control brings the main level back.
+    void PlayAside(engine::GameObject* level);
+    // Puts the level played aside away and shows the main level again as it was first shown.
+    void ReturnFromAside();
+    // A level played aside is on screen (with its win or fail screen).
+    bool aside = false;
+    // The level on screen has reported its outcome and the flow has not yet moved on.
+    bool decided = false;
+    // A level is being played and nothing else is asked of the player: a level may be put aside.
+    bool Playing() const;
+
     // Whether a rewarded video can be offered now.
     bool VideoAvailable() const;
     // NextLevel or Restart has told the SDK and waits for its continuation; another press of a
@@ -124,4 +137,10 @@ private:
     // the same name while one waits does nothing.
     void AfterPromotionShown(const std::string& name, std::function<void()> fn);
     void PlayFier(int child);
+    // Activates a level object as if its counter still read what it read when it was chosen
+    // (no - 1 for a level of no container's count): its enabling step sees what it saw then.
+    void ActivateAs(engine::GameObject* level, int32_t counterShift);
+
+    engine::GameObject* mainLevelObj = nullptr;  // the main level put away by PlayAside
+    bool mainWasBonusNow = false;
 };

@@ -23,6 +23,7 @@
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
+#include "scene/DailyScene.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiBuilder.h"
@@ -360,6 +361,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     if (options.addLevels) options.addLevels(ctx);
     // The rating prompt, thank-you and settings panels and the video overlay (built once).
     BuildServicePanels(ctx);
+    BuildDailyAndAlbum(ctx, options.today);
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) level->SetActive(false);
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);
@@ -370,6 +372,8 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     // What stands over the field moves with it when the screen's shape moves the field.
     fit->followers = {board,          mm->status,     mm->greenWin,    mm->redFail,       mm->fier,
                       mm->nextButton, mm->restartButton, mm->adNextButton, mm->adNextButton2, mm->noThanksAd};
+    for (const char* path : {"Canvas/dailyStreak", "Canvas/dailyNote"})
+        if (GameObject* o = world.FindPath(path)) fit->followers.push_back(o);
     fit->Capture();
 
     world.EndBuild();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct GameSceneOptions {
     std::string language;
     // The system's languages, most preferred first (POSIX locales or BCP 47 tags).
     std::vector<std::string> preferredLanguages;
+    // The day number the daily puzzle takes as today (--today); < 0: the local date.
+    int32_t today = -1;
 };
 
 // Builds the one scene (camera, canvas, HUD, panels, pointers, MainManager and its level

@@ -119,6 +119,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         {"Canvas/thankYouPanel", "Canvas/thankYouPanel/Card", ""},
         {"Canvas/bonusLevelPanel", "Canvas/bonusLevelPanel/Card", ""},
         {"Canvas/VideoOverlay/VideoPanel", nullptr, ""},
+        {"Canvas/albumPanel", "Canvas/albumPanel/Card", "Canvas/albumPanel/Card/AlbumClose"},
     };
     const double k = layoutcheck::Scale(Dump());
     for (const Panel& p : panels) {

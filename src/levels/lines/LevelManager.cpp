@@ -53,7 +53,8 @@ void LevelManager::OnEnable() {
         needTutor = true;
         tutorOn = true;
     }
-    if (!emojies3.empty() && (!tutor3Done || needTutor3)) {
+    // A level played aside (the daily puzzle) leaves the three-column tutorial to the main sequence.
+    if (!emojies3.empty() && (!tutor3Done || needTutor3) && !(main && main->aside)) {
         DoTutor3();
         needTutor3 = true;
         tutor3On = true;

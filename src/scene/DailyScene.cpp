@@ -1,0 +1,228 @@
+#include "scene/DailyScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "content/Content.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "kinds/LevelKind.h"
+#include "presentation/CardFit.h"
+#include "presentation/ScaleAtStart.h"
+#include "progression/DailyPuzzle.h"
+#include "progression/MainManager.h"
+#include "scene/GameScene.h"
+#include "scene/Palette.h"
+#include "scene/SceneContext.h"
+#include "scene/UiBuilder.h"
+#include "services/EscapeKey.h"
+#include "services/InteractableLook.h"
+#include "services/PictureAlbum.h"
+#include "services/SettingScript.h"
+
+using namespace engine;
+using namespace palette;
+
+namespace {
+
+using Ui = UiBuilder;
+
+const Color kOrange = Color::Rgb255(255, 152, 40);
+
+// Every picture some level shows.
+std::set<std::string> UsedPictures(const content::Content& c) {
+    std::vector<std::string> names;
+    for (const LevelKind* k : LevelKinds())
+        if (k->pictures) k->pictures(c, names);
+    return {names.begin(), names.end()};
+}
+
+// The daily puzzle's kinds: those of the table of kinds that the scene has, in the table's
+// order, then any other kind of level object the scene holds, as it first appears.
+std::vector<std::string> KindsOf(const MainManager* mm) {
+    std::vector<std::string> present, kinds;
+    for (const GameObject* container : {mm->levels, mm->bonusLevels})
+        for (const GameObject* level : container->Children()) {
+            const std::string k = LevelKindOf(level);
+            if (!k.empty() && std::find(present.begin(), present.end(), k) == present.end()) present.push_back(k);
+        }
+    for (const LevelKind* k : LevelKinds())
+        if (std::find(present.begin(), present.end(), k->component) != present.end()) kinds.push_back(k->component);
+    for (const std::string& k : present)
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+    return kinds;
+}
+
+void BuildControl(const Ui& ui, GameObject* hud, DailyPuzzle* daily) {
+    // Top left, under the hint control, as the settings control is under the stars.
+    GameObject* b = ui.Button("dailyButton", hud, {0, 0}, {110, 110}, kWhite, "", 0, "DailyPuzzle.Tap",
+                              [daily] { daily->Tap(); });
+    ui.Pin(b, {0, 0.5f}, {95, -75});
+    b->GetComponent<Image>()->cornerRadius = 55;
+    daily->control = b;
+    daily->dailySprite = ui.Emoji("calendar", "\U0001F4C5");
+    daily->backSprite = ui.Emoji("left_arrow", "\u2B05\uFE0F");
+    daily->icon = ui.Picture("Icon", b, {0, 4}, {74, 74}, daily->dailySprite);
+    GameObject* done = ui.RoundedPanel("Done", b, {40, 40}, {50, 50}, kGreen, 25);
+    done->GetComponent<Image>()->raycastTarget = false;
+    ui.Picture("Check", done, {0, 0}, {32, 32}, ui.ctx.Shape("check"), kWhite);
+    done->SetActive(false);
+    daily->doneBadge = done;
+    GameObject* streak = ui.RoundedPanel("Streak", b, {0, -52}, {84, 44}, kOrange, 22);
+    streak->GetComponent<Image>()->raycastTarget = false;
+    ui.Picture("Flame", streak, {-20, 0}, {32, 32}, ui.Emoji("fire", "\U0001F525"));
+    daily->streakText = ui.Label("Count", streak, {14, 0}, {48, 40}, "0", 32, kWhite);
+    streak->SetActive(false);
+    daily->streakBadge = streak;
+}
+
+void BuildWinLineAndNote(const Ui& ui, GameObject* canvas, DailyPuzzle* daily) {
+    // Between the status panel and the next control.
+    GameObject* line = ui.RoundedPanel("dailyStreak", canvas, {0, -95}, {620, 90}, kOrange, 45);
+    line->GetComponent<Image>()->raycastTarget = false;
+    ui.Picture("Flame", line, {-250, 0}, {60, 60}, ui.Emoji("fire", "\U0001F525"));
+    daily->winStreakText = ui.Label("Text", line, {30, 0}, {520, 80}, "", 50, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+    line->SetActive(false);
+    daily->winStreak = line;
+
+    GameObject* note = ui.RoundedPanel("dailyNote", canvas, {0, 560}, {900, 110}, Color::Rgb255(20, 24, 48, 0.88f), 55);
+    note->GetComponent<Image>()->raycastTarget = false;
+    daily->noteText = ui.Label("Text", note, {0, 0}, {880, 100}, "", 44, kWhite);
+    note->SetActive(false);
+    daily->note = note;
+    // Under the win and fail screens and every panel.
+    if (GameObject* dark = canvas->Find("darkPanel")) note->SetSiblingIndex(dark->SiblingIndex());
+}
+
+constexpr int kRowsPerPage = 6;
+constexpr int kPicturesPerRow = 7;
+
+PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::Content& content) {
+    GameObject* panel = ui.Dim("albumPanel", canvas, Color::Rgb255(20, 24, 48, 0.7f));
+    auto* album = ui.ctx.world.Create("PictureAlbum")->AddComponent<PictureAlbum>();
+    album->panel = panel;
+    album->book = std::make_shared<const album::Book>(content.pictures, AlbumThemes(content));
+    // The scene context lives only while the scene is built: the sprites are looked up now.
+    auto sprites = std::make_shared<std::map<std::string, const Sprite*>>();
+    for (const album::Theme& t : album->book->Themes())
+        for (const std::string& p : t.pictures) (*sprites)[p] = ui.ctx.Picture(p);
+    album->sprite = [sprites](const std::string& name) -> const Sprite* {
+        const auto it = sprites->find(name);
+        return it == sprites->end() ? nullptr : it->second;
+    };
+
+    GameObject* card = ui.RoundedPanel("Card", panel, {0, 0}, {960, 1560}, kWhite, 60);
+    card->AddComponent<ScaleAtStart>();
+    card->AddComponent<CardFit>();
+    ui.Label("Title", card, {0, 700}, {700, 110}, "ALBUM", 80, kInk);
+    ui.CloseButton("AlbumClose", card, {400, 710}, 100, "PictureAlbum.Close", [album] { album->Close(); });
+    album->summary = ui.Label("Summary", card, {0, 615}, {880, 60}, "", 38, kMuted);
+
+    constexpr float kRowHeight = 190, kTop = 470;
+    for (int i = 0; i < kRowsPerPage; ++i) {
+        PictureAlbum::Row row;
+        row.root = ui.RoundedPanel("Theme" + std::to_string(i), card, {0, kTop - i * kRowHeight}, {880, 170}, kPale, 30);
+        row.root->GetComponent<Image>()->raycastTarget = false;
+        row.title = ui.Label("Title", row.root, {-150, 48}, {520, 60}, "", 42, kInk);
+        row.title->align = Text::Align::Left;
+        row.count = ui.Label("Count", row.root, {300, 48}, {200, 60}, "", 40, kInk);
+        row.count->align = Text::Align::Right;
+        GameObject* bar = ui.RoundedPanel("Bar", row.root, {-20, 2}, {800, 18}, kWhite, 9);
+        bar->GetComponent<Image>()->raycastTarget = false;
+        row.fill = ui.Panel(ui.Rect("Fill", bar, {0, 0}, {800, 18}), kGreen, 9);
+        row.fill->filled = true;
+        row.fill->fillMethod = Image::FillMethod::Horizontal;
+        row.fill->raycastTarget = false;
+        for (int k = 0; k < kPicturesPerRow; ++k)
+            row.pictures.push_back(
+                ui.Picture("Picture" + std::to_string(k), row.root, {-360 + k * 100.f, -48}, {80, 80}, nullptr));
+        GameObject* badge = ui.RoundedPanel("Badge", row.root, {395, 2}, {76, 76}, kYellow, 38);
+        badge->GetComponent<Image>()->raycastTarget = false;
+        ui.Picture("Medal", badge, {0, 0}, {60, 60}, ui.Emoji("sports_medal", "\U0001F3C5"));
+        badge->SetActive(false);
+        row.badge = badge;
+        album->rows.push_back(row);
+    }
+    const float pagerY = kTop - kRowsPerPage * kRowHeight + 50;
+    album->previous = ui.Button("AlbumPrevious", card, {-300, pagerY}, {200, 100}, kPurple, "<", 60,
+                                "PictureAlbum.PreviousPage", [album] { album->PreviousPage(); });
+    album->pageLabel = ui.Label("Page", card, {0, pagerY}, {300, 80}, "1 / 1", 46, kInk);
+    album->next = ui.Button("AlbumNext", card, {300, pagerY}, {200, 100}, kPurple, ">", 60,
+                            "PictureAlbum.NextPage", [album] { album->NextPage(); });
+    for (GameObject* b : {album->previous, album->next}) {
+        b->AddComponent<CanvasGroup>();
+        b->AddComponent<InteractableLook>();
+    }
+    panel->SetActive(false);
+    return album;
+}
+
+}  // namespace
+
+std::vector<album::Theme> AlbumThemes(const content::Content& content) {
+    // The knowledge file gives each picture its themes; a game without one has an empty album.
+    nlohmann::json k;
+    try {
+        k = nlohmann::json::parse(content::ReadContentFile(content.File("knowledge.json")));
+    } catch (const std::exception&) {
+        return {};
+    }
+    const std::set<std::string> used = UsedPictures(content);
+    std::vector<album::Theme> themes;
+    std::map<std::string, size_t> at;
+    if (!k.is_object() || !k.contains("themes") || !k["themes"].is_array()) return {};
+    for (const auto& t : k["themes"])
+        if (t.is_string()) {
+            at[t.get<std::string>()] = themes.size();
+            themes.push_back({t.get<std::string>(), "", {}});
+        }
+    if (k.contains("pictures") && k["pictures"].is_object())
+        for (const auto& [name, facts] : k["pictures"].items()) {
+            if (!used.count(name) || !facts.is_object() || !facts.contains("themes") || !facts["themes"].is_array())
+                continue;
+            for (const auto& t : facts["themes"])
+                if (t.is_string() && at.count(t.get<std::string>())) themes[at[t.get<std::string>()]].pictures.push_back(name);
+        }
+    return themes;
+}
+
+void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
+    MainManager* mm = ctx.main;
+    GameObject* canvas = ctx.canvas;
+    if (!mm || !canvas) return;
+    const Ui ui{ctx};
+
+    auto* daily = ctx.world.Create("DailyPuzzle")->AddComponent<DailyPuzzle>();
+    daily->today = today;
+    daily->kinds = KindsOf(mm);
+    daily->kindOf = [](const GameObject* o) { return LevelKindOf(o); };
+    GameObject* hud = canvas->Find("HUD");
+    BuildControl(ui, hud ? hud : canvas, daily);
+    BuildWinLineAndNote(ui, canvas, daily);
+
+    PictureAlbum* album = BuildAlbumPanel(ui, canvas, ctx.content);
+    album->boards = {mm->fields, canvas->Find("boardLayer")};
+    // The settings panel opens it, from a row above the privacy page's (the card fits its rows).
+    if (GameObject* settings = canvas->Find("settingsPanel")) {
+        for (const char* below : {"privacyButton", "dataSettingsButton"})
+            if (GameObject* o = settings->Find(below)) {
+                const Vector3 p = o->LocalPosition();
+                o->SetLocalPosition({p.x, p.y - 170, p.z});
+            }
+        auto* script = settings->GetComponent<SettingScript>();
+        GameObject* open = ui.Button("albumButton", settings, {0, -55}, {620, 140}, kOrange, "", 0,
+                                     "PictureAlbum.Open", [script, album] {
+                                         if (script) script->CloseSettings();
+                                         album->Open();
+                                     });
+        ui.Picture("Book", open, {-200, 0}, {90, 90}, ui.Emoji("open_book", "📖"));
+        ui.Label("Text", open, {40, 0}, {400, 130}, "Album", 56, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+        open->SetSiblingIndex(settings->Find("privacyButton") ? settings->Find("privacyButton")->SiblingIndex() : 0);
+    }
+    if (GameObject* keys = ctx.world.FindPath("EscapeKey"))
+        if (auto* escape = keys->GetComponent<EscapeKey>())
+            escape->panels.push_back({album->panel, album->panel->Find("Card/AlbumClose")});
+}

@@ -89,7 +89,7 @@ int Book::FoundCount(const engine::Settings& store) const {
 std::vector<ThemeCount> Book::Counts(const engine::Settings& store) const {
     std::vector<ThemeCount> out;
     for (const Theme& t : themes_) {
-        ThemeCount c{t.id, t.title, 0, static_cast<int>(t.pictures.size())};
+        ThemeCount c{t.id, 0, static_cast<int>(t.pictures.size())};
         for (const std::string& p : t.pictures) c.found += Found(store, p);
         out.push_back(c);
     }

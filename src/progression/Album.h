@@ -22,15 +22,13 @@ namespace album {
 
 // A theme of the album, from the content's knowledge of the pictures.
 struct Theme {
-    std::string id;
-    std::string title;
+    std::string id;  // its title is the text "theme.<id>"
     std::vector<std::string> pictures;  // catalog names
 };
 
 // How far the player is in a theme.
 struct ThemeCount {
     std::string id;
-    std::string title;
     int found = 0;
     int total = 0;
     bool Complete() const { return total > 0 && found == total; }

@@ -4,6 +4,7 @@
 
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "presentation/Words.h"
 #include "progression/DailyRule.h"
 #include "progression/MainManager.h"
 #include "progression/StoredKeys.h"
@@ -144,13 +145,12 @@ void DailyPuzzle::Open() {
     if (!mm || Playing() || !mm->Playing()) return;
     const daily::Standing st = Standing();
     if (st.done) {
-        ShowNote(st.streak > 1 ? "Done for today: " + std::to_string(st.streak) + " days in a row!"
-                               : "Done for today. Come back tomorrow!");
+        ShowNote(st.streak > 1 ? "daily.done_streak" : "daily.done", {{"n", std::to_string(st.streak)}});
         return;
     }
     GameObject* l = Level();
     if (!l) {
-        ShowNote("No daily puzzle today");
+        ShowNote("daily.none");
         return;
     }
     wonNow_ = false;
@@ -173,11 +173,8 @@ void DailyPuzzle::Won() {
     const int32_t day = openedDay_ >= 0 ? openedDay_ : Today();
     wonNow_ = daily::MarkWon(world(), day);
     const daily::Standing st = daily::Read(world(), day);
-    if (winStreakText) {
-        if (!wonNow_) winStreakText->text = "Already won today";
-        else if (st.streak > 1) winStreakText->text = std::to_string(st.streak) + " days in a row";
-        else winStreakText->text = "Daily puzzle won!";
-    }
+    const char* id = !wonNow_ ? "daily.again" : st.streak > 1 ? "daily.streak" : "daily.won";
+    SetText(winStreakText, id, {{"n", std::to_string(st.streak)}});
 }
 
 void DailyPuzzle::Returned() {
@@ -185,9 +182,9 @@ void DailyPuzzle::Returned() {
     Refresh();
 }
 
-void DailyPuzzle::ShowNote(const std::string& text) {
+void DailyPuzzle::ShowNote(const std::string& id, content::TextArgs args) {
     if (!note) return;
-    if (noteText) noteText->text = text;
+    SetText(noteText, id, std::move(args));
     Show(note, true);
     noteUntil_ = world().timeExact() + kNoteSeconds;
 }

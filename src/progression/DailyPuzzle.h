@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Texts.h"
 #include "engine/Object.h"
 #include "progression/DailyRecord.h"
 
@@ -73,7 +74,7 @@ public:
 private:
     engine::GameObject* Choose();
     void Pin(engine::GameObject* level);
-    void ShowNote(const std::string& text);
+    void ShowNote(const std::string& id, content::TextArgs args = {});
     void Refresh();
 
     engine::GameObject* level_ = nullptr;

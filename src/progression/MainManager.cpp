@@ -390,8 +390,7 @@ void MainManager::PlayAside(GameObject* level) {
     level->SetActive(true);
     levelNumer = keptLevel;
     bonusLevelNumer = keptBonus;
-    if (levelLabel)
-        if (auto* t = levelLabel->GetComponent<Text>()) t->text = "DAILY";
+    if (levelLabel) SetText(levelLabel->GetComponent<Text>(), "hud.daily");
 }
 
 void MainManager::ReturnFromAside() {

@@ -117,7 +117,7 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 0}, {960, 1560}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
     card->AddComponent<CardFit>();
-    ui.Label("Title", card, {0, 700}, {700, 110}, "ALBUM", 80, kInk);
+    ui.Label("Title", card, {0, 700}, {700, 110}, Tr("album.title"), 80, kInk);
     ui.CloseButton("AlbumClose", card, {400, 710}, 100, "PictureAlbum.Close", [album] { album->Close(); });
     album->summary = ui.Label("Summary", card, {0, 615}, {880, 60}, "", 38, kMuted);
 
@@ -177,7 +177,7 @@ std::vector<album::Theme> AlbumThemes(const content::Content& content) {
     for (const auto& t : k["themes"])
         if (t.is_string()) {
             at[t.get<std::string>()] = themes.size();
-            themes.push_back({t.get<std::string>(), "", {}});
+            themes.push_back({t.get<std::string>(), {}});
         }
     if (k.contains("pictures") && k["pictures"].is_object())
         for (const auto& [name, facts] : k["pictures"].items()) {
@@ -207,11 +207,11 @@ void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
     album->boards = {mm->fields, canvas->Find("boardLayer")};
     // The settings panel opens it, from a row above the privacy page's (the card fits its rows).
     if (GameObject* settings = canvas->Find("settingsPanel")) {
-        for (const char* below : {"privacyButton", "dataSettingsButton"})
-            if (GameObject* o = settings->Find(below)) {
-                const Vector3 p = o->LocalPosition();
-                o->SetLocalPosition({p.x, p.y - 170, p.z});
-            }
+        // Every row from there down moves one row lower.
+        for (GameObject* o : settings->Children()) {
+            const Vector3 p = o->LocalPosition();
+            if (p.y <= -55 + 1) o->SetLocalPosition({p.x, p.y - 170, p.z});
+        }
         auto* script = settings->GetComponent<SettingScript>();
         GameObject* open = ui.Button("albumButton", settings, {0, -55}, {620, 140}, kOrange, "", 0,
                                      "PictureAlbum.Open", [script, album] {
@@ -219,8 +219,8 @@ void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
                                          album->Open();
                                      });
         ui.Picture("Book", open, {-200, 0}, {90, 90}, ui.Emoji("open_book", "📖"));
-        ui.Label("Text", open, {40, 0}, {400, 130}, "Album", 56, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
-        open->SetSiblingIndex(settings->Find("privacyButton") ? settings->Find("privacyButton")->SiblingIndex() : 0);
+        ui.Label("Text", open, {40, 0}, {400, 130}, Tr("album.open"), 56, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
+        if (GameObject* first = settings->Find("languageButton")) open->SetSiblingIndex(first->SiblingIndex());
     }
     if (GameObject* keys = ctx.world.FindPath("EscapeKey"))
         if (auto* escape = keys->GetComponent<EscapeKey>())

@@ -6,6 +6,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "presentation/Words.h"
 
 using namespace engine;
 
@@ -27,15 +28,7 @@ void Collect(const GameObject* o, std::vector<std::string>& names) {
     for (const GameObject* c : o->Children()) Collect(c, names);
 }
 
-// Theme ids read as words: "jobs_tools" is "Jobs & tools".
-std::string TitleOf(const album::ThemeCount& t) {
-    if (!t.title.empty()) return t.title;
-    std::string out = t.id;
-    for (size_t i = 0; i < out.size(); ++i)
-        if (out[i] == '_') out.replace(i, 1, " & ");
-    if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
-    return out;
-}
+
 }  // namespace
 
 PictureAlbum::~PictureAlbum() {
@@ -102,9 +95,11 @@ void PictureAlbum::Fill() {
     int complete = 0;
     for (const album::ThemeCount& c : counts) complete += c.Complete();
     if (summary && book)
-        summary->text = std::to_string(book->FoundCount(world().settings())) + " of " + std::to_string(book->Total()) +
-                        " pictures found, " + std::to_string(complete) + (complete == 1 ? " theme" : " themes") +
-                        " complete";
+        SetText(summary, "album.summary",
+                {{"found", std::to_string(book->FoundCount(world().settings()))},
+                 {"total", std::to_string(book->Total())},
+                 {"complete", std::to_string(complete)},
+                 {"themes", std::to_string(counts.size())}});
     const size_t first = static_cast<size_t>(page_) * rows.size();
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
@@ -113,8 +108,9 @@ void PictureAlbum::Fill() {
         if (at >= counts.size()) continue;
         const album::ThemeCount& c = counts[at];
         const album::Theme& theme = book->Themes()[at];
-        row.title->text = TitleOf(c);
-        row.count->text = std::to_string(c.found) + " / " + std::to_string(c.total);
+        // A theme's title is its text id "theme.<id>".
+        SetText(row.title, "theme." + c.id);
+        SetText(row.count, "album.count", {{"found", std::to_string(c.found)}, {"total", std::to_string(c.total)}});
         row.fill->fillAmount = c.total ? static_cast<float>(c.found) / static_cast<float>(c.total) : 0;
         row.badge->SetActive(c.Complete());
         // Found pictures first, then the rest as shadows, so a page shows what was collected.
@@ -132,7 +128,7 @@ void PictureAlbum::Fill() {
             img->color = k < foundShown ? Color::White() : Color(0, 0, 0, 0.5f);
         }
     }
-    if (pageLabel) pageLabel->text = std::to_string(page_ + 1) + " / " + std::to_string(PageCount());
+    SetText(pageLabel, "album.page", {{"page", std::to_string(page_ + 1)}, {"pages", std::to_string(PageCount())}});
     if (previous)
         if (auto* b = previous->GetComponent<Button>()) b->interactable = page_ > 0;
     if (next)

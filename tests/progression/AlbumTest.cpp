@@ -11,9 +11,9 @@ const std::map<std::string, std::string> kCatalog = {
     {"apple", "\U0001F34E"},   {"pear", "\U0001F350"},  {"gear", "\u2699\uFE0F"}, {"poodle", "\U0001F429"}};
 
 std::vector<album::Theme> Themes() {
-    return {{"pets", "Pets", {"dog", "cat", "poodle", "dog"}},
-            {"food", "Food", {"bone", "fish", "apple", "pear", "no_such_picture"}},
-            {"nothing", "Nothing", {"unicorn_ghost"}}};
+    return {{"pets", {"dog", "cat", "poodle", "dog"}},
+            {"food", {"bone", "fish", "apple", "pear", "no_such_picture"}},
+            {"nothing", {"unicorn_ghost"}}};
 }
 
 TEST(AlbumTest, PicturesAreKnownByTheirCodepoint) {

@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
+  # The scripts of the languages other than the Latin ones, and the tool that cuts them.
+  fonts-noto-core fonts-noto-cjk python3-fonttools
   xvfb xauth xdotool
   sox
   # Checks the installed game's desktop entry.

@@ -99,7 +99,10 @@ json DumpObject(World& world, const GameObject& o) {
         j["text"] = t->text;
         if (!t->textId.empty()) j["text_id"] = t->textId;
         // What the window drew, in screen pixels (headless nothing is drawn).
-        if (t->drawnSize.x > 0) j["text_size"] = Vec2(t->drawnSize, 0.1);
+        if (t->drawnSize.x > 0) {
+            j["text_size"] = Vec2(t->drawnSize, 0.1);
+            j["text_box"] = Vec2(t->drawnBox, 0.1);
+        }
         if (!j.contains("color")) {
             j["color"] = Col(t->color);
             j["alpha"] = Round(t->EffectiveAlpha(), 0.001);

@@ -105,8 +105,13 @@ public:
     // labels whose text follows the language (empty: the text is set as it stands).
     std::string textId;
     std::vector<std::pair<std::string, std::string>> textArgs;
-    // The drawn text's extent in screen pixels, as the backend last measured it (0: not drawn).
+    // The face this label needs whatever the game's language (a language's own name in the
+    // list of languages); empty: World::textFont.
+    std::string font;
+    // The drawn text's extent and the box it was drawn in, in the drawing's pixels, as the
+    // backend last drew it (0: not drawn).
     Vector2 drawnSize{0, 0};
+    Vector2 drawnBox{0, 0};
 };
 
 // A pressable control. Clicks run onClick while interactable; pressing one selects it.

@@ -92,6 +92,9 @@ public:
     InputState input;
     Random random;
     Log log;
+    // Which face the game's texts are drawn in ("latin", "cyrillic", "ar", "hi", "ja", "ko",
+    // "zh"), as the language in use needs; a label's own Text::font overrides it.
+    std::string textFont = "latin";
     TweenManager tweens;
     // Effects and the music loop; the backend sets its output.
     Sound sound;

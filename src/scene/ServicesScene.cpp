@@ -115,6 +115,8 @@ LanguageList* BuildLanguageList(const Ui& ui, GameObject* canvas) {
         const Vector2 at{i % 2 == 0 ? -200.f : 200.f, kTop - static_cast<float>(i / 2) * kRow};
         GameObject* b = ui.Button("Lang_" + code, panel, at, {380, 105}, kTeal, languages[i].name, 50,
                                   "LanguageList.Pick(" + code + ")", [list, code] { list->Pick(code); });
+        // Each name in its own script, whatever the language in use.
+        if (Text* name = b->Find("Label") ? b->Find("Label")->GetComponent<Text>() : nullptr) name->font = languages[i].font;
         list->choices.push_back(b);
     }
     panel->AddComponent<MirrorInRtl>();

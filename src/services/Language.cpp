@@ -54,8 +54,26 @@ std::vector<std::string> FromEnvironment() {
     return out;
 }
 
+namespace {
+// Every way out of Start and Choose: the world draws in the face the language needs.
+void UseFace(World& world) {
+    const content::Language* l = content::Words::Active().Current();
+    world.textFont = l ? l->font : "latin";
+}
+
+void Pick(World& world, const content::Texts& texts, const std::string& chosen,
+          const std::vector<std::string>& preferred);
+}  // namespace
+
 void Start(World& world, const content::Texts& texts, const std::string& chosen,
            const std::vector<std::string>& preferred) {
+    Pick(world, texts, chosen, preferred);
+    UseFace(world);
+}
+
+namespace {
+void Pick(World& world, const content::Texts& texts, const std::string& chosen,
+          const std::vector<std::string>& preferred) {
     content::Words& words = content::Words::Active();
     words.SetReport([](const std::string& line) {
         if (World* w = World::Current()) w->log.Write(line);
@@ -72,11 +90,13 @@ void Start(World& world, const content::Texts& texts, const std::string& chosen,
     }
     words.Use(content::PickLanguage(texts, preferred));
 }
+}  // namespace
 
 void Choose(World& world, const std::string& code) {
     content::Words& words = content::Words::Active();
     if (!words.Use(code)) return;
     world.settings().Set(kStoredKey, Pack(code));
+    UseFace(world);
     RefreshTexts(world);
 }
 

@@ -182,6 +182,16 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
         return InitResult::Failed;
     }
     if (!m.text.Init(m.sdl.renderer, textPath, regularPath, error)) return InitResult::Failed;
+    // The other scripts' faces (fonts-noto-core, fonts-noto-cjk); a given text font stands alone.
+    if (o.textFont.empty()) {
+        const std::string noto = "/usr/share/fonts/truetype/noto/", cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+        m.text.SetFaces({{"cyrillic", {noto + "NotoSans-Bold.ttf", 0, false, ""}},
+                         {"ar", {noto + "NotoSansArabic-Bold.ttf", 0, true, "Arab"}},
+                         {"hi", {noto + "NotoSansDevanagari-Bold.ttf", 0, false, "Deva"}},
+                         {"ja", {cjk, 0, false, ""}},
+                         {"ko", {cjk, 1, false, ""}},
+                         {"zh", {cjk, 2, false, ""}}});
+    }
     if (!m.art.Init(m.sdl.renderer, m.sdl.emojiFont, error)) return InitResult::Failed;
     return InitResult::Ok;
 }

@@ -379,7 +379,7 @@ void SdlBackend::Impl::RecordUi(World& w) {
             paint.Picture(a, dst, c, lossy.x < 0, lossy.y < 0);
         } else if (auto* txt = dynamic_cast<Text*>(g)) {
             const float root = RootScale(o);
-            const int px = static_cast<int>(std::lround(txt->fontSize * root));
+            int px = static_cast<int>(std::lround(txt->fontSize * root));
             if (px < 2) continue;
             // Rendered at the canvas's size and scaled by what animates on top, so a pulsing
             // label is not rendered again every frame.
@@ -387,9 +387,24 @@ void SdlBackend::Impl::RecordUi(World& w) {
             if (k <= 0.01f) continue;
             const int wrap = (static_cast<int>(size.x / k) + 3) / 4 * 4;
             const int outline = txt->outline.a > 0 ? std::max(1, static_cast<int>(std::lround(px * 0.07f))) : 0;
-            const TextImage* ti = text.Get(txt->text, px, txt->bold, outline, wrap, txt->align);
+            const std::string& face = txt->font.empty() ? w.textFont : txt->font;
+            const TextImage* ti = text.Get(txt->text, px, txt->bold, outline, wrap, txt->align, face);
+            // A text longer or taller than its box (a long word, a tall script) is drawn
+            // smaller until it fits, down to half its size.
+            for (int tries = 0; ti && ti->fill && tries < 4; ++tries) {
+                const float over = std::max(static_cast<float>(ti->w) * k / std::max(size.x, 1.f),
+                                            static_cast<float>(ti->h) * k / std::max(size.y, 1.f));
+                if (over <= 1.001f) break;
+                const int smaller = std::max(px / 2, static_cast<int>(std::floor(px / (over > 1.3f ? std::sqrt(over) : over))));
+                if (smaller >= px) break;
+                px = smaller;
+                const int o2 = txt->outline.a > 0 ? std::max(1, static_cast<int>(std::lround(px * 0.07f))) : 0;
+                ti = text.Get(txt->text, px, txt->bold, o2, wrap, txt->align, face);
+            }
             if (!ti || !ti->fill) continue;
             const float tw = static_cast<float>(ti->w) * k, th = static_cast<float>(ti->h) * k;
+            txt->drawnSize = {tw, th};
+            txt->drawnBox = {size.x, size.y};
             float x = d.x + (d.w - tw) / 2;
             if (txt->align == Text::Align::Left) x = d.x;
             if (txt->align == Text::Align::Right) x = d.x + d.w - tw;

@@ -1,13 +1,70 @@
 #include "engine/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
 namespace {
 constexpr int64_t kKeepFrames = 180;
-constexpr size_t kMaxFonts = 24;
+constexpr size_t kMaxFonts = 48;
+
+std::vector<char32_t> Decode(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+void Encode(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool Alnum(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool Joins(char32_t c) { return Alnum(c) || c == '+' || c == '-' || c == '%' || c == '.' || c == '/' || c == '_'; }
 }  // namespace
+
+std::string ReverseLtrRuns(const std::string& utf8) {
+    std::vector<char32_t> cps = Decode(utf8);
+    for (size_t i = 0; i < cps.size();) {
+        if (!Joins(cps[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < cps.size() && Joins(cps[end])) ++end;
+        // Only signs that belong to the run: a leading sign, a trailing percent.
+        size_t a = i, b = end;
+        while (a < b && !Alnum(cps[a]) && !(cps[a] == '+' || cps[a] == '-')) ++a;
+        while (b > a && !Alnum(cps[b - 1]) && cps[b - 1] != '%') --b;
+        if (b - a > 1 && std::any_of(cps.begin() + static_cast<long>(a), cps.begin() + static_cast<long>(b), Alnum))
+            std::reverse(cps.begin() + static_cast<long>(a), cps.begin() + static_cast<long>(b));
+        i = end;
+    }
+    std::string out;
+    for (char32_t c : cps) Encode(c, out);
+    return out;
+}
 
 TextCache::~TextCache() {
     for (auto& [k, e] : entries_) {
@@ -21,27 +78,65 @@ bool TextCache::Init(SDL_Renderer* r, const std::string& boldPath, const std::st
     renderer_ = r;
     boldPath_ = boldPath;
     regularPath_ = regularPath;
-    if (!Font(true, 48)) {
+    faces_["latin"] = TextFace{boldPath, 0, false, ""};
+    order_ = {"latin"};
+    if (!Font("latin", true, 48)) {
         error = "the text font " + boldPath + " cannot be read as a font (" + TTF_GetError() + ")";
         return false;
     }
     return true;
 }
 
-TTF_Font* TextCache::Font(bool bold, int px) {
-    if (!bold && regularPath_.empty()) bold = true;
-    auto it = fonts_.find({bold, px});
+void TextCache::SetFaces(const std::map<std::string, TextFace>& faces) {
+    for (const auto& [name, face] : faces) {
+        if (name == "latin" || face.path.empty()) continue;
+        if (FILE* f = std::fopen(face.path.c_str(), "rb")) {
+            std::fclose(f);
+            faces_[name] = face;
+            order_.push_back(name);
+        }
+    }
+}
+
+TTF_Font* TextCache::Font(const std::string& face, bool bold, int px) {
+    // Only the Latin face has a regular weight of its own.
+    if (face != "latin" || (!bold && regularPath_.empty())) bold = true;
+    const auto key = std::make_tuple(face, bold, px);
+    auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    const auto faceIt = faces_.find(face);
+    if (faceIt == faces_.end()) return face == "latin" ? nullptr : Font("latin", bold, px);
     if (fonts_.size() >= kMaxFonts) {
         // Sizes come and go with the window size; drop the others rather than grow.
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
     }
-    TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), px);
-    if (!f && !bold) return Font(true, px);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[{bold, px}] = f;
+    const TextFace& tf = faceIt->second;
+    TTF_Font* f = face == "latin" && !bold ? TTF_OpenFont(regularPath_.c_str(), px)
+                                           : TTF_OpenFontIndex(tf.path.c_str(), px, tf.index);
+    if (!f && !bold) return Font(face, true, px);
+    if (f) {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (tf.rtl) TTF_SetFontDirection(f, TTF_DIRECTION_RTL);
+        if (!tf.script.empty()) TTF_SetFontScriptName(f, tf.script.c_str());
+    }
+    fonts_[key] = f;
     return f;
+}
+
+std::string TextCache::FaceFor(const std::string& text, const std::string& asked) {
+    const std::vector<char32_t> cps = Decode(text);
+    auto covers = [&](const std::string& face) {
+        TTF_Font* f = faces_.count(face) ? Font(face, true, 48) : nullptr;
+        if (!f) return false;
+        for (char32_t c : cps)
+            if (c > ' ' && c != 0xA0 && c != 0x202F && !TTF_GlyphIsProvided32(f, c)) return false;
+        return true;
+    };
+    if (covers(asked)) return asked;
+    for (const std::string& face : order_)
+        if (face != asked && covers(face)) return face;
+    return faces_.count(asked) ? asked : "latin";
 }
 
 SDL_Texture* TextCache::Render(TTF_Font* f, const std::string& text, int wrapPx, Text::Align align, int& w, int& h) {
@@ -71,23 +166,26 @@ SDL_Texture* TextCache::Render(TTF_Font* f, const std::string& text, int wrapPx,
     return t;
 }
 
-const TextImage* TextCache::Get(const std::string& text, int px, bool bold, int outlinePx, int wrapPx, Text::Align align) {
+const TextImage* TextCache::Get(const std::string& text, int px, bool bold, int outlinePx, int wrapPx, Text::Align align,
+                                const std::string& face) {
     if (text.empty() || px <= 0) return nullptr;
-    Key key{text, px, bold, outlinePx, wrapPx, static_cast<int>(align)};
+    Key key{text, px, bold, outlinePx, wrapPx, static_cast<int>(align), face};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.image;
     }
-    TTF_Font* f = Font(bold, px);
+    const std::string used = FaceFor(text, face);
+    TTF_Font* f = Font(used, bold, px);
     if (!f) return nullptr;
+    const std::string shaped = faces_[used].rtl ? ReverseLtrRuns(text) : text;
     Entry e;
     e.lastUsed = frame_;
-    e.image.fill = Render(f, text, wrapPx, align, e.image.w, e.image.h);
+    e.image.fill = Render(f, shaped, wrapPx, align, e.image.w, e.image.h);
     if (outlinePx > 0) {
         int ow = 0, oh = 0;
         TTF_SetFontOutline(f, outlinePx);
-        e.image.outline = Render(f, text, wrapPx, align, ow, oh);
+        e.image.outline = Render(f, shaped, wrapPx, align, ow, oh);
         TTF_SetFontOutline(f, 0);
         e.image.outlinePx = outlinePx;
     }

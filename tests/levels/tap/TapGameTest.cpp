@@ -140,9 +140,11 @@ TEST_F(TapGameTest, ConstructorTutorialOnTheFirstOfARunOrAtCounter6Only) {
         int bonus, simple;
         bool tutorial;
     };
-    // The constructor is the seventh bonus kind: counter 6, and 6 plus one round of the kinds.
+    // The constructor is the seventh bonus kind: counter 6, and 6 plus one round of the kinds;
+    // the simple counter makes the full number one that ends in 4, so a bonus level comes next.
     const int second = 6 + static_cast<int>(BonusKinds().size());
-    for (const Case& c : std::vector<Case>{{true, second, 1, true}, {false, second, 1, false}, {false, 6, 8, true}}) {
+    const int before = ((4 - second) % 10 + 10) % 10;
+    for (const Case& c : std::vector<Case>{{true, second, before, true}, {false, second, before, false}, {false, 6, 8, true}}) {
         ConstructorLevelManager::isFirst = c.firstOfRun;  // as at program start, or later in a run
         store->Set("SAVEBONUSLEVEL", c.bonus);
         store->Set("SAVELEVEL", c.simple);

@@ -132,6 +132,12 @@ json BaseTap() {
     })");
 }
 
+// The small valid set, by file: a kind that adds a file adds it here.
+std::map<std::string, json> BaseFiles() {
+    return {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()}, {"lines.json", BaseLines()},
+            {"drag.json", BaseDrag()},     {"tap.json", BaseTap()}};
+}
+
 // What the small set holds: two line levels, one of each bonus kind, each link at most twice.
 constexpr content::Volume kSmall{2, 1, 2};
 
@@ -154,8 +160,7 @@ protected:
                ("content_test_" + std::to_string(::getpid()) + "_" + GetParam().label);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        files_ = {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()}, {"lines.json", BaseLines()},
-                  {"drag.json", BaseDrag()}, {"tap.json", BaseTap()}};
+        files_ = BaseFiles();
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -168,9 +173,7 @@ protected:
 TEST(BrokenContentBase, TheValidSetLoads) {
     fs::path dir = fs::temp_directory_path() / ("content_test_" + std::to_string(::getpid()) + "_base");
     fs::create_directories(dir);
-    std::map<std::string, json> files = {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()},
-                                         {"lines.json", BaseLines()}, {"drag.json", BaseDrag()},
-                                         {"tap.json", BaseTap()}};
+    const std::map<std::string, json> files = BaseFiles();
     for (auto& [name, j] : files) std::ofstream(dir / name) << j.dump(2);
     content::Content c = content::LoadContent(dir.string(), kSmall);
     fs::remove_all(dir);

@@ -3,12 +3,15 @@
 in place, before the service worker's list is written):
 - the atlas pages become lossless WebP (Debian's cwebp: a third of the PNG's bytes, shown by
   every phone browser) and atlas.json names them;
+- the page's scripts (web/*.js, one module each) become one file, page.js, in their order in
+  index.html: one request instead of a dozen, which on a slow phone network is round trips;
 - the page preloads the first screen's pages, and its loader learns the size of each file it
   reads before the first frame, for the loading bar.
     tools/web_finish.py SITE"""
 import concurrent.futures
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -38,12 +41,34 @@ def main():
     with open(index_path, "w", encoding="utf-8") as f:
         json.dump(index, f, ensure_ascii=False, separators=(",", ":"))
 
+    bundle(site)
     first_pages = [p["file"] for p in index["pages"] if p.get("first")]
     sizes = {name: os.path.getsize(os.path.join(site, name)) for name in FIRST_FILES + first_pages}
-    replace(os.path.join(site, "load.js"), "/*@SIZES@*/{}", json.dumps(sizes, separators=(",", ":")))
+    replace(os.path.join(site, "page.js"), "/*@SIZES@*/{}", json.dumps(sizes, separators=(",", ":")))
     preloads = "\n".join(f'<link rel="preload" href="{p}" as="fetch" crossorigin>' for p in first_pages)
     replace(os.path.join(site, "index.html"), "<!--@FIRST_PRELOADS@-->", preloads)
     print(f"web_finish.py: {len(pngs)} atlas pages as WebP, {sum(sizes.values())} bytes before the first frame")
+
+
+def bundle(site):
+    html_path = os.path.join(site, "index.html")
+    with open(html_path, encoding="utf-8") as f:
+        html = f.read()
+    tags = re.findall(r'<script defer src="([\w.]+\.js)"></script>\n', html)
+    if not tags:
+        sys.exit("web_finish.py: index.html names no scripts")
+    parts = []
+    for name in tags:
+        with open(os.path.join(site, name), encoding="utf-8") as f:
+            parts.append(f"// ---- {name}\n" + f.read())
+        os.remove(os.path.join(site, name))
+    with open(os.path.join(site, "page.js"), "w", encoding="utf-8") as f:
+        f.write("\n".join(parts))
+    first = html.index(f'<script defer src="{tags[0]}">')
+    html = re.sub(r'<script defer src="[\w.]+\.js"></script>\n', "", html)
+    html = html[:first] + '<script defer src="page.js"></script>\n' + html[first:]
+    with open(html_path, "w", encoding="utf-8") as f:
+        f.write(html)
 
 
 def replace(path, mark, text):

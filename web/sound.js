@@ -11,7 +11,10 @@
     music: null,         // the playing loop's source
     musicName: null,     // the loop the game wants
     started: 0,          // sources started, for the tests
-    madeMs: null,        // from the first frame until they were in, for the benchmark
+    madeMs: null,        // from the first frame until they were made, for the benchmark
+    pack: null,          // made, waiting for the player's first touch
+    touched: false,      // the player has touched the game or pressed a key
+    running: () => false,
     // The samples are copied out of the game's memory as they are; each becomes an audio buffer
     // when it is first played.
     load(name, samples, rate) {
@@ -55,6 +58,10 @@
       this.musicName = null;
     },
     unlock() {
+      if (!this.touched) {
+        this.touched = true;
+        this.handOver();
+      }
       if (document.hidden) return;
       if (!this.ctx) {
         const Audio = window.AudioContext || window.webkitAudioContext;
@@ -68,10 +75,13 @@
     hidden(h) { if (this.ctx) (h ? this.ctx.suspend() : this.ctx.resume()).catch(() => {}); },
 
     // The game's sounds are made in a worker (soundworker.js, the game's own synthesis) once the
-    // first frame is on screen, and handed to the game, which loads the clips back through
-    // load(); without them it plays on silent. Resolves when they are in or have failed.
+    // first frame is on screen. They are handed to the game, which loads the clips back through
+    // load(), with the player's first touch or key: audio can start no sooner, and the hand-over
+    // (a few tens of milliseconds) stays out of the page's start. Without them the game plays
+    // on silent. Resolves when they are made or have failed.
     make(running) {
       const began = performance.now();
+      this.running = running;
       return new Promise((resolve, reject) => {
         let worker;
         try {
@@ -83,15 +93,26 @@
         worker.onmessage = (e) => { worker.terminate(); resolve(e.data); };
         worker.onerror = (e) => { e.preventDefault(); worker.terminate(); reject(new Error(e.message || "the sound maker failed")); };
       }).then((bytes) => {
-        if (!running()) return;
+        this.madeMs = performance.now() - began;
+        this.pack = bytes;
+        if (this.touched) this.handOver();
+      }, (e) => this.cannot(e));
+    },
+    handOver() {
+      const bytes = this.pack;
+      this.pack = null;
+      if (!bytes || !this.running()) return;
+      try {
         const n = bytes.byteLength, p = Module._malloc(Math.max(1, n));
         if (!p) throw new Error("no memory for them");
         Module.HEAPU8.set(new Uint8Array(bytes), p);
         const error = Module.UTF8ToString(Module._fp_sounds(p, n));
         Module._free(p);
         if (error) throw new Error(error);
-        this.madeMs = performance.now() - began;
-      }).catch((e) => console.warn("facepuzzle: the sounds could not be made (" + e.message + "); playing without sound"));
+      } catch (e) {
+        this.cannot(e);
+      }
     },
+    cannot(e) { console.warn("facepuzzle: the sounds could not be made (" + e.message + "); playing without sound"); },
   };
 })();

@@ -1,51 +1,55 @@
 // Figures of the web build in headless chromium in phone emulation, side by side in one run:
-// bytes before the first frame and in all (as sent, and gzip-compressed as a web server would
-// send them), navigation to the first frame beside an empty emscripten page that paints one
-// frame, and the frame times on the win screen while the confetti flies, painted by Canvas 2D
+// the bytes of a first visit as tools/web_serve.py sends them (before the first frame, and in
+// all with the service worker's copy), the first frame and the first screen's pictures on Slow
+// 4G with a 4x slower CPU, navigation to the first frame beside an empty emscripten page that
+// paints one frame, and the frame times on the win screen while the confetti flies, painted by Canvas 2D
 // and by WebGL, in the browser as the tests run it and with the GPU path a phone takes.
 // Run through tools/web_bench.sh, which builds what it needs first.
 "use strict";
-const fs = require("node:fs");
-const path = require("node:path");
-const zlib = require("node:zlib");
 const t = require("../../tests/web/support");
 
 const runs = Number(process.env.FP_BENCH_RUNS || 7);
-const site = process.env.FP_WEB_SITE;
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor((s.length * p) / 100))]; };
-const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length;
 const mb = (n) => (n / 1e6).toFixed(2) + " MB";
 
-// Navigation start to the first frame's mark, and the files fetched before it and in all.
-async function load(browser, url) {
+// Chromium DevTools' "Slow 4G" (562.5 ms round trip, 1.6 Mbit/s down, 750 kbit/s up) and a
+// CPU four times slower, as a phone's first visit is audited.
+const SLOW_4G = { offline: false, latency: 562.5, downloadThroughput: (1.6 * 1024 * 1024 * 0.9) / 8, uploadThroughput: (750 * 1024 * 0.9) / 8 };
+
+// One fresh visit: navigation start to the first frame's mark (and, with pictures, to the first
+// screen's pictures all on screen), and the bytes the server sent (bodies as sent, compressed
+// where they were) before the first frame and in all, the service worker's copy included (with
+// worker, the visit lasts until the worker runs the page with its copy kept).
+async function load(browser, server, url, { slow = false, pictures = false, worker = false } = {}) {
   const context = await t.phone(browser);
   const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => performance.getEntriesByName("facepuzzle-first-frame").length > 0, null, { timeout: 30000 });
-  await page.waitForTimeout(1500);  // the rest of the pictures come after the first frame
-  const r = await page.evaluate(() => {
-    const first = performance.getEntriesByName("facepuzzle-first-frame")[0].startTime;
-    const nav = performance.getEntriesByType("navigation")[0];
-    const files = [{ name: nav.name, end: nav.responseEnd, bytes: nav.encodedBodySize }].concat(
-      performance.getEntriesByType("resource").map((e) => ({ name: e.name, end: e.responseEnd, bytes: e.encodedBodySize })));
-    return { first, files };
-  });
-  await context.close();
-  return r;
-}
-
-function bytes(files, before) {
-  let raw = 0, zipped = 0;
-  for (const f of files) {
-    if (before !== undefined && f.end > before) continue;
-    let rel = new URL(f.name).pathname.replace(/^\/+/, "") || "index.html";
-    if (rel.endsWith("/")) rel += "index.html";
-    if (!fs.existsSync(path.join(site, rel))) continue;
-    raw += f.bytes;
-    zipped += gz(rel);
+  const from = server.requests().length;
+  if (slow) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW_4G);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   }
-  return { raw, zipped };
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName("facepuzzle-first-frame").length > 0, null, { timeout: 60000 });
+  let picturesMs = null;
+  if (pictures) {
+    await t.until(page, t.picturesShown, "the first screen's pictures", 60000);
+    picturesMs = await page.evaluate(() => performance.now());
+  }
+  if (worker) {
+    for (const end = Date.now() + 60000; Date.now() < end; await page.waitForTimeout(200)) {
+      const kept = await page.evaluate(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1);
+      if (kept) break;
+    }
+  }
+  await page.waitForTimeout(worker ? 500 : 1500);  // the rest of the pictures come after the first frame
+  const r = await page.evaluate(() => ({ first: performance.getEntriesByName("facepuzzle-first-frame")[0].startTime, origin: performance.timeOrigin }));
+  await context.close();
+  const sent = server.requests().slice(from);
+  const sum = (xs) => xs.reduce((n, x) => n + x.bytes, 0);
+  return { first: r.first, picturesMs, before: sum(sent.filter((x) => x.at <= r.origin + r.first)), all: sum(sent), files: sent.length };
 }
 
 // The win screen of level 1 with its confetti, painted by one renderer ("2d" or "gl"). Each frame
@@ -157,21 +161,27 @@ const browsers = [
   const server = await t.serve();
   const emptyServer = await t.serve(process.env.FP_EMPTY_SITE);
   try {
-    const game = [], empty = [], gl = [];
-    let files = null;
+    const game = [], empty = [], gl = [], slowFirst = [], slowPictures = [];
+    const visit = await load(browser, server, server.url, { worker: true });
     for (let i = 0; i < runs; ++i) {
-      const g = await load(browser, server.url);
-      game.push(g.first);
-      if (!files) files = g;
-      empty.push((await load(browser, emptyServer.url + "empty.html")).first);
-      gl.push((await load(browser, server.url + "?renderer=gl")).first);
+      game.push((await load(browser, server, server.url)).first);
+      empty.push((await load(browser, emptyServer, emptyServer.url + "empty.html")).first);
+      gl.push((await load(browser, server, server.url + "?renderer=gl")).first);
     }
-    const before = bytes(files.files, files.first), all = bytes(files.files);
-    console.log("web build, headless chromium, phone emulation 390x844 at 3x, " + runs + " fresh loads each");
-    console.log(`bytes before the first frame: ${mb(before.raw)} as sent, ${mb(before.zipped)} gzip-compressed (aim: under 3 MB compressed)`);
-    console.log(`bytes in all:                 ${mb(all.raw)} as sent, ${mb(all.zipped)} gzip-compressed (aim: under 8 MB)`);
+    const slowRuns = Number(process.env.FP_BENCH_SLOW_RUNS || 3);
+    for (let i = 0; i < slowRuns; ++i) {
+      const r = await load(browser, server, server.url, { slow: true, pictures: true });
+      slowFirst.push(r.first);
+      slowPictures.push(r.picturesMs);
+    }
+    const kb = (n) => (n / 1000).toFixed(0) + " KB";
+    console.log("web build, headless chromium, phone emulation 390x844 at 3x, served by tools/web_serve.py");
+    console.log(`first visit, bytes sent:      ${mb(visit.all)} in ${visit.files} responses, the service worker's copy included (aim: under 1.5 MB)`);
+    console.log(`bytes before the first frame: ${kb(visit.before)} (aim: under 250 KB)`);
+    console.log(`Slow 4G and a 4x slower CPU, ${slowRuns} fresh loads: first frame ${(median(slowFirst) / 1000).toFixed(2)} s median (aim: under 2.5 s), ` +
+                `the first screen's pictures ${(median(slowPictures) / 1000).toFixed(2)} s (aim: under 3.5 s)`);
     const gm = median(game), em = median(empty);
-    console.log(`navigation to first frame:    ${gm.toFixed(0)} ms median (game) vs ${em.toFixed(0)} ms (empty emscripten page): ${(gm / em).toFixed(2)} x (aim: within 1.5 x)`);
+    console.log(`navigation to first frame, ${runs} fresh loads each: ${gm.toFixed(0)} ms median (game) vs ${em.toFixed(0)} ms (empty emscripten page): ${(gm / em).toFixed(2)} x (aim: within 1.5 x)`);
     console.log(`  with WebGL from the first frame (?renderer=gl): ${median(gl).toFixed(0)} ms median`);
     await browser.close();
 

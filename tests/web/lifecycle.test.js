@@ -70,6 +70,9 @@ test("sounds that cannot be made: the game plays on silent and says so in one li
     const context = await t.phone(browser);
     await context.route("**/soundworker.js", reply);
     const page = await t.open(context, server.url + "?seed=4");
+    // The sounds go to the game with the first touch (on the sky below the card).
+    await page.waitForTimeout(1000);
+    await (await t.touch(page)).tap([150, 2450]);
     const end = Date.now() + 10000;
     const said = () => page.lines.filter((l) => l.includes("sounds could not be made"));
     while (said().length === 0 && Date.now() < end) await page.waitForTimeout(100);
@@ -83,6 +86,20 @@ test("sounds that cannot be made: the game plays on silent and says so in one li
     assert.deepEqual(page.lines.filter((l) => l.startsWith("pageerror")), [], what);
     await context.close();
   }
+});
+
+// The sounds are made after the first frame, off the page's thread, and go to the game with the
+// player's first touch, when audio may start: none is handed over before it.
+test("the sounds reach the game with the first touch", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=4");
+  await page.waitForFunction(() => FacePuzzleHost.sound.madeMs !== null, null, { timeout: 20000 });
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => FacePuzzleHost.sound.clips.size), 0, "made, not yet handed over");
+  await (await t.touch(page)).tap([150, 2450]);
+  await page.waitForFunction(() => FacePuzzleHost.sound.clips.size > 0, null, { timeout: 10000 });
+  assert.deepEqual(page.lines.filter((l) => /sounds could not|pageerror/.test(l)), []);
+  await context.close();
 });
 
 // Wins the line level on screen through the automation interface; returns the dump after it.
@@ -332,7 +349,7 @@ test("a new build served replaces the offline copy", async () => {
     assert.match(before, /^facepuzzle-[0-9a-f]{16}$/);
 
     // The next build: one file changes and the worker is written again.
-    fs.appendFileSync(path.join(copy, "host.js"), "\nwindow.facepuzzleBuild = 2;\n");
+    fs.appendFileSync(path.join(copy, "page.js"), "\nwindow.facepuzzleBuild = 2;\n");
     execFileSync(path.join(__dirname, "../../tools/web_sw.sh"), [copy]);
     execFileSync(path.join(__dirname, "../../tools/web_compress.sh"), [copy]);
     await page.reload();

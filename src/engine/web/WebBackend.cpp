@@ -88,9 +88,8 @@ void WebBackend::Run(World& world, std::function<void(World&, float)> step, Auto
     world_ = &world;
     step_ = std::move(step);
     automation_ = std::move(automation);
-    // The first frame is drawn now rather than at the next animation frame: it is the slowest
-    // (its code is still being compiled), and drawn now it is ready for the next screen refresh.
-    if (!hidden_ && fp_host_art_ready()) Frame(emscripten_get_now());
+    // The first frame comes with the next animation frame, a task of its own: building the scene
+    // is one long task already, and a phone's page must answer a touch between long tasks.
     StartLoop();
 }
 

@@ -5,6 +5,8 @@
 # emscripten page, and the frame times on the win screen; then Lighthouse's mobile audit
 # (bench/web/audit.js). Builds the web version first (tools/web.sh --build-only).
 #   tools/web_bench.sh [--baker FILE]     FP_BENCH_RUNS=N loads of each page (default 7),
+#                                         FP_BENCH_SLOW_RUNS=N loads on Slow 4G (default 3),
+#                                         FP_BENCH_WIN_RUNS=N wins per renderer (default 2, 0: none),
 #                                         FP_AUDIT_RUNS=N Lighthouse runs (default 3, 0: none)
 set -euo pipefail
 cd "$(dirname "$0")/.."

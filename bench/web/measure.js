@@ -186,6 +186,7 @@ const browsers = [
     await browser.close();
 
     const wins = Number(process.env.FP_BENCH_WIN_RUNS || 2);
+    if (wins <= 0) return;  // FP_BENCH_WIN_RUNS=0: the loading figures only
     console.log(`win screen with confetti (aim: p95 under 16.7 ms), ${wins} wins per renderer, three seconds from the confetti's first frame:`);
     for (const [name, args] of browsers) {
       console.log(name + ":");

@@ -9,10 +9,9 @@
 // rendered glyphs: how much the three silhouettes of a shadow level overlap, and how much
 // the left and right halves of a half picture differ from each other's mirror image.
 //
-// Build by hand (not part of the CMake project):
-//   g++ -std=c++20 -O2 tools/check_emoji.cpp -o /tmp/check_emoji $(pkg-config --cflags --libs sdl2 SDL2_ttf)
-// Run from the repository root:
-//   /tmp/check_emoji content/emoji.json --drag content/drag.json
+// Built with the game (target check_emoji) and run by the tests content.glyphs*; by hand, from the
+// repository root:
+//   cmake --build build --target check_emoji && ./build/check_emoji content/emoji.json --drag content/drag.json
 #include <SDL.h>
 #include <SDL_ttf.h>
 

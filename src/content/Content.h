@@ -114,12 +114,14 @@ std::string EncodeUtf8(const std::vector<char32_t>& codepoints);
 std::string HexToUtf8(std::string_view hex);
 
 // How much content the game needs: the main sequence's (line-joining) levels and each bonus
-// kind's, and how often one pair or chain of pictures may come back in all the line-joining
-// levels.
+// kind's, and how often and how soon one pair of pictures may come back in all the
+// line-joining levels.
 struct Volume {
-    size_t lines = 180;
+    size_t lines = 400;
     size_t bonusEach = 30;  // per kind: with 7 kinds, every seven bonus levels hold one of each
     int pairUses = 2;
+    int pairSpacing = 50;   // levels between two uses of one pair, at least
+    int newPairShare = 95;  // percent of line-joining levels that bring a pair not met before, at least
 };
 
 // Loads emoji.json, status.json, every level kind's file (LevelKinds()) and lang/ from dir

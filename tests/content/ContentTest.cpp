@@ -45,8 +45,9 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
     // Easy to hard: the first sixty on two columns, growing from three pairs to five, and
     // three columns only after that; the last level is among the largest fields.
     const auto& lines = c.List<content::LinesLevel>();
-    ASSERT_GE(lines.size(), 180u);
-    EXPECT_EQ(lines.front().f.size(), 3u);
+    ASSERT_GE(lines.size(), 400u);
+    // The first tutorial shows the first level's pictures.
+    EXPECT_EQ(lines.front(), (content::LinesLevel{{"rabbit", "gorilla", "dog"}, {"carrot", "banana", "bone"}, {}}));
     for (size_t i = 0; i < 60; ++i) {
         EXPECT_TRUE(lines[i].t.empty()) << "level " << i + 1;
         if (i > 0) {
@@ -112,6 +113,21 @@ json BaseLines() {
     ]})");
 }
 
+// What the small set's pictures go with: its level pairs and a few more.
+json BaseKnowledge() {
+    json k = json::parse(R"({"themes": ["animals", "things"], "relations": ["eats", "becomes", "goes_with", "alike"],
+        "links": [["dog", "eats", "bone"], ["cat", "eats", "fish"], ["cow", "eats", "milk", 1], ["egg", "becomes", "chick"],
+                  ["chick", "becomes", "hen"], ["egg", "becomes", "hen", 3], ["sun", "goes_with", "moon"],
+                  ["moon", "goes_with", "star"], ["apple", "goes_with", "pear"], ["pear", "goes_with", "plum"],
+                  ["ship", "goes_with", "kite"]],
+        "near": [["car", "alike", "bus"], ["ship", "goes_with", "fish"]]})");
+    for (const char* p : {"dog", "bone", "cat", "fish", "cow", "milk", "egg", "chick", "hen", "sun", "moon", "star",
+                          "apple", "pear", "plum", "lime", "car", "bus", "ship", "kite"})
+        k["pictures"][p] = {{"means", std::string("a ") + p}, {"themes", {"things"}}};
+    for (const char* p : {"dog", "cat", "cow", "hen"}) k["pictures"][p]["themes"].push_back("animals");
+    return k;
+}
+
 json BaseDrag() {
     return json::parse(R"({
         "shadow": [{"pictures": ["dog", "cat", "cow"]}, {"pictures": ["car", "bus", "ship"]}],
@@ -135,11 +151,12 @@ json BaseTap() {
 // The small valid set, by file: a kind that adds a file adds it here.
 std::map<std::string, json> BaseFiles() {
     return {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()}, {"lines.json", BaseLines()},
-            {"drag.json", BaseDrag()},     {"tap.json", BaseTap()}};
+            {"drag.json", BaseDrag()},     {"tap.json", BaseTap()},      {"knowledge.json", BaseKnowledge()}};
 }
 
-// What the small set holds: two line levels, one of each bonus kind, each link at most twice.
-constexpr content::Volume kSmall{2, 1, 2};
+// What the small set holds: two line levels, one of each bonus kind, each pair at most twice,
+// in levels side by side.
+constexpr content::Volume kSmall{2, 1, 2, 1};
 
 struct BrokenCase {
     const char* label;     // test name
@@ -272,9 +289,40 @@ const BrokenCase kBroken[] = {
          j["levels"].push_back(json::parse(R"({"f": ["sun", "dog", "egg"], "s": ["moon", "bone", "hen"]})"));
      },
      nullptr, "level 4: pair \"dog\", \"bone\" is used more than 2 times (also in levels 1, 3)"},
-    {"ChainUsedThrice", "lines.json",
-     [](json& j) { for (int k = 0; k < 2; ++k) j["levels"].push_back(j["levels"][1]); }, nullptr,
-     "level 4: chain \"egg\", \"chick\", \"hen\" is used more than 2 times (also in levels 2, 3)"},
+    // A chain counts as its two pairs, and a pair the other way round is the same pair.
+    {"ChainLinkUsedThrice", "lines.json",
+     [](json& j) {
+         j["levels"].push_back(j["levels"][1]);
+         j["levels"].push_back(json::parse(R"({"f": ["chick", "dog", "cow"], "s": ["egg", "bone", "milk"]})"));
+     },
+     nullptr, "level 4: pair \"chick\", \"egg\" is used more than 2 times (also in levels 2, 3)"},
+    {"PairBackTooSoon", "lines.json", [](json& j) { j["levels"].push_back(j["levels"][0]); }, nullptr,
+     "level 3: pair \"dog\", \"bone\" comes back 2 levels after level 1 (at least 50 apart)", false,
+     content::Volume{2, 1, 2, 50}},
+    {"LinesPairNoChildMakes", "lines.json", [](json& j) { j["levels"][0]["s"][1] = "kite"; }, nullptr,
+     "level 1: pair \"cat\", \"kite\" is not a link of the knowledge base, so no child is sure to make it"},
+    {"LinesTwoAnswers", "lines.json", [](json& j) { j["levels"][0]["f"][0] = "ship"; j["levels"][0]["s"][0] = "kite"; },
+     nullptr, "level 1: two answers: \"ship\" also goes with \"fish\", the partner of \"cat\""},
+    // Knowledge base
+    {"KnowledgeMissing", "knowledge.json", nullptr, "", "cannot open file (No such file or directory)"},
+    {"KnowledgePictureNotInCatalog", "knowledge.json",
+     [](json& j) { j["pictures"]["doge"] = j["pictures"]["dog"]; }, nullptr,
+     "picture \"doge\": is not in the picture catalog"},
+    {"KnowledgeUnknownTheme", "knowledge.json", [](json& j) { j["pictures"]["dog"]["themes"][0] = "pets"; }, nullptr,
+     "picture \"dog\": unknown theme \"pets\""},
+    {"KnowledgeNoTheme", "knowledge.json", [](json& j) { j["pictures"]["bone"]["themes"] = json::array(); }, nullptr,
+     "picture \"bone\": needs \"means\" (a reading of the picture) and \"themes\" (a list), nothing else"},
+    {"KnowledgeLinkToUnlisted", "knowledge.json",
+     [](json& j) { j["pictures"].erase("lime"); j["links"].push_back({"ship", "goes_with", "lime"}); }, nullptr,
+     "links entry 12: picture \"lime\" is not among the pictures"},
+    {"KnowledgeUnknownRelation", "knowledge.json", [](json& j) { j["links"][0][1] = "chews"; }, nullptr,
+     "links entry 1: unknown relation \"chews\""},
+    {"KnowledgePairTwice", "knowledge.json", [](json& j) { j["near"].push_back({"bone", "goes_with", "dog"}); },
+     nullptr, "near entry 3: \"bone\" and \"dog\" are already linked in links entry 1"},
+    {"KnowledgeBadPlainness", "knowledge.json", [](json& j) { j["links"][0].push_back(4); }, nullptr,
+     "links entry 1: plainness must be 1, 2 or 3"},
+    {"KnowledgeNearWithPlainness", "knowledge.json", [](json& j) { j["near"][0].push_back(1); }, nullptr,
+     "near entry 1: must be [a, relation, b]"},
     {"TooFewLineLevels", "lines.json", [](json& j) { j["levels"].erase(0); }, nullptr,
      "too few line-joining levels: 1, the game needs at least 2"},
     // Drag-and-drop levels

@@ -2,11 +2,13 @@
 // {"levels": [{"f": [...], "s": [...], "t": [...]}, ...]}, easy to hard.
 #include "levels/lines/LinesKind.h"
 
-#include <map>
+#include <filesystem>
 
 #include "automation/Dump.h"
 #include "levels/lines/LevelManager.h"
 #include "content/ContentCheck.h"
+#include "content/Knowledge.h"
+#include "levels/lines/LinesCheck.h"
 #include "content/PackIo.h"
 
 using nlohmann::json;
@@ -17,34 +19,6 @@ namespace {
 // Field layouts: pictures per column.
 constexpr size_t kMinRows = 3;
 constexpr size_t kMaxRows = 5;
-
-// A pair or chain that keeps coming back makes the levels feel the same: each may be used
-// `uses` times in all the line-joining levels.
-void CheckRepeats(const std::vector<LinesLevel>& levels, int uses, const Where& where) {
-    std::map<std::vector<std::string>, std::vector<size_t>> seen;  // pair or chain -> levels
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const LinesLevel& l = levels[i];
-        for (size_t k = 0; k < l.f.size(); ++k) {
-            std::vector<std::string> link{l.f[k], l.s[k]};
-            if (!l.t.empty()) link.push_back(l.t[k]);
-            std::vector<size_t>& at = seen[link];
-            at.push_back(i + 1);
-            if (at.size() <= static_cast<size_t>(uses)) continue;
-            std::string names, before;
-            for (const std::string& n : link) {
-                if (!names.empty()) names += ", ";
-                names += Quote(n);
-            }
-            for (size_t j = 0; j + 1 < at.size(); ++j) {
-                if (j) before += ", ";
-                before += std::to_string(at[j]);
-            }
-            where.At("level " + std::to_string(i + 1))
-                .Fail(std::string(link.size() == 2 ? "pair " : "chain ") + names + " is used more than " +
-                      std::to_string(uses) + " times (also in levels " + before + ")");
-        }
-    }
-}
 
 void Load(Content& c, const Checker& check, const json& root, const Where& where, const Volume& volume) {
     std::vector<LinesLevel>& levels = c.List<LinesLevel>();
@@ -63,7 +37,9 @@ void Load(Content& c, const Checker& check, const json& root, const Where& where
         Distinct({&l.f, &l.s, &l.t}, at);
         levels.push_back(std::move(l));
     });
-    CheckRepeats(levels, volume.pairUses, where);
+    // The levels as a whole, against what the pictures mean (content/knowledge.json).
+    const std::string knowledge = (std::filesystem::path(where.file).parent_path() / "knowledge.json").string();
+    CheckLinesLevels(levels, LoadKnowledge(knowledge, c.pictures), volume, where.file);
 }
 
 size_t Count(const Content& c) { return c.List<LinesLevel>().size(); }

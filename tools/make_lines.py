@@ -162,7 +162,9 @@ class Builder:
         # Pictures seen lately tire; pictures not seen for long are welcome back.
         for p in row:
             last = self.picture_last.get(p)
-            if last is not None and n - last < 8:
+            if last is not None and n - last < 4:
+                s -= 8
+            elif last is not None and n - last < 10:
                 s -= 3
         return s + self.rng.random() * 2
 

@@ -76,7 +76,7 @@ def shape_for(n, rng):
     if n <= 160:
         return rng.choice([(4, 2)] * 6 + [(3, 3)] * 2 + [(5, 2)] * 2)
     if n <= 340:
-        return rng.choice([(4, 2)] * 12 + [(5, 2)] * 4 + [(3, 3)] * 2 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 13 + [(5, 2)] * 3 + [(3, 3)] * 2 + [(4, 3)] * 1)
     # The last levels are the largest fields: chains of three come often.
     return rng.choice([(4, 2)] * 3 + [(5, 2)] * 2 + [(3, 3)] * 2 + [(4, 3)] * 1)
 
@@ -234,7 +234,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=5)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

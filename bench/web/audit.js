@@ -15,6 +15,10 @@ const load = (name) => import(pathToFileURL(require.resolve(name, { paths: [modu
 const median = (xs) => { const s = xs.filter((x) => x !== null).sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
 const score = (v) => (v === null || v === undefined ? "not scored" : String(Math.round(v * 100)));
 
+// Lighthouse can reject a promise of its own that nothing awaits when the tab crashes; that run
+// is reported as failed by the await above.
+process.on("unhandledRejection", (e) => console.log("  (Lighthouse: " + (e && (e.code || e.message)) + ")"));
+
 (async () => {
   const lighthouse = (await load("lighthouse")).default;
   const launcher = await load("chrome-launcher");
@@ -31,6 +35,9 @@ const score = (v) => (v === null || v === undefined ? "not scored" : String(Math
       let lhr;
       try {
         lhr = (await lighthouse(server.url, { port: chrome.port, output: "json", logLevel: "error", onlyCategories: categories })).lhr;
+      } catch (e) {
+        console.log(`  run ${i + 1}: Lighthouse failed (${e.code || e.message}); a loaded machine can crash the tab`);
+        continue;
       } finally {
         await chrome.kill();
       }
@@ -64,7 +71,7 @@ const score = (v) => (v === null || v === undefined ? "not scored" : String(Math
   const version = JSON.parse(fs.readFileSync(path.join(modules, "lighthouse/package.json"), "utf8")).version;
   console.log(`Lighthouse ${version} mobile, median of ${runs}: ` +
               categories.map((c) => `${c} ${score(median(all.map((r) => r[c])))}`).join(", ") +
-              ` (aim: performance at least 95 in every run, the rest 100); scored in ${all.filter((r) => r.performance !== null).length} of ${runs} runs`);
+              ` (aim: performance at least 95 in every run, the rest 100); performance scored in ${all.filter((r) => r.performance !== null).length} of ${runs} runs`);
   console.log("  medians: " + metrics.map(([, n]) => { const m = median(all.map((r) => r[n])); return `${n} ${m === null ? "-" : n === "CLS" ? m.toFixed(3) : (m / 1000).toFixed(2) + " s"}`; }).join(", "));
   for (const [k, v] of failing) console.log(`  not passed: ${k} (${v.trim()})`);
 })().catch((e) => { console.error("audit: " + e.message); process.exit(1); });

@@ -74,6 +74,8 @@ struct LevelKind {
     int bonusTurn = -1;
     // Text id of the guidance line over its field.
     const char* guideText = "";
+    // When set, the line for one of its level objects (a kind whose levels ask different things).
+    const char* (*guideTextOf)(const engine::GameObject* level) = nullptr;
 
     // Content: the file in content/ that holds its levels, the top-level fields of that file it
     // reads (up to four, the rest null), and the functions that read, count, pack and list them.

@@ -250,7 +250,8 @@ void FillGuide(World& world, MainManager* mm) {
     if (!guide) return;
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) {
-            if (const LevelKind* kind = LevelKindOfComponent(LevelKindOf(level))) guide->lines[level] = kind->guideText;
+            if (const LevelKind* kind = LevelKindOfComponent(LevelKindOf(level)))
+                guide->lines[level] = kind->guideTextOf ? kind->guideTextOf(level) : kind->guideText;
         }
 }
 

@@ -10,7 +10,9 @@
 
 #include "AutomationSupport.h"
 #include "automation/GameSession.h"
+#include "content/Content.h"
 #include "engine/Settings.h"
+#include "levels/lines/LinesKind.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
 
@@ -106,6 +108,28 @@ TEST_P(GameSounds, TheFieldIsHeadedByTheKindsLineOfGuidance) {
     const json end = PlayOne(GetParam(), true, &started);
     EXPECT_EQ(LabelOf(started, "guideText"), GetParam().guide);
     EXPECT_EQ(LabelOf(end, "guideText"), GetParam().guide) << "the line stays while the level is on screen";
+}
+
+// A level of chains of three asks for chains, not pairs; its line says so.
+TEST(LevelGuide, ALevelOfChainsOfThreeAsksForChains) {
+    const content::Content c = content::LoadContent(FP_CONTENT_DIR);
+    const auto& levels = c.List<content::LinesLevel>();
+    const auto three = std::find_if(levels.begin(), levels.end(), [](const content::LinesLevel& l) { return !l.t.empty(); });
+    ASSERT_NE(three, levels.end()) << "the shipped content has no three-column level";
+    auto store = std::make_unique<engine::MemorySettings>();
+    // The next full level number must not end in 5, where a bonus level would come instead.
+    const int index = static_cast<int>(three - levels.begin());
+    store->values = {{"SAVELEVEL", index}, {"SAVEBONUSLEVEL", (index + 1) % 10 == 5 ? 1 : 0}, {"TUTOR3", 2}};
+    automation::SessionSetup setup;
+    setup.settings = std::move(store);
+    automation::GameSession s(Parse({"--headless", "--seed", "5", "--frames", "3"}), std::move(setup));
+    ASSERT_TRUE(s.Start()) << s.Error();
+    while (!s.Done()) s.Frame(1.f / 60);
+    const engine::GameObject* level = s.mainManager()->curLevelObj;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(LevelKindOf(level), "LevelManager");
+    ASSERT_EQ(level->SiblingIndex(), index) << "the run did not start on the three-column level";
+    EXPECT_EQ(LabelOf(s.Dump(), "guideText"), "Join the chains of three");
 }
 
 TEST_P(GameSounds, NothingIsPlayedWhileTheSwitchesAreOff) {

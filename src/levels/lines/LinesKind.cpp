@@ -108,6 +108,12 @@ void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
     }
 }
 
+// A level of chains of three says so: "Join the pairs" would leave the player looking for pairs.
+const char* GuideOf(const engine::GameObject* level) {
+    const auto* lm = level->GetComponent<LevelManager>();
+    return lm && !lm->emojies3.empty() ? "guide.lines3" : "guide.lines";
+}
+
 }  // namespace
 
 const LevelKind kLinesKind{
@@ -116,6 +122,7 @@ const LevelKind kLinesKind{
     .title = "line-joining",
     .bonusTurn = -1,
     .guideText = "guide.lines",
+    .guideTextOf = GuideOf,
     .file = "lines.json",
     .fields = {"levels"},
     .load = Load,

@@ -95,7 +95,9 @@ TEST_F(ConstructorLevelTest, AWrongPickFailsAndShowsItsWrongMark) {
             const bool wrong = std::find(c.wrong.begin(), c.wrong.end(), p) != c.wrong.end();
             EXPECT_EQ(Wrong(Piece(p)), wrong) << c.first << "+" << c.second << ": " << p;
             EXPECT_EQ(Marked(Piece(p)), !wrong) << c.first << "+" << c.second << ": " << p;
-            if (!wrong) EXPECT_EQ(MarkColor(Piece(p)), ConstructorLevelManager::kRightColor) << p;
+            if (!wrong) {
+                EXPECT_EQ(MarkColor(Piece(p)), ConstructorLevelManager::kRightColor) << p;
+            }
         }
         EXPECT_FALSE(Won());
         StepSeconds(1.f);

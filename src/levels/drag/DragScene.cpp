@@ -13,17 +13,17 @@
 #include "levels/drag/BonusLevelManager2.h"
 #include "levels/drag/ChildGrid.h"
 #include "levels/drag/DragDrop.h"
+#include "levels/drag/HalfKind.h"
 #include "levels/drag/HalfLevelManager.h"
 #include "levels/drag/ItemSlot.h"
+#include "levels/drag/RowKind.h"
+#include "levels/drag/ShadowKind.h"
 #include "levels/drag/ShadowLevelManager.h"
+#include "levels/drag/SortKind.h"
 #include "levels/drag/SpriteFit.h"
 #include "progression/MainManager.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
-#include "levels/drag/HalfKind.h"
-#include "levels/drag/RowKind.h"
-#include "levels/drag/ShadowKind.h"
-#include "levels/drag/SortKind.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 #include "levels/drag/HalfKind.h"
 
 #include "automation/Dump.h"
-#include "levels/drag/HalfLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
 #include "levels/drag/DragScene.h"
+#include "levels/drag/HalfLevelManager.h"
 
 using nlohmann::json;
 using namespace content;

@@ -4,9 +4,9 @@
 #include "levels/drag/RowKind.h"
 
 #include "automation/Dump.h"
-#include "levels/drag/BonusLevelManager2.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/BonusLevelManager2.h"
 #include "levels/drag/DragAutoplay.h"
 #include "levels/drag/DragScene.h"
 

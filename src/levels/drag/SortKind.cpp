@@ -3,9 +3,9 @@
 #include "levels/drag/SortKind.h"
 
 #include "automation/Dump.h"
-#include "levels/drag/BonusLevelManager1.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/drag/BonusLevelManager1.h"
 #include "levels/drag/DragAutoplay.h"
 #include "levels/drag/DragScene.h"
 

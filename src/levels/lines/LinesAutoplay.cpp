@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "automation/AutoplayKinds.h"
-#include "levels/lines/LinesKind.h"
 #include "engine/World.h"
 #include "levels/lines/LevelManager.h"
+#include "levels/lines/LinesKind.h"
 
 using namespace engine;
 

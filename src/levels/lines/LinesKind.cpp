@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "automation/Dump.h"
-#include "levels/lines/LevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/Knowledge.h"
 #include "levels/lines/LinesCheck.h"
 #include "content/PackIo.h"
+#include "levels/lines/LevelManager.h"
 
 using nlohmann::json;
 using namespace content;

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "automation/Dump.h"
-#include "levels/tap/ConstructorLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/ConstructorLevelManager.h"
 #include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
 

@@ -4,10 +4,10 @@
 #include "levels/tap/DrawKind.h"
 
 #include "automation/Dump.h"
-#include "levels/tap/DrawScript.h"
-#include "levels/tap/Drawings.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/DrawScript.h"
+#include "levels/tap/Drawings.h"
 #include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
 

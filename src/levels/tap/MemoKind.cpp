@@ -3,9 +3,9 @@
 #include "levels/tap/MemoKind.h"
 
 #include "automation/Dump.h"
-#include "levels/tap/MemoLevelManager.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/MemoLevelManager.h"
 #include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
 

@@ -9,16 +9,16 @@
 #include "content/Content.h"
 #include "engine/Physics.h"
 #include "engine/Render.h"
+#include "levels/tap/ConstructorKind.h"
 #include "levels/tap/ConstructorLevelManager.h"
+#include "levels/tap/DrawKind.h"
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/Drawings.h"
+#include "levels/tap/MemoKind.h"
 #include "levels/tap/MemoLevelManager.h"
 #include "levels/tap/RendererLink.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
-#include "levels/tap/ConstructorKind.h"
-#include "levels/tap/DrawKind.h"
-#include "levels/tap/MemoKind.h"
 
 using namespace engine;
 

@@ -20,6 +20,15 @@ public:
     virtual void Commit() = 0;
     // Every key and value, pending writes included, for state dumps.
     virtual std::map<std::string, int> All() const = 0;
+
+    // Why progress is not being saved now, told to the player on screen; None while it is.
+    enum class Trouble { None, DiskFull, ReadOnly, InUse, Unlocked, Other };
+    virtual Trouble SaveTrouble() const { return Trouble::None; }
+    // Whether changes made in this run are not on disk (after a failed save, or with no file).
+    virtual bool Unsaved() const { return false; }
+    // Tries at once to save what is pending, also where a failed save waits before its next try
+    // (the game is ending).
+    virtual void Flush() { Commit(); }
 };
 
 // A store that lives in memory only: tests, and the fallback when no file can be used.
@@ -30,13 +39,22 @@ public:
         auto it = values.find(key);
         return it == values.end() ? 0 : it->second;
     }
-    void Set(const std::string& key, int value) override { values[key] = value; }
-    void Delete(const std::string& key) override { values.erase(key); }
+    void Set(const std::string& key, int value) override {
+        auto [it, added] = values.emplace(key, value);
+        if (added || it->second != value) changed = true;
+        it->second = value;
+    }
+    void Delete(const std::string& key) override { changed = values.erase(key) != 0 || changed; }
     void Commit() override { ++commits; }
     std::map<std::string, int> All() const override { return values; }
+    Trouble SaveTrouble() const override { return trouble; }
+    bool Unsaved() const override { return trouble != Trouble::None && changed; }
 
     std::map<std::string, int> values;
     int commits = 0;
+    // Set where this store stands in for a file that cannot be used: nothing is saved.
+    Trouble trouble = Trouble::None;
+    bool changed = false;  // a value was set or deleted
 };
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
         // After a failed write, commits wait this long before trying again, so a store that
         // cannot be written costs no time in every frame.
         double retrySeconds = 2;
+        // Why the data directory's lock could not be taken, if it could not: another copy of the
+        // game may then be writing the store, so it is only read, never written.
+        std::string unlocked;
     };
 
     // Never throws and never returns null. Creates the directory if needed. A damaged file or one
@@ -48,24 +51,28 @@ public:
     int Get(const std::string& key) const override;
     void Set(const std::string& key, int value) override;
     void Delete(const std::string& key) override;
-    // On failure the writes stay pending for a later Commit; the first failure of a run of
-    // failures is reported.
+    // On failure the writes stay pending for a later Commit, tried again after retrySeconds; the
+    // first failure of a run of failures is reported.
     void Commit() override;
     std::map<std::string, int> All() const override;
+    Trouble SaveTrouble() const override { return trouble; }
+    bool Unsaved() const override { return values.Changed(); }
+    void Flush() override;
 
     const std::string& Path() const { return path; }
 
 private:
     SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values, Report report,
                    const Options& options);
-    bool Reopen(std::string& error);
-    bool Write(std::string& error);
+    bool Reopen(std::string& error, int& code);
+    bool Write(std::string& error, int& code);
 
     sqlite3* db = nullptr;
     std::string path;
     SettingsBuffer values;  // what the file holds and the changes not yet written
     Report report;
     bool failureReported = false;
+    Trouble trouble = Trouble::None;  // of the last try to open or write
     bool rewriteAll = false;  // the file was replaced under us, so write every value
     Options options;
     std::chrono::steady_clock::time_point nextTry{};

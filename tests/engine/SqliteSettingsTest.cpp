@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -705,6 +706,268 @@ TEST_F(SqliteSettingsTest, KillDuringCommitLeavesOneWholeFrame) {
         last = a;
     }
     EXPECT_GT(last, 0) << "the child never committed";
+}
+
+// Gives `key` a value its table does not accept (text, a blob, ...), as a tampered or damaged
+// file would hold it: the table's type check is taken away for one write and put back.
+void Tamper(const std::string& path, const std::string& key, const std::string& literal) {
+    const std::string strict = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
+    const std::string loose = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    auto setSchema = [&](const std::string& sql) {
+        MakeDatabase(path, "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql='" + sql + "' WHERE name='settings';");
+    };
+    setSchema(loose);
+    MakeDatabase(path, "UPDATE settings SET value=" + literal + " WHERE key='" + key + "';");
+    setSchema(strict);
+}
+
+// What the file holds for key, as SQLite shows it ("integer 3", "text 'x'", "null NULL").
+std::string RawValue(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string out = "absent";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT typeof(value) || ' ' || quote(value) FROM settings WHERE key = ?1", -1, &s,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+struct BadValueCase {
+    const char* name;
+    std::string literal;      // SQL of the stored value
+    std::optional<int> reads;  // what the key reads as after the mend; none: absent
+};
+
+// One value the game cannot use mends that key alone: every other key keeps its value, one line
+// names it, a copy of the file as it was is kept, and the file itself is mended.
+TEST_F(SqliteSettingsTest, OneBadValueMendsOnlyItsKey) {
+    const std::vector<BadValueCase> cases = {
+        {"past 32 bits by a little (not its low bits, 3)", "4294967299", INT_MAX},
+        {"2^40", "1099511627776", INT_MAX},
+        {"INT64 max", "9223372036854775807", INT_MAX},
+        {"below 32 bits", "-4294967297", INT_MIN},
+        {"INT64 min", "-9223372036854775808", INT_MIN},
+        {"a whole real number", "12.0", 12},
+        {"a huge real number", "1e300", INT_MAX},
+        {"a fraction", "1.5", std::nullopt},
+        {"text of a number", "'12'", std::nullopt},
+        {"text", "'three'", std::nullopt},
+        {"a blob", "x'00ff10'", std::nullopt},
+        {"NULL", "NULL", std::nullopt},
+    };
+    for (const BadValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        MakeStore({{"SAVELEVEL", 30}, {"STARS", 300}, {"numStatus", 4}, {"bad", 1}});
+        Tamper(db, "bad", c.literal);
+        const std::string original = RawValue(db, "bad");
+        ASSERT_NE(original, "integer 1");
+
+        auto s = Open();
+        ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
+        std::map<std::string, int> expected = {{"SAVELEVEL", 30}, {"STARS", 300}, {"numStatus", 4}};
+        if (c.reads) expected["bad"] = *c.reads;
+        EXPECT_EQ(s->All(), expected);
+        EXPECT_EQ(s->SaveTrouble(), Settings::Trouble::None);
+        EXPECT_TRUE(AsideFiles().empty()) << "the whole file was moved aside";
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("\"bad\""), std::string::npos) << messages[0];
+        std::vector<std::string> copies;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("settings.sqlite.original-", 0) == 0) copies.push_back(e.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NE(messages[0].find(copies[0]), std::string::npos) << messages[0];
+        EXPECT_EQ(RawValue(copies[0], "bad"), original);
+        EXPECT_EQ(RawValue(copies[0], "STARS"), "integer 300");
+        EXPECT_EQ(DiskValues(db), expected);
+
+        // The mended file opens without a word and goes on saving.
+        s->Set("STARS", 310);
+        s->Commit();
+        s.reset();
+        messages.clear();
+        s = Open();
+        expected["STARS"] = 310;
+        EXPECT_EQ(s->All(), expected);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+    }
+}
+
+// A key deleted while the file could not be written stays deleted once the whole store is
+// written again.
+TEST_F(SqliteSettingsTest, KeyDeletedWhileUnwritableStaysDeletedAfterTheRewrite) {
+    MakeStore({{"stars", 4}, {"haveRate", 1}});
+    SqliteSettings::Options options;
+    options.retrySeconds = 0;
+    auto s = SqliteSettings::Open(dir, [this](const std::string& m) { messages.push_back(m); }, options);
+    // The file goes away for a while (and something else takes its name), then comes back.
+    fs::rename(db, root + "/kept.sqlite");
+    fs::create_directory(db);
+    s->Delete("haveRate");
+    s->Set("stars", 5);
+    s->Commit();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(s->Unsaved());
+    fs::remove(db);
+    fs::rename(root + "/kept.sqlite", db);
+    s->Commit();
+    EXPECT_FALSE(s->Unsaved());
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 5}}));
+}
+
+struct SideFileCase {
+    const char* name;
+    std::function<void(const std::string& side, const std::string& root)> make;
+};
+
+// Something that is not the store's own file in place of its journal, log or index is moved out
+// of the way without blocking, and the stored progress is played and saved as ever.
+TEST_F(SqliteSettingsTest, OddSideFilesAreMovedAsideWithoutBlockingOrLosingProgress) {
+    const std::vector<SideFileCase> kinds = {
+        {"FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"directory", [](const std::string& p, const std::string&) { fs::create_directory(p); }},
+        {"link to a file",
+         [](const std::string& p, const std::string& r) {
+             WriteBytes(r + "/elsewhere", "someone's file");
+             fs::create_symlink(r + "/elsewhere", p);
+         }},
+        {"dangling link", [](const std::string& p, const std::string& r) { fs::create_symlink(r + "/nothing", p); }},
+        {"link to a device", [](const std::string& p, const std::string&) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        for (const SideFileCase& k : kinds) {
+            SCOPED_TRACE(std::string(suffix) + " is a " + k.name);
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+            fs::remove(root + "/elsewhere", ec);
+            fs::create_directories(dir);
+            MakeStore({{"SAVELEVEL", 9}, {"STARS", 90}});
+            const std::string side = db + suffix;
+            k.make(side, root);
+            int status = 0;
+            const std::string failures = RunInChild(
+                [&](const Check& check) {
+                    alarm(20);  // a blocked open ends the child instead of the suite
+                    std::vector<std::string> seen;
+                    auto st = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); });
+                    check(st->Get("SAVELEVEL") == 9 && st->Get("STARS") == 90, "the stored progress was not read");
+                    check(seen.size() == 1, "expected one line, got " + std::to_string(seen.size()));
+                    if (!seen.empty()) check(seen[0].find(side) != std::string::npos, "line: " + seen[0]);
+                    st->Set("SAVELEVEL", 10);
+                    st->Commit();
+                    check(st->SaveTrouble() == Settings::Trouble::None && !st->Unsaved(), "the win was not saved");
+                },
+                status);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+            EXPECT_EQ(failures, "");
+            EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"SAVELEVEL", 10}, {"STARS", 90}}));
+            EXPECT_TRUE(AsideFiles().empty());
+            int moved = 0;
+            for (auto& e : fs::directory_iterator(dir))
+                if (e.path().filename().string().rfind(std::string("settings.sqlite") + suffix + ".corrupt-", 0) == 0)
+                    ++moved;
+            EXPECT_EQ(moved, 1);
+            if (fs::exists(root + "/elsewhere")) {
+                EXPECT_EQ(ReadBytes(root + "/elsewhere"), "someone's file");
+            }
+        }
+    }
+}
+
+// The system's file layer with every sync counted: a sync is what makes a commit survive a
+// power cut.
+namespace syncs {
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs counting{};
+int count = 0;
+struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+};
+sqlite3_io_methods methods{};
+sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+    int rc = real->xOpen(real, name, file->inner, flags, outFlags);
+    if (rc != SQLITE_OK || !file->inner->pMethods) {
+        f->pMethods = nullptr;
+        return rc;
+    }
+    const sqlite3_io_methods* m = file->inner->pMethods;
+    methods.iVersion = m->iVersion;
+    methods.xClose = [](sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Inner(f)->pMethods->xRead(Inner(f), b, n, o); };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Inner(f)->pMethods->xWrite(Inner(f), b, n, o); };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Inner(f)->pMethods->xTruncate(Inner(f), n); };
+    methods.xSync = [](sqlite3_file* f, int flags) {
+        ++count;
+        return Inner(f)->pMethods->xSync(Inner(f), flags);
+    };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Inner(f)->pMethods->xFileSize(Inner(f), n); };
+    methods.xLock = [](sqlite3_file* f, int l) { return Inner(f)->pMethods->xLock(Inner(f), l); };
+    methods.xUnlock = [](sqlite3_file* f, int l) { return Inner(f)->pMethods->xUnlock(Inner(f), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), r); };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return Inner(f)->pMethods->xFileControl(Inner(f), op, a); };
+    methods.xSectorSize = [](sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); };
+    methods.xShmMap = [](sqlite3_file* f, int i, int n, int w, void volatile** p) { return Inner(f)->pMethods->xShmMap(Inner(f), i, n, w, p); };
+    methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Inner(f)->pMethods->xShmLock(Inner(f), o, n, fl); };
+    methods.xShmBarrier = [](sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); };
+    methods.xShmUnmap = [](sqlite3_file* f, int d) { return Inner(f)->pMethods->xShmUnmap(Inner(f), d); };
+    methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Inner(f)->pMethods->xFetch(Inner(f), o, n, p); };
+    methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Inner(f)->pMethods->xUnfetch(Inner(f), o, p); };
+    f->pMethods = &methods;
+    return SQLITE_OK;
+}
+
+// Made the default for the life of the object.
+struct Counting {
+    Counting() {
+        real = sqlite3_vfs_find(nullptr);
+        counting = *real;
+        counting.zName = "counting-syncs";
+        counting.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+        counting.xOpen = Open;
+        sqlite3_vfs_register(&counting, 1);
+    }
+    ~Counting() {
+        sqlite3_vfs_unregister(&counting);
+        sqlite3_vfs_register(real, 1);
+    }
+};
+}  // namespace syncs
+
+// Each commit that changes something is made durable by exactly one sync (a power cut right
+// after it keeps the win); one that changes nothing costs none.
+TEST_F(SqliteSettingsTest, EachCommitIsSyncedOnce) {
+    MakeStore({{"SAVELEVEL", 1}});
+    syncs::Counting counting;
+    auto s = Open();
+    ASSERT_NE(dynamic_cast<SqliteSettings*>(s.get()), nullptr);
+    for (int win = 2; win <= 40; ++win) {
+        SCOPED_TRACE("win " + std::to_string(win));
+        s->Set("SAVELEVEL", win);
+        s->Set("STARS", win * 10);
+        syncs::count = 0;
+        s->Commit();
+        EXPECT_EQ(syncs::count, 1);
+        syncs::count = 0;
+        s->Commit();
+        s->Set("STARS", win * 10);
+        s->Commit();
+        EXPECT_EQ(syncs::count, 0);
+    }
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"SAVELEVEL", 40}, {"STARS", 400}}));
 }
 
 TEST(DefaultDataDir, FollowsTheEnvironment) {

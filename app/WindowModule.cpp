@@ -163,7 +163,8 @@ int RunWindow(const automation::Options& o) {
         PrintStats(backend);
         PrintSoundStats(audio, noSound);
     }
-    return status != 0 ? status : session.ExitCode();
+    const int finished = session.Finish();
+    return status != 0 ? status : finished;
 }
 }  // namespace
 

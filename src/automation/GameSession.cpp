@@ -45,6 +45,7 @@ GameSession::GameSession(Options options, SessionSetup setup)
 }
 
 GameSession::~GameSession() {
+    if (guarding_) GuardFiles({});
     // The scene's components talk to these statics; nothing of this world may outlive it.
     InputController::ClearSubscribers();
     world_.reset();
@@ -93,11 +94,23 @@ bool GameSession::Start() {
     if (!setup_.settings) {
         dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
         if (!DumpsAreSafe(commands)) return false;
+        // Checked again as each dump or screenshot is written: links and files change meanwhile.
+        std::vector<GuardedFile> guard;
+        for (const auto& [path, what] : KeptFiles()) guard.push_back({path, what});
+        GuardFiles(std::move(guard));
+        guarding_ = true;
         std::string why;
-        // Without a lock file nothing can be saved there either; the store says so itself.
-        if (DirectoryLock::Acquire(dataDir_, lock_, why) == DirectoryLock::Result::Busy) {
-            Fail(4, why + "; close it first, or give this one another --data-dir");
-            return false;
+        switch (DirectoryLock::Acquire(dataDir_, lock_, why)) {
+            case DirectoryLock::Result::Locked: break;
+            case DirectoryLock::Result::Busy:
+                Fail(4, why + "; close it first, or give this one another --data-dir");
+                return false;
+            case DirectoryLock::Result::Unavailable:
+                // Another copy may hold the store without the lock: this one plays on what it
+                // holds and writes nothing (the store says so).
+                unlocked_ = why + "; make " + dataDir_ + "/" + DirectoryLock::kFileName +
+                            " a plain file this account can write, or give this copy another --data-dir";
+                break;
         }
     }
 #endif
@@ -123,7 +136,9 @@ bool GameSession::Start() {
         w.SetSettings(std::move(setup_.settings));
     } else {
 #if FP_WITH_SQLITE
-        w.SetSettings(SqliteSettings::Open(dataDir_, [this](const std::string& m) { Report(m); }));
+        SqliteSettings::Options store;
+        store.unlocked = unlocked_;
+        w.SetSettings(SqliteSettings::Open(dataDir_, [this](const std::string& m) { Report(m); }, store));
         const std::string record = dataDir_ + "/" + kSdkRecordFile;
         if (std::string why = NotARegularFile(record); !why.empty())
             Report("the event record " + record + " cannot be used (" + why + "); publishing-SDK calls are not recorded");
@@ -168,9 +183,9 @@ bool GameSession::Start() {
     return true;
 }
 
-bool GameSession::DumpsAreSafe(const std::vector<ScriptCommand>& commands) {
+std::vector<std::pair<std::string, std::string>> GameSession::KeptFiles() const {
     const std::string store = dataDir_ + "/" + SqliteSettings::kFileName;
-    const std::vector<std::pair<std::string, std::string>> kept = {
+    return {
         {store, "the settings store"},
         {store + "-journal", "the settings store's journal"},
         {store + "-wal", "the settings store's log"},
@@ -178,6 +193,10 @@ bool GameSession::DumpsAreSafe(const std::vector<ScriptCommand>& commands) {
         {dataDir_ + "/" + DirectoryLock::kFileName, "the data directory's lock"},
         {dataDir_ + "/" + kSdkRecordFile, "the event record"},
     };
+}
+
+bool GameSession::DumpsAreSafe(const std::vector<ScriptCommand>& commands) {
+    const auto kept = KeptFiles();
     auto check = [&](const std::string& file, const std::string& where) {
         for (const auto& [path, what] : kept) {
             if (!SameFile(file, path)) continue;
@@ -269,6 +288,23 @@ bool GameSession::WriteDump(const std::string& file) {
     return false;
 }
 
+int GameSession::Finish() {
+    if (finished_ || !world_) return exitCode_;
+    finished_ = true;
+    Settings& store = world_->settings();
+    store.Flush();
+    if (store.Unsaved()) {
+        const std::string line = std::string("progress made in this run is not saved: ") +
+                                 TroubleWords(store.SaveTrouble()) + " (see the line above)";
+        if (exitCode_ == 0 || exitCode_ == 1) {
+            exitCode_ = 5;
+            error_ = line;
+        }
+        Report(line);
+    }
+    return exitCode_;
+}
+
 int RunHeadless(const Options& options) {
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
@@ -290,7 +326,7 @@ int RunHeadless(const Options& options) {
     constexpr float kDt = 1.f / 60.f;
     while (!session.Done()) session.Frame(kDt);
     if (!options.dumpFile.empty()) session.WriteDump(options.dumpFile);
-    return session.ExitCode();
+    return session.Finish();
 }
 
 int HeadlessMain(int argc, char** argv) {

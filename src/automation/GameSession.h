@@ -79,8 +79,11 @@ public:
     // run with no other end that has run out of commands.
     bool Done() const;
     // 0; 1 when a dump failed; 2 when Start failed on bad input; 3 when the autoplay could not go
-    // on; 4 when another copy of the game holds the data directory.
+    // on; 4 when another copy of the game holds the data directory; 5 (from Finish, in place of 0
+    // or 1) when progress made in the run could not be saved.
     int ExitCode() const { return exitCode_; }
+    // Ends the run: tries once more to save what is pending and returns the exit status.
+    int Finish();
     // The last problem, one line (also reported).
     const std::string& Error() const { return error_; }
 
@@ -110,6 +113,8 @@ private:
     // Checks the dump files of the command line and the script against the files of the data
     // directory; false (reported) when one would overwrite them.
     bool DumpsAreSafe(const std::vector<ScriptCommand>& commands);
+    // The data directory's files that nothing the game writes may land in, with what each is.
+    std::vector<std::pair<std::string, std::string>> KeptFiles() const;
 
     Options options_;
     SessionSetup setup_;
@@ -127,6 +132,9 @@ private:
     bool started_ = false;
     bool scripted_ = false;
     bool quit_ = false;
+    bool finished_ = false;
+    bool guarding_ = false;  // this session set the files that writes are kept from
+    std::string unlocked_;  // why the data directory's lock could not be taken
     int exitCode_ = 0;
     std::string error_;
 };

@@ -1,4 +1,5 @@
 #include "automation/Options.h"
+#include "automation/Script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,8 @@ namespace {
 
 // A screen smaller than this leaves no control big enough to press; larger is no screen.
 constexpr int64_t kMinScreen = 120, kMaxScreen = 16384;
+// A run ends within the day a script can reach, at 60 frames a second.
+constexpr int64_t kMaxFrames = static_cast<int64_t>(kMaxScriptSeconds) * 60;
 
 bool ParseInt64(const std::string& s, int64_t& out) {
     if (s.empty()) return false;
@@ -29,8 +32,9 @@ bool ParseUint64(const std::string& s, uint64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Decimal only: strtod alone would also take "0x10" (16), "inf" and "nan".
 bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
@@ -188,7 +192,9 @@ const OptionSpec kOptions[] = {
     {.name = "--frames", .value = "N", .help = "stop after N frames", .summary = "stop after that many frames",
      .read = [](Options& o, const std::string& v) -> std::string {
          int64_t n = 0;
-         if (!ParseInt64(v, n) || n < 1) return "--frames needs a whole number of frames above 0, got \"" + v + "\"";
+         if (!ParseInt64(v, n) || n < 1 || n > kMaxFrames)
+             return "--frames needs a whole number of frames from 1 to " + std::to_string(kMaxFrames) +
+                    " (one day of game time), got \"" + v + "\"";
          o.frames = n;
          return "";
      }},
@@ -196,7 +202,9 @@ const OptionSpec kOptions[] = {
      .summary = "stop after that many seconds of game time",
      .read = [](Options& o, const std::string& v) -> std::string {
          double s = 0;
-         if (!ParseDouble(v, s) || s <= 0) return "--seconds needs a number of seconds above 0, got \"" + v + "\"";
+         if (!ParseDouble(v, s) || s <= 0 || s > kMaxScriptSeconds)
+             return "--seconds needs a decimal number of seconds above 0 and at most 86400 (one day of game "
+                    "time), got \"" + v + "\"";
          o.seconds = s;
          return "";
      }},
@@ -319,6 +327,15 @@ Options ParseOptions(int argc, char** argv, std::string& error) {
         error = "--window sizes the window; a headless run takes --screen instead";
         return o;
     }
+    if (o.headless && !o.screenshotFile.empty()) {
+        error = "--screenshot saves the window's last frame and a headless run has none; drop --headless, or "
+                "write the state with --dump";
+        return o;
+    }
+    if (o.headless && o.demo) {
+        error = "--demo shows the drawing backend's demo in the window; drop --headless";
+        return o;
+    }
     if ((o.autoplay > 0 || o.autoplayDaily) && !o.scriptFile.empty()) {
         error = std::string(o.autoplay > 0 ? "--autoplay" : "--autoplay-daily") + " and --script cannot be used together";
         return o;
@@ -370,7 +387,8 @@ music (the loop sounding, "" when none), log and content (the directory the leve
 Exit status: 0 done; 1 the dump (or the --screenshot) could not be written; 2 a bad command
 line, script or content; 3 the autoplay could not go on (a level it cannot play, or no win for
 too long); 4 another copy of the game is running on the same data directory (the second copy
-stops at once and touches nothing there).
+stops at once and touches nothing there); 5 progress made in the run could not be saved (in
+place of 0 or 1; the lines before it say why).
 )";
     out += "Window only:\n";
     AppendHelp(out, OptionGroup::WindowOnly);

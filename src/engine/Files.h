@@ -2,13 +2,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Writes bytes to a file in place of what it held, never blocking on opening it (a FIFO without
-// a reader, a device). A directory in its place, or a short write (a full disk or device), is
-// an error; error then reads "<file>: <cause>".
+// a reader, a device) and never through a symbolic link in its place. A directory or a link in
+// its place, one of the guarded files (see GuardFiles) under any name, or a short write (a full
+// disk or device) is an error, and the file keeps its bytes; error then reads "<file>: <cause>".
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
+// Files that WriteWholeFile must never write, each with what it is ("the settings store"): they
+// are compared with the file opened for writing by device and inode at the moment of writing,
+// so no name, link or later change of the directory lets a dump or screenshot land in them.
+// Replaces the earlier list; an empty list guards nothing.
+struct GuardedFile {
+    std::string path;
+    std::string what;
+};
+void GuardFiles(std::vector<GuardedFile> files);
 
 // Appends bytes to a regular file, creating it; anything else in its place is refused without
 // blocking. Same errors as above.

@@ -31,6 +31,19 @@ public:
     virtual void Flush() { Commit(); }
 };
 
+// What keeps a store from saving, in a few words for a line of output.
+inline const char* TroubleWords(Settings::Trouble t) {
+    switch (t) {
+        case Settings::Trouble::None: return "it could not be written";
+        case Settings::Trouble::DiskFull: return "the disk is full";
+        case Settings::Trouble::ReadOnly: return "the settings file cannot be written";
+        case Settings::Trouble::InUse: return "another program holds the settings file";
+        case Settings::Trouble::Unlocked: return "the data directory could not be locked for this copy";
+        case Settings::Trouble::Other: break;
+    }
+    return "the settings file cannot be used";
+}
+
 // A store that lives in memory only: tests, and the fallback when no file can be used.
 class MemorySettings : public Settings {
 public:

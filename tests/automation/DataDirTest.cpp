@@ -2,14 +2,20 @@
 // game, FIFOs, devices and dump paths that point at the store.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "AutomationSupport.h"
 #include "GameProcess.h"
@@ -44,6 +50,9 @@ std::map<std::string, int> StoreValues(const std::string& data) {
 struct LockPlaceCase {
     const char* name;
     void (*setUp)(const std::string& lockPath);
+    // The first copy runs without root's right to write any file (so it can only read the lock
+    // file and writes no number into it).
+    bool firstReadsOnly = false;
 };
 void PrintTo(const LockPlaceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -61,7 +70,9 @@ TEST_P(SecondCopy, StopsWithOneLineAndTouchesNothing) {
     GetParam().setUp(lockPath);
 
     // The first copy runs until it is killed.
-    GameProcess first({"--headless", "--data-dir", data, "--frames", "100000000"}, t / "first.txt");
+    GameProcess first({"--headless", "--data-dir", data, "--frames", "5184000"}, t / "first.txt",
+                      GetParam().firstReadsOnly ? std::function<bool()>(autotest::DropFileOverrides)
+                                                : std::function<bool()>());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!LockHeld(data) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -74,6 +85,9 @@ TEST_P(SecondCopy, StopsWithOneLineAndTouchesNothing) {
     ASSERT_EQ(lines.size(), 1u) << out;
     EXPECT_NE(lines[0].find("another copy of the game"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(data), std::string::npos) << lines[0];
+    // The copy that runs, never a number an earlier copy left in the file.
+    EXPECT_NE(lines[0].find("(process " + std::to_string(first.Pid()) + ")"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("999999"), std::string::npos) << lines[0];
     EXPECT_FALSE(fs::exists(t / "second.json"));
     EXPECT_TRUE(first.Kill()) << "the first copy ended by itself";
     EXPECT_EQ(StoreValues(data), before);
@@ -86,9 +100,150 @@ const LockPlaceCase kLockPlaces[] = {
     {"LockFile", [](const std::string&) {}},
     {"DirectoryInItsPlace", [](const std::string& p) { fs::create_directory(p); }},
     {"FifoInItsPlace", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+    {"ReadOnlyLockFileWithAStaleNumber",
+     [](const std::string& p) {
+         WriteFile(p, "999999\n");
+         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(DataDir, SecondCopy, ::testing::ValuesIn(kLockPlaces),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A lock that cannot be taken (a link in its place, a file this account cannot open) is not
+// skipped: the game says so, plays on what the store holds, writes nothing there, and its exit
+// status says that the progress it made is not saved.
+struct UnusableLockCase {
+    const char* name;
+    void (*setUp)(const std::string& lockPath, const std::string& elsewhere);
+    bool asAnotherUser = false;  // runs without root's right to open any file
+};
+void PrintTo(const UnusableLockCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableLock : public ::testing::TestWithParam<UnusableLockCase> {};
+
+TEST_P(UnusableLock, PlaysWithoutWritingAndSaysSo) {
+    TempDir t;
+    const std::string data = t / "data", elsewhere = t / "elsewhere";
+    std::string out;
+    ASSERT_EQ(RunGame({"--headless", "--data-dir", data, "--autoplay", "2", "--seed", "3"}, t / "warm.txt", out), 0) << out;
+    const auto before = StoreValues(data);
+    const std::string lockPath = data + "/" + engine::DirectoryLock::kFileName;
+    fs::remove(lockPath);
+    GetParam().setUp(lockPath, elsewhere);
+    const bool hadElsewhere = fs::exists(elsewhere);
+    const std::string elsewhereBytes = hadElsewhere ? ReadText(elsewhere) : "";
+
+    const int rc = RunGame({"--headless", "--data-dir", data, "--autoplay", "2", "--dump", t / "run.json"}, t / "run.txt",
+                           out, 120,
+                           GetParam().asAnotherUser ? std::function<bool()>(autotest::DropFileOverrides)
+                                                    : std::function<bool()>());
+    EXPECT_EQ(rc, 5) << out;
+    const auto lines = Lines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_NE(lines[0].find("cannot lock the data directory"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(lockPath), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("another --data-dir"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("not saved"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("not saved"), std::string::npos) << lines[1];
+    // It played (two more wins in its dump) and wrote none of them.
+    const auto dump = nlohmann::json::parse(ReadText(t / "run.json"));
+    EXPECT_EQ(dump["settings"]["SAVELEVEL"].get<int>(), before.at("SAVELEVEL") + 2);
+    EXPECT_EQ(StoreValues(data), before);
+    EXPECT_EQ(fs::exists(elsewhere), hadElsewhere);
+    if (hadElsewhere) {
+        EXPECT_EQ(ReadText(elsewhere), elsewhereBytes);
+    }
+}
+
+const UnusableLockCase kUnusableLocks[] = {
+    {"LinkToAFile",
+     [](const std::string& p, const std::string& e) {
+         WriteFile(e, "someone else's file");
+         fs::create_symlink(e, p);
+     }},
+    {"DanglingLink", [](const std::string& p, const std::string& e) { fs::create_symlink(e, p); }},
+    {"AnotherUsersFile",
+     [](const std::string& p, const std::string&) {
+         WriteFile(p, "");
+         fs::permissions(p, fs::perms::none);
+     },
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(DataDir, UnusableLock, ::testing::ValuesIn(kUnusableLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saves that keep failing are not dropped without a word: the game retries while it runs and
+// once more at its end, and its exit status says that progress was left unsaved.
+TEST(DataDir, ProgressLeftUnsavedEndsWithItsOwnStatus) {
+    struct Case {
+        const char* name;
+        // Runs in the game's process before it starts (a full disk), or null.
+        std::function<bool(const std::string& store)> inChild;
+        bool holdStore;  // another process holds the store in an exclusive transaction
+        std::string inLine;
+    };
+    const std::vector<Case> cases = {
+        {"store held by another program", nullptr, true, "another program holds the settings file"},
+        {"full disk",
+         [](const std::string& store) {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit small{};
+             getrlimit(RLIMIT_FSIZE, &small);
+             small.rlim_cur = fs::file_size(store);
+             return setrlimit(RLIMIT_FSIZE, &small) == 0;
+         },
+         false, "the disk is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir t;
+        const std::string data = t / "data", store = data + "/settings.sqlite";
+        std::string out;
+        ASSERT_EQ(RunGame({"--headless", "--data-dir", data, "--autoplay", "2", "--seed", "3"}, t / "warm.txt", out), 0) << out;
+        const auto before = StoreValues(data);
+        int ready[2], release[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(release), 0);
+        pid_t holder = -1;
+        if (c.holdStore) {
+            holder = fork();
+            if (holder == 0) {
+                sqlite3* db = nullptr;
+                sqlite3_open(store.c_str(), &db);
+                const bool held = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                ssize_t n = write(ready[1], held ? "h" : "x", 1);
+                char ch;
+                n = read(release[0], &ch, 1);
+                (void)n;
+                _exit(0);
+            }
+            char ch = 0;
+            ASSERT_EQ(read(ready[0], &ch, 1), 1);
+            ASSERT_EQ(ch, 'h');
+        }
+        // (The full disk takes the dump too.)
+        std::vector<std::string> args = {"--headless", "--data-dir", data, "--autoplay", "3", "--seed", "4"};
+        if (!c.inChild) args.insert(args.end(), {"--dump", t / "run.json"});
+        const int rc = RunGame(args, t / "run.txt", out, 120,
+                               c.inChild ? std::function<bool()>([&] { return c.inChild(store); }) : std::function<bool()>());
+        if (holder > 0) {
+            ssize_t n = write(release[1], "r", 1);
+            (void)n;
+            waitpid(holder, nullptr, 0);
+        }
+        for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+        EXPECT_EQ(rc, 5) << out;
+        const auto lines = Lines(out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("progress made in this run is not saved"), std::string::npos) << out;
+        EXPECT_NE(lines.back().find(c.inLine), std::string::npos) << out;
+        if (!c.inChild) {
+            EXPECT_GT(nlohmann::json::parse(ReadText(t / "run.json"))["settings"]["STARS"].get<int>(), before.at("STARS"));
+        }
+        EXPECT_EQ(StoreValues(data), before);
+    }
+}
 
 struct FileCase {
     const char* name;
@@ -123,6 +278,19 @@ TEST(DataDir, FilesTheGameWritesNeverBlockNorOverwriteTheStore) {
              return std::vector<std::string>{"--script", t / "s.txt"};
          },
          2, "script line 1: dump"},
+        {"--dump a link to the store's log, made when the game writes it",
+         [](TempDir& t, const std::string& data) {
+             fs::create_symlink(data + "/settings.sqlite-wal", t / "log-link.json");
+             return std::vector<std::string>{"--dump", t / "log-link.json"};
+         },
+         1, "a symbolic link is in its place"},
+        {"a script's dump through a link to the store's index",
+         [](TempDir& t, const std::string& data) {
+             fs::create_symlink(data + "/settings.sqlite-shm", t / "shm-link.json");
+             WriteFile(t / "s.txt", "0.5 dump " + (t / "shm-link.json") + "\n");
+             return std::vector<std::string>{"--script", t / "s.txt"};
+         },
+         1, "a symbolic link is in its place"},
         {"--dump into a FIFO nobody reads",
          [](TempDir& t, const std::string&) {
              EXPECT_EQ(mkfifo((t / "fifo").c_str(), 0644), 0);
@@ -155,6 +323,9 @@ TEST(DataDir, FilesTheGameWritesNeverBlockNorOverwriteTheStore) {
         // Refused before the store was opened: not a byte of it changed.
         EXPECT_TRUE(c.exitCode != 2 || ReadText(store) == before);
         EXPECT_EQ(ReadText(store).compare(0, 15, "SQLite format 3"), 0);
+        // The next start finds the store whole.
+        EXPECT_EQ(RunGame({"--headless", "--data-dir", data, "--frames", "1"}, t / "next.txt", out), 0) << out;
+        EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
     }
 }
 

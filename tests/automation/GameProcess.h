@@ -144,6 +144,8 @@ public:
         return running;
     }
 
+    pid_t Pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
     bool reaped_ = false;

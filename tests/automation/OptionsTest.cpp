@@ -107,9 +107,23 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
         {{"--autoplay", "3x"}, "--autoplay needs a number of levels from 1 to 1000000, got \"3x\""},
         {{"--autoplay", "3", "--mistakes", "1.5"}, "--mistakes needs a share from 0 to 1, got \"1.5\""},
         {{"--mistakes", "0.1"}, "--mistakes works only with --autoplay"},
-        {{"--frames", "0"}, "--frames needs a whole number of frames above 0, got \"0\""},
-        {{"--seconds", "-2"}, "--seconds needs a number of seconds above 0, got \"-2\""},
-        {{"--seconds", "inf"}, "--seconds needs a number of seconds above 0, got \"inf\""},
+        {{"--frames", "0"}, "--frames needs a whole number of frames from 1 to 5184000 (one day of game time), got \"0\""},
+        {{"--frames", "5184001"},
+         "--frames needs a whole number of frames from 1 to 5184000 (one day of game time), got \"5184001\""},
+        {{"--seconds", "-2"},
+         "--seconds needs a decimal number of seconds above 0 and at most 86400 (one day of game time), got \"-2\""},
+        {{"--seconds", "inf"},
+         "--seconds needs a decimal number of seconds above 0 and at most 86400 (one day of game time), got \"inf\""},
+        {{"--seconds", "1e9"},
+         "--seconds needs a decimal number of seconds above 0 and at most 86400 (one day of game time), got \"1e9\""},
+        {{"--seconds", "86400.5"},
+         "--seconds needs a decimal number of seconds above 0 and at most 86400 (one day of game time), got \"86400.5\""},
+        {{"--seconds", "0x10"},
+         "--seconds needs a decimal number of seconds above 0 and at most 86400 (one day of game time), got \"0x10\""},
+        {{"--headless", "--screenshot", "s.png"},
+         "--screenshot saves the window's last frame and a headless run has none; drop --headless, or write the "
+         "state with --dump"},
+        {{"--headless", "--demo"}, "--demo shows the drawing backend's demo in the window; drop --headless"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--dump="}, "--dump needs a file"},
         {{"--autoplay", "2", "--script", "s.txt"}, "--autoplay and --script cannot be used together"},
@@ -133,6 +147,12 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
         ParseArgs(args, error);
         EXPECT_EQ(error, message);
     }
+    // The ends of the ranges are taken.
+    std::string error;
+    const auto o = ParseArgs({"--headless", "--frames", "5184000", "--seconds", "86400"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.frames, 5184000);
+    EXPECT_EQ(o.seconds, 86400);
 }
 
 TEST(Options, HelpDocumentsEveryOptionCommandAndTheCoordinates) {

@@ -215,11 +215,16 @@ TEST(Reliability, ADamagedStoreGivesOneClearMessageAndAFreshStart) {
         const int rc = RunGame({"--headless", "--data-dir", data, "--seed", "2", "--autoplay", "1", "--dump",
                                 dir / "dump.json"},
                                dir / "out.txt", out, 60, autotest::DropFileOverrides);
-        EXPECT_EQ(rc, 0) << out;
+        // A damaged file is moved aside and the fresh store saves; where nothing can be saved, a
+        // last line and the exit status say that the win is lost.
+        EXPECT_EQ(rc, c.keepsDamagedFile ? 0 : 5) << out;
         const auto lines = Lines(out);
-        ASSERT_EQ(lines.size(), 1u) << out;
+        ASSERT_EQ(lines.size(), c.keepsDamagedFile ? 1u : 2u) << out;
         EXPECT_EQ(lines[0].rfind("facepuzzle: ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(data), std::string::npos) << "names the place: " << lines[0];
+        if (!c.keepsDamagedFile) {
+            EXPECT_NE(lines[1].find("progress made in this run is not saved"), std::string::npos) << lines[1];
+        }
         const json d = ReadJson(dir / "dump.json");
         EXPECT_EQ(d["settings"]["SAVELEVEL"], 1) << "played on from a fresh store";
         if (std::string(c.name) == "a directory in its place") {
@@ -314,7 +319,7 @@ TEST(Reliability, ABadCommandLineOrScriptStopsBeforeTheRunStarts) {
          "facepuzzle: script line 1000001: more than 1000000 commands; split the run"},
         {{"--headless", "--data-dir", dir / "data"},
          "facepuzzle: nothing would end this headless run; give --script, --autoplay, --frames or --seconds (see --help)"},
-        {{"--headless", "--frames", "ten"}, "facepuzzle: --frames needs a whole number of frames above 0, got \"ten\""},
+        {{"--headless", "--frames", "ten"}, "facepuzzle: --frames needs a whole number of frames from 1 to 5184000 (one day of game time), got \"ten\""},
     };
     for (auto& [args, message] : cases) {
         SCOPED_TRACE(message);

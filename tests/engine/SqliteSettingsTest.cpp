@@ -586,6 +586,29 @@ TEST_F(SqliteSettingsTest, FailedCommitIsReportedOnceAndRetried) {
     EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 4}, {"wins", 2}}));
 }
 
+// The game's end does not wait for the next retry: Flush tries at once, and what a failed commit
+// left is saved; until then the store says that it is not.
+TEST_F(SqliteSettingsTest, FlushAtTheEndSavesWhatAFailedCommitLeft) {
+    MakeStore({{"stars", 4}});
+    SqliteSettings::Options options;
+    options.retrySeconds = 3600;
+    auto s = SqliteSettings::Open(dir, [this](const std::string& m) { messages.push_back(m); }, options);
+    EXPECT_EQ(s->SaveTrouble(), Settings::Trouble::None);
+    fs::remove_all(dir);
+    WriteBytes(dir, "not a directory");
+    s->Set("wins", 1);
+    s->Commit();
+    EXPECT_NE(s->SaveTrouble(), Settings::Trouble::None);
+    EXPECT_TRUE(s->Unsaved());
+    fs::remove(dir);
+    s->Commit();  // within the pause after a failure: no try
+    EXPECT_TRUE(s->Unsaved());
+    s->Flush();
+    EXPECT_FALSE(s->Unsaved());
+    EXPECT_EQ(s->SaveTrouble(), Settings::Trouble::None);
+    EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"stars", 4}, {"wins", 1}}));
+}
+
 // In a child process: no file may grow past the store's size now, so writes fail the way they
 // do on a full disk (which works even as root). Returns the limit to put back for "room again".
 rlimit FillTheDisk(const std::string& db) {

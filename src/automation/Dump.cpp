@@ -98,10 +98,13 @@ json DumpObject(World& world, const GameObject& o) {
     if (const auto* t = o.GetComponent<Text>()) {
         j["text"] = t->text;
         if (!t->textId.empty()) j["text_id"] = t->textId;
-        // What the window drew, in screen pixels (headless nothing is drawn).
+        // What the window drew, in its pixels (headless nothing is drawn): the text's width and
+        // its lines' height at 1.2 times the size it was drawn at, the box it was drawn in, and
+        // that size over the label's own (below 1: drawn smaller to fit).
         if (t->drawnSize.x > 0) {
             j["text_size"] = Vec2(t->drawnSize, 0.1);
             j["text_box"] = Vec2(t->drawnBox, 0.1);
+            j["text_scale"] = Round(t->drawnScale, 0.01);
         }
         if (!j.contains("color")) {
             j["color"] = Col(t->color);

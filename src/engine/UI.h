@@ -112,6 +112,7 @@ public:
     // backend last drew it (0: not drawn).
     Vector2 drawnSize{0, 0};
     Vector2 drawnBox{0, 0};
+    float drawnScale = 1;  // the drawn size over fontSize: below 1 when shrunk to fit
 };
 
 // A pressable control. Clicks run onClick while interactable; pressing one selects it.

@@ -115,6 +115,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
     };
     const Panel panels[] = {
         {"Canvas/settingsPanel", "Canvas/settingsPanel", "Canvas/settingsPanel/SettingsClose"},
+        {"Canvas/languagePanel", "Canvas/languagePanel", "Canvas/languagePanel/LanguageClose"},
         {"Canvas/ratingPanel", "Canvas/ratingPanel/Card", ""},
         {"Canvas/thankYouPanel", "Canvas/thankYouPanel/Card", ""},
         {"Canvas/bonusLevelPanel", "Canvas/bonusLevelPanel/Card", ""},

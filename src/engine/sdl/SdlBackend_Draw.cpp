@@ -381,19 +381,23 @@ void SdlBackend::Impl::RecordUi(World& w) {
             const float root = RootScale(o);
             int px = static_cast<int>(std::lround(txt->fontSize * root));
             if (px < 2) continue;
+            const int asked = px;
             // Rendered at the canvas's size and scaled by what animates on top, so a pulsing
             // label is not rendered again every frame.
             const float k = std::abs(lossy.x) / root * press;
             if (k <= 0.01f) continue;
-            const int wrap = (static_cast<int>(size.x / k) + 3) / 4 * 4;
+            const int wrap = static_cast<int>(size.x / k) / 4 * 4;
             const int outline = txt->outline.a > 0 ? std::max(1, static_cast<int>(std::lround(px * 0.07f))) : 0;
             const std::string& face = txt->font.empty() ? w.textFont : txt->font;
             const TextImage* ti = text.Get(txt->text, px, txt->bold, outline, wrap, txt->align, face);
             // A text longer or taller than its box (a long word, a tall script) is drawn
             // smaller until it fits, down to half its size.
+            // A text's height is its lines at 1.2 times the size: the faces of tall scripts
+            // leave more room above and below their letters than the box needs.
+            auto height = [&](const TextImage* t, int size) { return static_cast<float>(t->lines) * 1.2f * size * k; };
             for (int tries = 0; ti && ti->fill && tries < 4; ++tries) {
                 const float over = std::max(static_cast<float>(ti->w) * k / std::max(size.x, 1.f),
-                                            static_cast<float>(ti->h) * k / std::max(size.y, 1.f));
+                                            height(ti, px) / std::max(size.y, 1.f));
                 if (over <= 1.001f) break;
                 const int smaller = std::max(px / 2, static_cast<int>(std::floor(px / (over > 1.3f ? std::sqrt(over) : over))));
                 if (smaller >= px) break;
@@ -403,8 +407,9 @@ void SdlBackend::Impl::RecordUi(World& w) {
             }
             if (!ti || !ti->fill) continue;
             const float tw = static_cast<float>(ti->w) * k, th = static_cast<float>(ti->h) * k;
-            txt->drawnSize = {tw, th};
+            txt->drawnSize = {tw, height(ti, px)};
             txt->drawnBox = {size.x, size.y};
+            txt->drawnScale = static_cast<float>(px) / static_cast<float>(asked);
             float x = d.x + (d.w - tw) / 2;
             if (txt->align == Text::Align::Left) x = d.x;
             if (txt->align == Text::Align::Right) x = d.x + d.w - tw;

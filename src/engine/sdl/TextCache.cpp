@@ -182,6 +182,7 @@ const TextImage* TextCache::Get(const std::string& text, int px, bool bold, int 
     Entry e;
     e.lastUsed = frame_;
     e.image.fill = Render(f, shaped, wrapPx, align, e.image.w, e.image.h);
+    e.image.lines = std::max(1, static_cast<int>(std::lround(static_cast<double>(e.image.h) / std::max(1, TTF_FontLineSkip(f)))));
     if (outlinePx > 0) {
         int ow = 0, oh = 0;
         TTF_SetFontOutline(f, outlinePx);

@@ -19,6 +19,7 @@ struct TextImage {
     SDL_Texture* outline = nullptr;
     int w = 0, h = 0;
     int outlinePx = 0;
+    int lines = 1;  // how many lines the text was wrapped into
 };
 
 // One face of the text font: a file (and the face's index in a collection), shaped right to

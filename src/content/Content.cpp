@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "content/ContentCheck.h"
@@ -43,6 +44,28 @@ void LoadCatalog(Content& c, const Where& where) {
             at.Fail("bad codepoints " + Quote(hex.size() > 80 ? hex.substr(0, 80) + "..." : hex) + " (" + e.what() + ")");
         }
         c.pictures[it.key()] = EncodeUtf8(c.codepoints[it.key()]);
+    }
+}
+
+// The themes of knowledge.json and the pictures of each: only what the album needs of it.
+void LoadThemes(Content& c, const Where& where) {
+    if (!std::filesystem::exists(where.file)) return;
+    const json root = ReadJson(where);
+    if (!root.is_object() || !root.contains("themes") || !root["themes"].is_array())
+        where.Fail("expected an object with a list of \"themes\"");
+    std::map<std::string, size_t> at;
+    for (const json& t : root["themes"]) {
+        if (!t.is_string()) where.At("themes").Fail("a theme is not a name");
+        if (!at.emplace(t.get<std::string>(), c.themes.size()).second) continue;
+        c.themes.push_back({t.get<std::string>(), {}});
+    }
+    if (!root.contains("pictures") || !root["pictures"].is_object()) return;
+    for (auto it = root["pictures"].begin(); it != root["pictures"].end(); ++it) {
+        if (!c.pictures.count(it.key()) || !it->is_object() || !it->contains("themes") || !(*it)["themes"].is_array())
+            continue;
+        for (const json& t : (*it)["themes"])
+            if (t.is_string() && at.count(t.get<std::string>()))
+                c.themes[at[t.get<std::string>()]].second.push_back(it.key());
     }
 }
 
@@ -178,6 +201,7 @@ Content LoadContent(const std::string& dir, const Volume& volume) {
                                ", the game needs at least " + std::to_string(needs));
     }
     c.texts = LoadTexts((std::filesystem::path(dir) / "lang").string());
+    LoadThemes(c, file("knowledge.json"));
     return c;
 }
 

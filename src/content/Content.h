@@ -80,6 +80,9 @@ struct Content {
     std::map<std::string, std::vector<char32_t>> codepoints;    // picture name -> its codepoints
     std::vector<std::string> status;                            // the 30 pictures of the IQ title ladder, in order
     KindLists lists;  // the levels of every kind
+    // The album's themes in order, each with the catalog pictures of that theme (the themes of
+    // knowledge.json; none when the content has no such file).
+    std::vector<std::pair<std::string, std::vector<std::string>>> themes;
     Texts texts;      // lang/: every text a player sees, by language
     std::string dir;  // where the files were read from
 

@@ -10,7 +10,7 @@ namespace content {
 namespace {
 
 // Changes with any change of the layout below or of a kind's own part of it.
-constexpr std::string_view kMagic = "facepuzzle-content-2\n";
+constexpr std::string_view kMagic = "facepuzzle-content-3\n";
 
 }  // namespace
 
@@ -45,6 +45,11 @@ std::string PackContent(const Content& c) {
             w.Text(text);
         }
     }
+    w.Count(c.themes.size());
+    for (const auto& [theme, pictures] : c.themes) {
+        w.Text(theme);
+        w.Texts(pictures);
+    }
     return std::move(w.out);
 }
 
@@ -74,6 +79,11 @@ Content UnpackContent(std::string_view pack, const std::string& file) {
             std::string id = r.Text();
             table[id] = r.Text();
         }
+    }
+    c.themes.resize(r.Count());
+    for (auto& [theme, pictures] : c.themes) {
+        theme = r.Text();
+        pictures = r.Texts();
     }
     r.End();
     c.dir = file;

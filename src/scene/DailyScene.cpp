@@ -1,7 +1,5 @@
 #include "scene/DailyScene.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
 #include <set>
 #include <string>
@@ -119,7 +117,7 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
     card->AddComponent<CardFit>();
     ui.Label("Title", card, {0, 700}, {700, 110}, Tr("album.title"), 80, kInk);
     ui.CloseButton("AlbumClose", card, {400, 710}, 100, "PictureAlbum.Close", [album] { album->Close(); });
-    album->summary = ui.Label("Summary", card, {0, 615}, {880, 60}, "", 38, kMuted);
+    album->summary = ui.Label("Summary", card, {0, 610}, {880, 90}, "", 34, kMuted);
 
     constexpr float kRowHeight = 190, kTop = 470;
     for (int i = 0; i < kRowsPerPage; ++i) {
@@ -163,29 +161,14 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
 }  // namespace
 
 std::vector<album::Theme> AlbumThemes(const content::Content& content) {
-    // The knowledge file gives each picture its themes; a game without one has an empty album.
-    nlohmann::json k;
-    try {
-        k = nlohmann::json::parse(content::ReadContentFile(content.File("knowledge.json")));
-    } catch (const std::exception&) {
-        return {};
-    }
     const std::set<std::string> used = UsedPictures(content);
     std::vector<album::Theme> themes;
-    std::map<std::string, size_t> at;
-    if (!k.is_object() || !k.contains("themes") || !k["themes"].is_array()) return {};
-    for (const auto& t : k["themes"])
-        if (t.is_string()) {
-            at[t.get<std::string>()] = themes.size();
-            themes.push_back({t.get<std::string>(), {}});
-        }
-    if (k.contains("pictures") && k["pictures"].is_object())
-        for (const auto& [name, facts] : k["pictures"].items()) {
-            if (!used.count(name) || !facts.is_object() || !facts.contains("themes") || !facts["themes"].is_array())
-                continue;
-            for (const auto& t : facts["themes"])
-                if (t.is_string() && at.count(t.get<std::string>())) themes[at[t.get<std::string>()]].pictures.push_back(name);
-        }
+    for (const auto& [id, pictures] : content.themes) {
+        album::Theme t{id, {}};
+        for (const std::string& p : pictures)
+            if (used.count(p)) t.pictures.push_back(p);
+        themes.push_back(std::move(t));
+    }
     return themes;
 }
 

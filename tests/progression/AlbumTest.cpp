@@ -4,6 +4,8 @@
 #include "engine/Settings.h"
 #include "progression/Album.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::map<std::string, std::string> kCatalog = {
@@ -91,6 +93,32 @@ TEST(AlbumTest, ADamagedKeyCostsOnlyItsOwnPictures) {
     // Recording goes on over the damage.
     EXPECT_EQ(book.Record(store, {"apple"}), (std::vector<std::string>{"apple"}));
     EXPECT_TRUE(book.Found(store, "apple"));
+}
+
+}  // namespace
+
+#include "content/Content.h"
+#include "scene/DailyScene.h"
+
+namespace {
+
+// The shipped themes hold only pictures some level shows, so every theme can be completed.
+TEST(AlbumTest, TheShippedThemesHoldPicturesOfTheLevels) {
+    const content::Content c = content::LoadContent(FP_CONTENT_DIR);
+    ASSERT_GE(c.themes.size(), 20u);
+    const std::vector<album::Theme> themes = AlbumThemes(c);
+    const album::Book book(c.pictures, themes);
+    ASSERT_GE(book.Themes().size(), 20u);
+    EXPECT_GT(book.Total(), 300);
+    const album::Theme& animals = book.Themes().front();
+    EXPECT_EQ(animals.id, "animals");
+    EXPECT_NE(std::find(animals.pictures.begin(), animals.pictures.end(), "dog"), animals.pictures.end());
+    // A picture of the knowledge base that no level shows is left out.
+    size_t known = 0;
+    for (const auto& [id, pictures] : c.themes) known += pictures.size();
+    size_t kept = 0;
+    for (const album::Theme& t : themes) kept += t.pictures.size();
+    EXPECT_LT(kept, known);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ packages=(
   fonts-noto-core fonts-noto-cjk python3-fonttools
   xvfb xauth xdotool
   sox
+  # What tools/bench.sh, tools/sound_measure.sh and tools/fuzz.sh measure and build with.
+  time strace clang libclang-rt-dev
   # Checks the installed game's desktop entry.
   desktop-file-utils
   # The web build and its browser tests; the site's pictures as WebP, its files precompressed.

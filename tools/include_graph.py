@@ -25,13 +25,17 @@ LAYERS = [
     ["engine"],
     ["engine/platform"],
     ["engine/headless", "engine/sdl", "engine/web"],
+    ["kinds"],
     ["content"],
     ["input", "presentation"],
     ["progression"],
-    ["levels/*"],
     ["services"],
     ["scene"],
     ["automation"],
+    # A level kind brings its scene part, autoplay solver and dump fields: it plugs into the
+    # scene and automation layers, and the table of kinds (levels/LevelKinds.cpp) lists them all.
+    ["levels/*"],
+    ["levels"],
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

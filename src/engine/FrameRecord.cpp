@@ -88,7 +88,6 @@ std::vector<FrameRecord::Command> FrameRecord::Commands() const {
 
 std::string ArtKey(const Sprite& s) {
     if (s.source == Sprite::Source::Emoji) return s.glyph;
-    if (s.glyph == "finger") return "\U0001F446";  // the pointing hand of the tutorials
     return "shape:" + s.glyph + ":" + std::to_string(static_cast<int>(s.width)) + "x" +
            std::to_string(static_cast<int>(s.height));
 }

@@ -7,7 +7,6 @@
 #include "engine/Physics.h"
 #include "engine/Render.h"
 #include "engine/UI.h"
-#include "engine/platform/Services.h"
 
 namespace engine {
 
@@ -21,7 +20,7 @@ World::World()
     : settings_(std::make_unique<MemorySettings>()),
       platform_(std::make_unique<Platform>()),
       events_(std::make_unique<EventSystem>(*this)),
-      services_(std::make_unique<Services>()) {
+      services_(MakeFrameServices()) {
     g_current = this;
 }
 
@@ -289,7 +288,7 @@ void World::Step(float dt) {
     sound.now = time_;
     for (Canvas* c : canvases_) c->FitScreen(screenWidth, screenHeight, safeArea);
     if (screenWidth != fittedWidth_ || screenHeight != fittedHeight_ || !(safeArea == fittedSafe_)) NotifyScreenResize();
-    services_->publishing.frame = frame_;
+    services_->BeginFrame(frame_);
     events_->Process();
     services_->Tick(frame_, time_);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameServices.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -104,7 +105,8 @@ public:
     void SetPlatform(std::unique_ptr<Platform> p) { platform_ = std::move(p); }
     EventSystem& events() { return *events_; }
     // The stand-ins of the SDKs the game talks to; they deliver their events inside the frame.
-    Services& services() { return *services_; }
+    // (Defined with them, in engine/platform/Services.cpp.)
+    Services& services();
 
     // Screen size in pixels; the headless screen is 1080 x 1920. A backend may change it before
     // any frame: the frame then starts by refitting the canvases and telling every live
@@ -189,7 +191,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<EventSystem> events_;
-    std::unique_ptr<Services> services_;
+    std::unique_ptr<FrameServices> services_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::vector<std::unique_ptr<Material>> materials_;
     std::vector<std::string> sortingLayers_{"Default"};

@@ -3,13 +3,11 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "presentation/Words.h"
-#include "progression/MainManager.h"
 
 using namespace engine;
 
 void Guide::Update() {
-    const MainManager* mm = MainManager::_instance;
-    const GameObject* level = mm ? mm->curLevelObj : nullptr;
+    const GameObject* level = currentLevel ? currentLevel() : nullptr;
     // Between levels (offers, prompts) the line says nothing.
     const bool playing = level && level->ActiveInHierarchy();
     if (level == shownFor_ && playing == shown_) return;

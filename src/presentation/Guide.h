@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -15,6 +16,8 @@ public:
     const char* TypeName() const override { return "Guide"; }
     void Update() override;
 
+    // The level object being played, or none (handed in when the scene is built).
+    std::function<const engine::GameObject*()> currentLevel;
     // The text id of each level object's line (set when the scene is built); none: the label
     // stays empty.
     std::unordered_map<const engine::GameObject*, std::string> lines;

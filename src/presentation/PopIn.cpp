@@ -6,7 +6,6 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "progression/MainManager.h"
 
 using namespace engine;
 
@@ -44,8 +43,7 @@ void PopIn::Collect() {
 }
 
 void PopIn::Update() {
-    const MainManager* mm = MainManager::_instance;
-    const GameObject* level = mm ? mm->curLevelObj : nullptr;
+    const GameObject* level = currentLevel ? currentLevel() : nullptr;
     if (level != level_ && level && level->ActiveInHierarchy()) {
         Finish();
         level_ = level;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/Object.h"
@@ -12,6 +13,8 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // The level object being played, or none (handed in when the scene is built).
+    std::function<const engine::GameObject*()> currentLevel;
     // Where the levels' pictures are: the boards in the world and on the canvas (scene data).
     std::vector<engine::GameObject*> boards;
     static constexpr float kEach = 0.3f;     // one picture's pop

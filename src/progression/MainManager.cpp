@@ -8,15 +8,13 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/platform/Services.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 #include "presentation/Words.h"
 #include "progression/DailyPuzzle.h"
 #include "progression/LevelInterfaces.h"
 #include "progression/StarCount.h"
 #include "progression/Status.h"
 #include "progression/StoredKeys.h"
-#include "services/PictureAlbum.h"
-#include "services/VideoScript.h"
 
 using namespace engine;
 
@@ -64,8 +62,14 @@ int32_t MainManager::GetFullNumer() const {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
+IRewardedVideo* MainManager::Video() const {
+    const engine::GameObject* o = video.Get();
+    return o ? o->GetComponent<IRewardedVideo>() : nullptr;
+}
+
 bool MainManager::VideoAvailable() const {
-    return VideoScript::_instance && VideoScript::_instance->isRevardedAvailable;
+    const IRewardedVideo* v = Video();
+    return v && v->VideoAvailable();
 }
 
 void MainManager::ShowLevelLabel(int32_t number) {
@@ -135,7 +139,7 @@ void MainManager::Win(float tdelay) {
         s.Set("SAVEVALENTINE", christmasNumer);
     }
     Status::MarkWinRaiseOwed(s);  // stored with the counters, in the same frame
-    if (PictureAlbum::_instance) PictureAlbum::_instance->RecordWin();
+    if (onWin) onWin();
     WinPost();
 }
 
@@ -270,17 +274,16 @@ void MainManager::NoThanksActivate() {
 }
 
 void MainManager::TakeBonusLevel() {
-    VideoScript* video = VideoScript::_instance;
-    if (video && video->VideoPending()) return;
+    IRewardedVideo* v = Video();
+    if (v && v->VideoPending()) return;
     SetActive(bonusLevelPanel, false);
     // The offer is made only while a video is available; should it have gone since, the player
     // still gets the bonus level rather than an empty screen.
-    if (!video || !video->isRevardedAvailable) {
+    if (!v || !v->VideoAvailable()) {
         GetBonusLevel(false);
         return;
     }
-    video->revardType = 2;
-    video->ShowRewarded();
+    v->ShowBonusLevelVideo();
 }
 
 void MainManager::NoThanksBonusLevel() {
@@ -355,7 +358,8 @@ bool MainManager::Playing() const {
     auto shown = [](const GameObject* o) { return o && o->ActiveSelf(); };
     if (!shown(curLevelObj) || decided || nextPending || restartPending) return false;
     if (shown(darkPanel) || shown(bonusLevelPanel) || shown(ratingPanel)) return false;
-    return !(VideoScript::_instance && VideoScript::_instance->VideoPending());
+    const IRewardedVideo* v = Video();
+    return !(v && v->VideoPending());
 }
 
 void MainManager::ActivateAs(GameObject* level, int32_t counterShift) {
@@ -414,32 +418,24 @@ void MainManager::ReturnFromAside() {
 
 void MainManager::DoHapticLight() { world().services().haptics.LightImpact(); }
 
-void MainManager::GetIQ30() {
-    if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-    // The video would cover the status panel: it comes once a promotion has been shown.
-    AfterPromotionShown("GetIQ", [] {
-        if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-        VideoScript::_instance->revardType = 3;
-        VideoScript::_instance->cntProcents = 30;
-        VideoScript::_instance->ShowRewarded();
-    });
-}
+void MainManager::GetIQ30() { GetIQ(30); }
 
-void MainManager::GetIQ50() {
-    if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-    AfterPromotionShown("GetIQ", [] {
-        if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-        VideoScript::_instance->revardType = 3;
-        VideoScript::_instance->cntProcents = 50;
-        VideoScript::_instance->ShowRewarded();
+void MainManager::GetIQ50() { GetIQ(50); }
+
+void MainManager::GetIQ(int percent) {
+    if (!Video() || Video()->VideoPending()) return;
+    // The video would cover the status panel: it comes once a promotion has been shown.
+    AfterPromotionShown("GetIQ", [this, percent] {
+        IRewardedVideo* v = Video();
+        if (!v || v->VideoPending()) return;
+        v->ShowIqVideo(percent);
     });
 }
 
 void MainManager::TakeHint() {
-    if (!VideoScript::_instance || VideoScript::_instance->VideoPending()) return;
-    VideoScript::_instance->currentLevelObj = curLevelObj;
-    VideoScript::_instance->revardType = 1;
-    VideoScript::_instance->ShowRewarded();
+    IRewardedVideo* v = Video();
+    if (!v || v->VideoPending()) return;
+    v->ShowHintVideo(curLevelObj);
 }
 
 void MainManager::PlayFier(int child) {

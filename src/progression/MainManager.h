@@ -10,6 +10,7 @@ namespace engine {
 class Canvas;
 struct Material;
 }  // namespace engine
+struct IRewardedVideo;
 
 // Owns the player's progress through the levels: reads the stored counters, chooses and
 // activates each level, and runs the win, fail, restart and next-level flow.
@@ -41,6 +42,10 @@ public:
     engine::GameObject* finger = nullptr;
     engine::GameObject* canvasFinger = nullptr;
     engine::GameObject* curLevelObj = nullptr;
+    // The object whose component shows the rewarded videos (an IRewardedVideo).
+    engine::ObjRef video;
+    // Called at every win once the counters are stored (the album marks what the level showed).
+    std::function<void()> onWin;
     int32_t bonusLevelNumer = 0;
     int32_t levelNumer = 0;
     int32_t christmasNumer = 0;
@@ -121,6 +126,8 @@ public:
 
     // Whether a rewarded video can be offered now.
     bool VideoAvailable() const;
+    // What shows the rewarded videos; none while the scene has no video script.
+    IRewardedVideo* Video() const;
     // NextLevel or Restart has told the SDK and waits for its continuation; another press of a
     // next or restart control until then does nothing (one press, one operation).
     bool nextPending = false;
@@ -136,6 +143,8 @@ private:
     // shown: a control that leaves the panel never cuts the moment short. A second call under
     // the same name while one waits does nothing.
     void AfterPromotionShown(const std::string& name, std::function<void()> fn);
+    // Asks for an IQ-raise video of `percent` once any promotion has been shown.
+    void GetIQ(int percent);
     void PlayFier(int child);
     // Activates a level object as if its counter still read what it read when it was chosen
     // (no - 1 for a level of no container's count): its enabling step sees what it saw then.

@@ -7,7 +7,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/Tween.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 #include "progression/StoredKeys.h"
 
 using namespace engine;

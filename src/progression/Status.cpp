@@ -7,7 +7,7 @@
 #include "engine/World.h"
 #include "progression/MainManager.h"
 #include "progression/StoredKeys.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 #include "presentation/Words.h"
 
 using namespace engine;

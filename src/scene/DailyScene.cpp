@@ -188,6 +188,9 @@ void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
 
     PictureAlbum* album = BuildAlbumPanel(ui, canvas, ctx.content);
     album->boards = {mm->fields, canvas->Find("boardLayer")};
+    mm->onWin = [] {
+        if (PictureAlbum::_instance) PictureAlbum::_instance->RecordWin();
+    };
     // The settings panel opens it, from a row above the privacy page's (the card fits its rows).
     if (GameObject* settings = canvas->Find("settingsPanel")) {
         // Every row from there down moves one row lower.

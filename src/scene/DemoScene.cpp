@@ -224,7 +224,7 @@ DemoScene BuildDemoScene(World& world, const DemoOptions& options) {
     b.Line("DotLine", {{-0.2f, -0.8f, 0}, {2.4f, -0.8f, 0}}, 0.16f, Color{1, 1, 1, 0.95f}, Color{1, 1, 1, 0.95f},
            world.AddMaterial(dot));
 
-    GameObject* fingerObj = b.WorldSprite("Finger", b.Shape("finger"), {-1.5f, -0.5f, 0}, 0.7f);
+    GameObject* fingerObj = b.WorldSprite("Finger", b.Emoji("shape:finger", "\U0001F446"), {-1.5f, -0.5f, 0}, 0.7f);
     fingerObj->GetComponent<SpriteRenderer>()->sortingOrder = 10;
     auto* finger = fingerObj->AddComponent<FingerGo>();
 
@@ -290,7 +290,7 @@ DemoScene BuildDemoScene(World& world, const DemoOptions& options) {
     };
 
     GameObject* canvasFinger = b.Ui("CanvasFinger", nullptr, {0.5f, 0.5f}, {0, 0}, {120, 120});
-    b.Picture(canvasFinger, b.Shape("finger"))->raycastTarget = false;
+    b.Picture(canvasFinger, b.Emoji("shape:finger", "\U0001F446"))->raycastTarget = false;
     auto* cfinger = canvasFinger->AddComponent<CanvasFingerGo>();
 
     GameObject* drawn = world.Create("DrawnLines");

@@ -56,6 +56,9 @@ ScreenFit* BuildCamera(World& world) {
     return fit;
 }
 
+// The level being played, which the guidance line and the pop-in follow.
+const GameObject* PlayedLevel() { return MainManager::_instance ? MainManager::_instance->curLevelObj : nullptr; }
+
 // The HUD band along the top: the hint control at the left, the level label with the level's
 // guidance line under it in the middle, the stars at the right (the settings control goes under
 // them). Children are pinned to the band's sides, so they keep to the play area's corners.
@@ -69,7 +72,7 @@ GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     mm->levelLabel = level->gameObject();
     // What the level asks, in one line under the label (room kept for it in the HUD band).
     Text* guide = ui.Label("guideText", hud, {0, kRowY - 110}, {760, 70}, "", 48, kInk);
-    guide->gameObject()->AddComponent<Guide>();
+    guide->gameObject()->AddComponent<Guide>()->currentLevel = PlayedLevel;
 
     GameObject* stars = ui.RoundedPanel("StarsPill", hud, {0, 0}, {250, 100}, kWhite, 50);
     ui.Pin(stars, {1, 0.5f}, {-165, kRowY});
@@ -216,7 +219,7 @@ void BuildPointers(const Ui& ui, World& world, GameObject* canvas, MainManager* 
     finger->AddComponent<FingerGo>();
     // Smaller than the pictures, as large as the tap tutorials' pulse makes it at most.
     finger->SetLocalScale({0.7f, 0.7f, 0.7f});
-    const Sprite* handSprite = ui.ctx.Shape("finger", 128, 128);
+    const Sprite* handSprite = ui.ctx.Hand();
     GameObject* hand = world.Create("hand", finger);
     const Vector2 offset = pointing::HandOffset(handSprite->WorldSize());
     hand->SetLocalPosition({offset.x, offset.y, 0});
@@ -230,7 +233,7 @@ void BuildPointers(const Ui& ui, World& world, GameObject* canvas, MainManager* 
     GameObject* cf = ui.Rect("canvasFinger", canvas, {0, 0}, {0, 0});
     cf->AddComponent<CanvasFingerGo>();
     Image* img = ui.Picture("hand", cf, pointing::HandOffset({kCanvasHand, kCanvasHand}), {kCanvasHand, kCanvasHand},
-                            ui.ctx.Shape("finger", 128, 128));
+                            ui.ctx.Hand());
     img->raycastTarget = false;
     mm->canvasFinger = cf;
 }
@@ -314,7 +317,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     auto* mm = mmObj->AddComponent<MainManager>();
     mm->canvas = canvas;
     mm->startLevel = options.startLevel;
-    world.Create("VideoScript")->AddComponent<VideoScript>();
+    mm->video = world.Create("VideoScript")->AddComponent<VideoScript>()->gameObject()->Ref();
     world.Create("InputController")->AddComponent<InputController>();
 
     mm->fields = world.Create("fields");
@@ -322,6 +325,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     mm->bonusLevels = world.Create("bonusLevels");
     mm->christmasLevels = world.Create("christmasLevels");
     auto* popIn = world.Create("PopIn")->AddComponent<PopIn>();
+    popIn->currentLevel = PlayedLevel;
 
     SceneContext ctx{world, content, content.pictures};
     ctx.main = mm;

@@ -26,6 +26,17 @@ const Sprite* SceneContext::PictureHalf(const std::string& name, Sprite::Part pa
     return world.AddSprite(s);
 }
 
+const Sprite* SceneContext::Hand() const {
+    // The name dumps have always shown for it.
+    const std::string key = "shape:finger:128x128";
+    if (const Sprite* s = world.FindSprite(key)) return s;
+    Sprite s;
+    s.name = key;
+    s.source = Sprite::Source::Emoji;
+    s.glyph = "\U0001F446";
+    return world.AddSprite(s);
+}
+
 const Sprite* SceneContext::Shape(const std::string& name, float width, float height) const {
     const std::string key = "shape:" + name + ":" + std::to_string(static_cast<int>(width)) + "x" +
                             std::to_string(static_cast<int>(height));

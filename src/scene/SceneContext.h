@@ -25,6 +25,8 @@ struct SceneContext {
     const engine::Sprite* Picture(const std::string& name) const;
     // The left or right half of a catalog picture.
     const engine::Sprite* PictureHalf(const std::string& name, engine::Sprite::Part part) const;
-    // A shape the backend paints: "rounded", "circle", "ring", "star", "check", "cross", "finger".
+    // A shape the backend paints: "rounded", "circle", "ring", "star", "check", "cross".
     const engine::Sprite* Shape(const std::string& name, float width = 128, float height = 128) const;
+    // The tutorials' pointing hand, an emoji drawn as the pictures are.
+    const engine::Sprite* Hand() const;
 };

@@ -6,7 +6,7 @@
 #include "engine/Render.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 #include "presentation/Words.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"

@@ -86,6 +86,23 @@ void VideoScript::ShowRewarded() {
     world().services().ads->Show(placement);
 }
 
+void VideoScript::ShowHintVideo(GameObject* level) {
+    currentLevelObj = level;
+    revardType = 1;
+    ShowRewarded();
+}
+
+void VideoScript::ShowBonusLevelVideo() {
+    revardType = 2;
+    ShowRewarded();
+}
+
+void VideoScript::ShowIqVideo(int percent) {
+    revardType = 3;
+    cntProcents = percent;
+    ShowRewarded();
+}
+
 void VideoScript::Update() {
     if (!(wasRevarded && closeRevarded)) return;
     if (revardType == 3) {

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "progression/LevelInterfaces.h"
 
 // The one way the game shows rewarded videos: starts the publishing SDK, follows the ad
 // service's availability and pays the reward that the caller asked for.
-class VideoScript : public engine::ComponentT<VideoScript> {
+class VideoScript : public engine::ComponentT<VideoScript>, public IRewardedVideo {
 public:
     static VideoScript* _instance;
 
@@ -24,7 +25,12 @@ public:
     // A video was asked for and its outcome is not settled yet (paid and closed, closed without
     // pay, or failed to show). The video controls take no press meanwhile: a second show would
     // reset the reward flags of the first and change what it pays.
-    bool VideoPending() const { return videoPending; }
+    bool VideoPending() const override { return videoPending; }
+    bool VideoAvailable() const override { return isRevardedAvailable; }
+    // The rewards MainManager asks for: the reward set as above, then ShowRewarded.
+    void ShowHintVideo(engine::GameObject* level) override;
+    void ShowBonusLevelVideo() override;
+    void ShowIqVideo(int percent) override;
     // Hint and IQ videos asked for that could not be shown (none ready, or the show failed);
     // the video overlay says so on screen each time this grows.
     int noVideoCount = 0;

@@ -163,11 +163,8 @@ TEST_F(FrameRecordTest, ArtKeysNameTheEmojiOrTheShapeAndItsSize) {
     shape.glyph = "star";
     shape.width = 98;
     shape.height = 64;
-    Sprite finger = shape;
-    finger.glyph = "finger";
     EXPECT_EQ(ArtKey(emoji), "\U0001F415");
     EXPECT_EQ(ArtKey(shape), "shape:star:98x64");
-    EXPECT_EQ(ArtKey(finger), "\U0001F446");
 }
 
 // A line strip is drawn where the draw-only offset and scale of its object and their ancestors

@@ -38,6 +38,7 @@ TEST_F(GameSceneTest, MainManagerIsWiredToNamedHiddenObjects) {
         {"hintButton", mm->hintButton, false},  {"bonusLevelPanel", mm->bonusLevelPanel, false},
         {"ratingPanel", mm->ratingPanel, false}, {"adNextButton", mm->adNextButton, false},
         {"adNextButton2", mm->adNextButton2, false}, {"noThanksAd", mm->noThanksAd, false},
+        {"VideoScript", mm->video.Get(), true},
     };
     for (const Field& f : fields) {
         ASSERT_NE(f.obj, nullptr) << f.name;
@@ -75,7 +76,13 @@ TEST_F(GameSceneTest, SingletonsAndPointersAreClaimedAtStart) {
     EXPECT_EQ(sr->sortingLayer, "OnTop");
     EXPECT_GT(world().SortingLayerIndex("OnTop"), 0);
     ASSERT_NE(mm->canvasFinger->Find("hand"), nullptr);
-    EXPECT_NE(mm->canvasFinger->Find("hand")->GetComponent<engine::Image>(), nullptr);
+    auto* image = mm->canvasFinger->Find("hand")->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    // Both hands are the pointing-hand emoji, drawn as the pictures are: no backend knows a hand.
+    ASSERT_NE(sr->sprite, nullptr);
+    EXPECT_EQ(sr->sprite->source, engine::Sprite::Source::Emoji);
+    EXPECT_EQ(sr->sprite->glyph, "\U0001F446");
+    EXPECT_EQ(image->sprite, sr->sprite);
     // A second world claims its own instances once the first is gone.
     RestartProgram();
     EXPECT_EQ(MainManager::_instance, mm);

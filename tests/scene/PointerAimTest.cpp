@@ -13,7 +13,7 @@
 #include "levels/tap/ConstructorLevelManager.h"
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/MemoLevelManager.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 #include "support/GameFixture.h"
 #include "support/HandProbe.h"
 #include "levels/lines/LinesKind.h"

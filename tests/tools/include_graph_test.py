@@ -31,6 +31,7 @@ BASE = {
     "levels/lines/LevelManager.cpp": '#include "LevelManager.h"\n#include "Generated.h"\n',
     "levels/drag/DragDrop.h": '#include "engine/platform/Services.h"\n',
     "services/VideoScript.h": '#include "progression/MainManager.h"\n',
+    "scene/GameScene.cpp": '#include "services/VideoScript.h"\n',
 }
 
 
@@ -48,9 +49,13 @@ class IncludeGraph(unittest.TestCase):
              {"engine/World.cpp": '#include "engine/platform/Services.h"\n'},
              ["circle: engine <-> engine/platform",
               'upward edge engine -> engine/platform: engine/World.cpp:1 includes "engine/platform/Services.h"']),
-            ("a level kind reaching up to the services",
-             {"levels/lines/Hints.cpp": '#include "../../services/VideoScript.h"\n'},
-             ['upward edge levels/lines -> services: levels/lines/Hints.cpp:1 includes "../../services/VideoScript.h"']),
+            ("the progress reaching up to the services",
+             {"progression/MainManager.cpp": '#include "../services/VideoScript.h"\n'},
+             ["circle: progression <-> services",
+              'upward edge progression -> services: progression/MainManager.cpp:1 includes "../services/VideoScript.h"']),
+            ("the scene reaching up to a level kind",
+             {"scene/GameScene.cpp": '#include "levels/lines/LevelManager.h"\n'},
+             ['upward edge scene -> levels/lines: scene/GameScene.cpp:1']),
             ("one level kind using another",
              {"levels/drag/Uses.cpp": '  #  include "levels/lines/LevelManager.h"\n'},
              ['sideways edge levels/drag -> levels/lines: levels/drag/Uses.cpp:1']),

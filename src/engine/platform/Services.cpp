@@ -6,6 +6,11 @@
 
 namespace engine {
 
+std::unique_ptr<FrameServices> MakeFrameServices() { return std::make_unique<Services>(); }
+
+// The world holds only what MakeFrameServices made.
+Services& World::services() { return static_cast<Services&>(*services_); }
+
 int64_t NextServiceSeq() {
     static int64_t seq = 0;
     return ++seq;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FrameServices.h"
 #include "engine/platform/BuildSettings.h"
 
 namespace engine {
@@ -123,18 +124,19 @@ public:
 // The platform services the game talks to, owned by the world. The program replaces `ads` by a
 // SimulatedAds in the mode of its command line before the scene is built (the scene's VideoScript
 // subscribes to the service it finds then).
-struct Services {
+struct Services : FrameServices {
     PublishingSdk publishing;
     Haptics haptics;
     std::unique_ptr<RewardedAds> ads = std::make_unique<RewardedAds>();
     SocialSdk social;
     Analytics analytics;
-    void Tick(int64_t frame, double now) {
+    void BeginFrame(int64_t frame) override { publishing.frame = frame; }
+    void Tick(int64_t frame, double now) override {
         publishing.Tick(frame);
         social.Tick();
         ads->Tick(now);
     }
-    double SecondsToNextEvent(double now) const {
+    double SecondsToNextEvent(double now) const override {
         return publishing.HasPending() || social.HasPending() ? 0 : ads->SecondsToNextEvent(now);
     }
 };

@@ -268,7 +268,6 @@ SDL_Texture* SpriteArt::Shape(const std::string& name, int w, int h) {
 
 ArtRegion SpriteArt::Get(const Sprite& s) {
     if (s.source == Sprite::Source::Emoji) return FromCell(*Emoji(s.glyph), s.part);
-    if (s.glyph == "finger") return FromCell(*Emoji("\U0001F446"), s.part);
     ArtRegion r{Shape(s.glyph, static_cast<int>(s.width), static_cast<int>(s.height)), {0, 0, 1, 1}};
     if (s.part != Sprite::Part::Whole) {
         r.uv.w = 0.5f;
@@ -279,7 +278,6 @@ ArtRegion SpriteArt::Get(const Sprite& s) {
 
 bool SpriteArt::IsBuilt(const Sprite& s) const {
     if (s.source == Sprite::Source::Emoji) return emoji_.count(s.glyph) != 0;
-    if (s.glyph == "finger") return emoji_.count("\U0001F446") != 0;
     return true;  // shapes are cheap and made when first drawn
 }
 
@@ -291,8 +289,7 @@ size_t SpriteArt::Prebuild(const World& w, double budgetMs) {
     for (auto& [name, sprite] : w.Sprites()) {
         if (IsBuilt(*sprite)) continue;
         const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const std::string& glyph = sprite->source == Sprite::Source::Emoji ? sprite->glyph : "\U0001F446";
-        if (spent >= budgetMs || !Emoji(glyph, false)) {
+        if (spent >= budgetMs || !Emoji(sprite->glyph, false)) {
             ++remaining;
             continue;
         }

@@ -3,7 +3,7 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "progression/MainManager.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@
 #include "levels/drag/ImageDOCrossfade.h"
 #include "levels/drag/ShadowLevelManager.h"
 #include "presentation/Shake.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 
 using namespace engine;
 

@@ -7,14 +7,13 @@
 #include "input/Pointing.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
-#include "services/VideoScript.h"
 
 using namespace engine;
 
 void LevelManager::HintButtonRule() {
     MainManager* main = MainManager::_instance;
     if (!main || !main->hintButton) return;
-    const bool video = VideoScript::_instance && VideoScript::_instance->isRevardedAvailable;
+    const bool video = main->VideoAvailable();
     const bool tutorialLine = static_cast<bool>(tutorLine1) || static_cast<bool>(tutorLine2);
     const bool show = !ended && !hintIn && video && !tutorOn && !(tutor3On && tutorialLine);
     if (main->hintButton->ActiveSelf() != show) main->hintButton->SetActive(show);

@@ -11,7 +11,7 @@
 #include "input/InputController.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 
 using namespace engine;
 

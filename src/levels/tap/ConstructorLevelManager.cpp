@@ -9,7 +9,7 @@
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
 #include "presentation/Shake.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@
 #include "input/InputController.h"
 #include "levels/tap/TapRay.h"
 #include "progression/MainManager.h"
-#include "presentation/SoundBank.h"
+#include "presentation/SoundNames.h"
 #include "presentation/Flip.h"
 #include "presentation/Shake.h"
 

@@ -64,7 +64,7 @@ protected:
         finger->AddComponent<FingerGo>();
         finger->AddComponent<engine::SpriteRenderer>();
         mm->finger = finger;
-        world.Create("VideoScript")->AddComponent<VideoScript>();
+        mm->video = world.Create("VideoScript")->AddComponent<VideoScript>()->gameObject()->Ref();
         SceneContext ctx{world, content, content.pictures};
         ctx.main = mm;
         BuildLineLevels(ctx);

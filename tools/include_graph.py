@@ -39,7 +39,7 @@ LAYERS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".def")
 
 
 def layer_of(folder):

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,13 +21,22 @@ public:
     }
     bool Write(const std::string& key, const std::string& value) override {
         if (full) return false;
+        auto it = values.find(key);
+        const size_t before = it == values.end() ? 0 : key.size() + it->second.size();
+        if (Used() - before + key.size() + value.size() > quota) return false;
         values[key] = value;
         ++writes;
         return true;
     }
+    size_t Used() const {
+        size_t n = 0;
+        for (const auto& [k, v] : values) n += k.size() + v.size();
+        return n;
+    }
     std::map<std::string, std::string> values;
     int writes = 0;
     bool full = false;
+    size_t quota = SIZE_MAX;  // bytes of keys and values, as a browser's quota counts them
 };
 
 struct Fixture {
@@ -153,4 +164,93 @@ TEST(BrowserSettingsTest, AFailedWriteKeepsTheFrameAndTriesAgainWithAllOfIt) {
     std::map<std::string, int> stored;
     ASSERT_TRUE(BrowserSettings::Parse(f.storage.values[kKey], stored));
     EXPECT_EQ(stored, (std::map<std::string, int>{{"SAVELEVEL", 1}, {"STARS", 10}}));
+}
+
+// One field the game cannot use mends that field alone: the others keep their values, one line
+// names it, the record as it was is kept aside and the stored record is mended.
+TEST(BrowserSettingsTest, OneBadFieldMendsOnlyThatField) {
+    struct Case {
+        const char* name;
+        std::string record;
+        std::map<std::string, int> reads;
+    };
+    const auto with = [](const std::string& stars) {
+        return R"({"SAVELEVEL": 40, "STARS": )" + stars + R"(, "numStatus": 7})";
+    };
+    const std::map<std::string, int> without = {{"SAVELEVEL", 40}, {"numStatus", 7}};
+    const auto plus = [&](int stars) {
+        auto m = without;
+        m["STARS"] = stars;
+        return m;
+    };
+    const std::vector<Case> cases = {
+        {"a fraction", with("1.5"), without},
+        {"text of a number", with(R"("12")"), without},
+        {"null", with("null"), without},
+        {"true", with("true"), without},
+        {"a list", with("[]"), without},
+        {"an object", with(R"({"a": 1})"), without},
+        {"a lone surrogate in the value", with(R"("\ud800")"), without},
+        {"past any double", with("1e400"), plus(INT_MAX)},
+        {"below any double", with("-1e400"), plus(INT_MIN)},
+        {"a whole number with an exponent", with("1E2"), plus(100)},
+        {"past 32 bits (not its low bits, 3)", with("4294967299"), plus(INT_MAX)},
+        {"a lone surrogate in a key", R"({"SAVELEVEL": 40, "ST\udc00": 300, "numStatus": 7})", without},
+        {"text after the record", R"({"SAVELEVEL": 40, "STARS": 300, "numStatus": 7} trailing)", plus(300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.storage.values[kKey] = c.record;
+        BrowserSettings s = f.Open();
+        EXPECT_EQ(s.All(), c.reads);
+        EXPECT_EQ(s.SaveTrouble(), Settings::Trouble::None);
+        ASSERT_EQ(f.reports.size(), 1u);
+        EXPECT_NE(f.reports[0].find(kKey + ".damaged"), std::string::npos) << f.reports[0];
+        EXPECT_EQ(f.storage.values[kKey + ".damaged"], c.record);
+        std::map<std::string, int> stored;
+        ASSERT_TRUE(BrowserSettings::Parse(f.storage.values[kKey], stored)) << f.storage.values[kKey];
+        EXPECT_EQ(stored, c.reads);
+        f.reports.clear();
+        BrowserSettings next = f.Open();
+        EXPECT_EQ(next.All(), c.reads);
+        EXPECT_TRUE(f.reports.empty());
+    }
+}
+
+// With the quota full, the only copy of a damaged record is never written over: saves wait (and
+// say why) until it can be kept aside, then go on.
+TEST(BrowserSettingsTest, ADamagedRecordIsNeverOverwrittenBeforeItIsKept) {
+    Fixture f;
+    const std::string damaged = R"({"SAVELEVEL": 40, "STARS": 1.5})";
+    f.storage.values[kKey] = damaged;
+    f.storage.quota = f.storage.Used();  // a shorter record fits, a copy does not
+    BrowserSettings s = f.Open();
+    EXPECT_EQ(s.Get("SAVELEVEL"), 40);
+    EXPECT_EQ(s.SaveTrouble(), Settings::Trouble::DiskFull);
+    s.Set("SAVELEVEL", 41);
+    s.Commit();
+    s.Commit();
+    EXPECT_EQ(f.storage.values[kKey], damaged);
+    EXPECT_TRUE(s.Unsaved());
+    EXPECT_EQ(f.reports.size(), 1u);
+    f.storage.quota = SIZE_MAX;
+    s.Commit();
+    EXPECT_EQ(f.storage.values[kKey + ".damaged"], damaged);
+    EXPECT_EQ(f.storage.values[kKey], R"({"SAVELEVEL":41})");
+    EXPECT_FALSE(s.Unsaved());
+    EXPECT_EQ(s.SaveTrouble(), Settings::Trouble::None);
+}
+
+// However many earlier copies there are, a new one takes a free name.
+TEST(BrowserSettingsTest, EarlierCopiesOfDamageAreNeverReplaced) {
+    Fixture f;
+    f.storage.values[kKey + ".damaged"] = "copy 1";
+    for (int n = 2; n <= 1000; ++n) f.storage.values[kKey + ".damaged." + std::to_string(n)] = "copy " + std::to_string(n);
+    f.storage.values[kKey] = "not a record";
+    BrowserSettings s = f.Open();
+    EXPECT_EQ(f.storage.values[kKey + ".damaged"], "copy 1");
+    for (int n = 2; n <= 1000; ++n)
+        ASSERT_EQ(f.storage.values[kKey + ".damaged." + std::to_string(n)], "copy " + std::to_string(n));
+    EXPECT_EQ(f.storage.values[kKey + ".damaged.1001"], "not a record");
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "engine/Utf8.h"
 #include "content/ContentCheck.h"
 #include "kinds/LevelKind.h"
 
@@ -155,23 +156,7 @@ std::vector<char32_t> ParseCodepoints(std::string_view hex) {
 
 std::string EncodeUtf8(const std::vector<char32_t>& codepoints) {
     std::string out;
-    for (char32_t cp : codepoints) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (char32_t cp : codepoints) engine::AppendUtf8(out, cp);
     return out;
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -114,23 +116,7 @@ private:
         }
         return true;
     }
-    static void Utf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    static void Utf8(std::string& out, unsigned cp) { engine::AppendUtf8(out, cp); }
     // A JSON string; ok turns false for a lone surrogate or bytes that are not UTF-8 (the text is
     // kept with U+FFFD in their place). False when the string never ends.
     bool String(std::string& out, bool& ok) {

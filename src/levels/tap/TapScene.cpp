@@ -37,6 +37,8 @@ constexpr int kPieces = 5;
 // Stroke look: width in world units; grey outline, revealed strokes in the drawing's colour.
 constexpr float kStrokeWidth = drawings::kStrokeWidth;
 constexpr Color kOutlineGrey = Color::Rgb255(150, 156, 168);
+// The memory cards' back.
+constexpr Color kCardBack = Color::Rgb255(52, 98, 196);
 
 SpriteRenderer* AddRenderer(GameObject* o, const Sprite* sprite, Color color, int order) {
     auto* r = o->AddComponent<SpriteRenderer>();
@@ -55,7 +57,8 @@ float Px(float worldSize, float scale) { return worldSize / scale * 100.f; }
 
 // "Memo3_3": six cards in two columns and three rows. A card is its picture (off while face
 // down) over a coloured back; the back carries a white face plate shown with the picture and a
-// "?" shown without it.
+// "?" shown without it. The "?" is the font's white one on a deep blue back, so it reads at a
+// glance (a contrast of about 5:1).
 GameObject* BuildMemoField(SceneContext& ctx) {
     World& w = ctx.world;
     GameObject* field = w.Create("Memo3_3", ctx.main->fields);
@@ -68,7 +71,7 @@ GameObject* BuildMemoField(SceneContext& ctx) {
     if (!question) {
         Sprite s;
         s.name = "card-question";
-        s.glyph = "\xE2\x9D\x93";  // U+2753
+        s.glyph = "\xE2\x9D\x94";  // U+2754
         question = w.AddSprite(s);
     }
     const Sprite* back = ctx.Shape("rounded", Px(cardW, lossy), Px(cardH, lossy));
@@ -85,7 +88,7 @@ GameObject* BuildMemoField(SceneContext& ctx) {
         AddRenderer(card, nullptr, Color::White(), 3)->SetEnabled(false);
 
         GameObject* b = w.Create("Back", card);
-        AddRenderer(b, back, Color::Rgb255(124, 92, 230), 0);
+        AddRenderer(b, back, kCardBack, 0);
         GameObject* face = w.Create("Face", b);
         AddRenderer(face, plate, Color::Rgb255(255, 252, 240), 1);
         face->AddComponent<RendererLink>()->source = card->Ref();

@@ -193,20 +193,23 @@ void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
     };
     // The settings panel opens it, from a row above the privacy page's (the card fits its rows).
     if (GameObject* settings = canvas->Find("settingsPanel")) {
-        // Every row from there down moves one row lower.
+        // It takes the language's row; every row from there down moves one row lower.
+        GameObject* first = settings->Find("languageButton");
+        const float rowY = first ? first->LocalPosition().y : 0, rowStep = 170;
+        const Vector2 rowSize = first && first->Rect() ? first->Rect()->Size() : Vector2{620, 140};
         for (GameObject* o : settings->Children()) {
             const Vector3 p = o->LocalPosition();
-            if (p.y <= -55 + 1) o->SetLocalPosition({p.x, p.y - 170, p.z});
+            if (p.y <= rowY + 1) o->SetLocalPosition({p.x, p.y - rowStep, p.z});
         }
         auto* script = settings->GetComponent<SettingScript>();
-        GameObject* open = ui.Button("albumButton", settings, {0, -55}, {620, 140}, kOrange, "", 0,
+        GameObject* open = ui.Button("albumButton", settings, {0, rowY}, rowSize, kOrange, "", 0,
                                      "PictureAlbum.Open", [script, album] {
                                          if (script) script->CloseSettings();
                                          album->Open();
                                      });
         ui.Picture("Book", open, {-200, 0}, {90, 90}, ui.Emoji("open_book", "📖"));
         ui.Label("Text", open, {40, 0}, {400, 130}, Tr("album.open"), 56, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
-        if (GameObject* first = settings->Find("languageButton")) open->SetSiblingIndex(first->SiblingIndex());
+        if (first) open->SetSiblingIndex(first->SiblingIndex());
     }
     if (GameObject* keys = ctx.world.FindPath("EscapeKey"))
         if (auto* escape = keys->GetComponent<EscapeKey>())

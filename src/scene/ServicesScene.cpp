@@ -30,6 +30,12 @@ const Color kBlue = Color::Rgb255(64, 140, 236);
 const Color kDim = Color::Rgb255(16, 20, 44, 0.62f);
 const Color kTeal = Color::Rgb255(32, 164, 150);
 
+// The settings and language cards: the title is kept clear of the close control in the
+// top right corner, whatever the title's length.
+constexpr float kCardWidth = 900, kCardPadding = 60;
+constexpr float kCloseSize = 100, kCloseX = kCardWidth / 2 - kCardPadding - kCloseSize / 2;
+constexpr float kTitleWidth = 2 * (kCloseX - kCloseSize / 2 - 48);
+
 // Draws above everything else on the canvas, the pointers and the drag copies included.
 constexpr int kVideoSortingOrder = 1000;
 
@@ -103,13 +109,13 @@ LanguageList* BuildLanguageList(const Ui& ui, GameObject* canvas) {
     const auto& languages = content::Words::Active().All().languages;
     const int rows = static_cast<int>(languages.size() + 1) / 2;
     constexpr float kRow = 125, kTop = 330;
-    GameObject* panel = ui.RoundedPanel("languagePanel", canvas, {0, 0}, {860, 300 + rows * kRow}, kWhite, 60);
+    GameObject* panel = ui.RoundedPanel("languagePanel", canvas, {0, 0}, {kCardWidth, 300 + rows * kRow}, kWhite, 60);
     auto* list = panel->AddComponent<LanguageList>();
     list->black = black;
     panel->AddComponent<ScaleAtStart>();
-    panel->AddComponent<CardFit>();
-    ui.Label("Title", panel, {0, kTop + 140}, {640, 110}, Tr("settings.language"), 72, kInk);
-    ui.CloseButton("LanguageClose", panel, {350, kTop + 150}, 110, "LanguageList.Close", [list] { list->Close(); });
+    panel->AddComponent<CardFit>()->padding = kCardPadding;
+    ui.Label("Title", panel, {0, kTop + 150}, {kTitleWidth, 110}, Tr("settings.language"), 72, kInk);
+    ui.CloseButton("LanguageClose", panel, {kCloseX, kTop + 150}, kCloseSize, "LanguageList.Close", [list] { list->Close(); });
     for (size_t i = 0; i < languages.size(); ++i) {
         const std::string code = languages[i].code;
         const Vector2 at{i % 2 == 0 ? -200.f : 200.f, kTop - static_cast<float>(i / 2) * kRow};
@@ -128,18 +134,22 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud, 
     GameObject* black = ui.Dim("black", canvas, kDim);
     black->SetActive(false);
 
-    GameObject* panel = ui.RoundedPanel("settingsPanel", canvas, {0, 60}, {860, 760}, kWhite, 60);
+    GameObject* panel = ui.RoundedPanel("settingsPanel", canvas, {0, 60}, {kCardWidth, 900}, kWhite, 60);
     auto* settings = panel->AddComponent<SettingScript>();
     settings->black = black;
     settings->spriteVibroOn = ui.Emoji("vibration_mode", "\U0001F4F3");
     settings->spriteVibroOff = ui.Emoji("mobile_phone_off", "\U0001F4F4");
     panel->AddComponent<ScaleAtStart>();
     // After SettingScript, which shows or hides the data-settings control as the panel opens.
-    panel->AddComponent<CardFit>();
+    panel->AddComponent<CardFit>()->padding = kCardPadding;
     panel->AddComponent<MirrorInRtl>();
-    ui.Label("Title", panel, {0, 290}, {700, 110}, Tr("settings.title"), 80, kInk);
-    ui.CloseButton("SettingsClose", panel, {350, 300}, 110, "SettingScript.CloseSettings",
+    // From the top, with room between the rows: the title (clear of the close control), the
+    // switches with their names, then one wide control a row. CardFit centres it all.
+    ui.Label("Title", panel, {0, 0}, {kTitleWidth, 110}, Tr("settings.title"), 80, kInk);
+    ui.CloseButton("SettingsClose", panel, {kCloseX, 0}, kCloseSize, "SettingScript.CloseSettings",
                    [settings] { settings->CloseSettings(); });
+    constexpr float kSwitchY = -175, kSwitchNameY = -290, kFirstRowY = -440, kRowStep = 170;
+    const Vector2 kRowSize{700, 140};
 
     settings->spriteSoundOn = ui.Emoji("speaker_high_volume", "\U0001F50A");
     settings->spriteSoundOff = ui.Emoji("muted_speaker", "\U0001F507");
@@ -157,9 +167,9 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud, 
         {"musicSwitch", "Music", "settings.music", "SettingScript.SwitchMusic", 0, [settings] { settings->SwitchMusic(); }},
         {"vibroSwitch", "Vibration", "settings.vibration", "SettingScript.SwitchVibro", 250, [settings] { settings->SwitchVibro(); }}};
     for (const Row& r : rows) {
-        GameObject* sw = ui.Button(r.name, panel, {r.x, 165}, {200, 130}, kPale, "", 0, r.action, r.flip);
+        GameObject* sw = ui.Button(r.name, panel, {r.x, kSwitchY}, {200, 130}, kPale, "", 0, r.action, r.flip);
         Image* icon = ui.Picture("Icon", sw, {0, 0}, {100, 100}, nullptr);
-        ui.Label(std::string(r.label) + "Label", panel, {r.x, 68}, {240, 60}, Tr(r.textId), 44, kInk);
+        ui.Label(std::string(r.label) + "Label", panel, {r.x, kSwitchNameY}, {240, 60}, Tr(r.textId), 44, kInk);
         if (r.x < 0) {
             icon->sprite = settings->spriteSoundOn;
             settings->currentImageSound = icon;
@@ -176,17 +186,17 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud, 
     }
 
     // The language: the one in use, in its own words; the control opens the list of them.
-    GameObject* lang = ui.Button("languageButton", panel, {0, -55}, {620, 140}, kTeal, "", 0, "open languages",
+    GameObject* lang = ui.Button("languageButton", panel, {0, kFirstRowY}, kRowSize, kTeal, "", 0, "open languages",
                                  [list] { list->gameObject()->SetActive(true); });
     ui.Picture("Globe", lang, {-240, 0}, {84, 84}, ui.Emoji("globe_with_meridians", "🌐"));
     list->current = ui.Label("Name", lang, {40, 0}, {480, 130}, "", 56, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
     list->ShowCurrent();
     lang->AddComponent<MirrorInRtl>();
 
-    ui.Button("privacyButton", panel, {0, -225}, {620, 140}, kBlue, Tr("settings.privacy"), 56,
+    ui.Button("privacyButton", panel, {0, kFirstRowY - kRowStep}, kRowSize, kBlue, Tr("settings.privacy"), 56,
               "SettingScript.OpenPrivacyPolicy", [settings] { settings->OpenPrivacyPolicy(); });
     settings->dataSettingsButton =
-        ui.Button("dataSettingsButton", panel, {0, -395}, {620, 140}, kPurple, Tr("settings.data"), 56,
+        ui.Button("dataSettingsButton", panel, {0, kFirstRowY - 2 * kRowStep}, kRowSize, kPurple, Tr("settings.data"), 56,
                   "SettingScript.DataSettingsClickHandler", [settings] { settings->DataSettingsClickHandler(); });
     panel->SetActive(false);
 

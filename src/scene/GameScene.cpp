@@ -367,6 +367,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     // The rating prompt, thank-you and settings panels and the video overlay (built once).
     BuildServicePanels(ctx);
     BuildDailyAndAlbum(ctx, options.today);
+    BuildSaveNotice(ctx);
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) level->SetActive(false);
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);

@@ -17,6 +17,7 @@
 #include "services/InteractableLook.h"
 #include "services/Language.h"
 #include "services/RewardedVideoOverlay.h"
+#include "services/SaveNotice.h"
 #include "services/SettingScript.h"
 #include "services/TapStar.h"
 #include "services/ThankYou.h"
@@ -251,7 +252,7 @@ RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     overlay->noVideoBox = noVideo;
 
     auto* key = holder->AddComponent<AdsModeKey>();
-    GameObject* box = ui.RoundedPanel("AdsModeNote", holder, {0, -820}, {760, 110}, Color::Rgb255(20, 24, 48, 0.85f), 55);
+    GameObject* box = ui.RoundedPanel("AdsModeNote", holder, {0, -760}, {760, 110}, Color::Rgb255(20, 24, 48, 0.85f), 55);
     box->GetComponent<Image>()->raycastTarget = false;
     key->noteBox = box;
     key->note = ui.Label("Text", box, {0, 0}, {740, 100}, "", 48, kWhite);
@@ -296,4 +297,32 @@ void BuildServicePanels(SceneContext& ctx) {
                       {thanks, thanks->Find("Card/Continue")},
                       {video->panel, video->closeButton}};
     if (GameObject* offer = ctx.main->bonusLevelPanel) escape->panels.push_back({offer, offer->Find("NoThanks")});
+}
+
+void BuildSaveNotice(SceneContext& ctx) {
+    GameObject* canvas = ctx.canvas;
+    if (!canvas || canvas->Find("saveNotice")) return;
+    const Ui ui{ctx};
+    constexpr float w = SaveNotice::kWidth, h = SaveNotice::kHeight;
+    GameObject* holder = ui.Rect("saveNotice", canvas, {0, 0}, {w, h});
+    auto* notice = holder->AddComponent<SaveNotice>();
+    GameObject* banner = ui.FullScreen("Banner", holder);
+    ui.Panel(banner, Color::Rgb255(20, 24, 48, 0.9f), 30)->raycastTarget = false;
+    // The labels stretch with the banner, which is narrower than w on a narrow screen.
+    Text* title = ui.Label("Title", banner, {0, 0}, {0, 0}, Tr("save.not_saved"), 38, kYellow);
+    title->gameObject()->Rect()->anchorMin = {0, 0.5f};
+    title->gameObject()->Rect()->anchorMax = {1, 1};
+    title->gameObject()->Rect()->sizeDelta = {-40, -8};
+    title->gameObject()->Rect()->SetAnchoredPosition({0, -2});
+    notice->reason = ui.Label("Reason", banner, {0, 0}, {0, 0}, Tr("save.why.other"), 30, kWhite);
+    RectTransform* r = notice->reason->gameObject()->Rect();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 0.5f};
+    r->sizeDelta = {-40, -8};
+    r->SetAnchoredPosition({0, 4});
+    title->bold = true;
+    notice->reason->bold = false;
+    banner->SetActive(false);
+    notice->banner = banner;
+    holder->SetSiblingIndex(canvas->ChildCount() - 1);
 }

@@ -8,3 +8,7 @@ struct SceneContext;
 // AnalyticsManager object, and the overlay of the simulated rewarded video on a canvas of its own
 // above everything. Call it once while the scene is being built; a second call does nothing.
 void BuildServicePanels(SceneContext& ctx);
+
+// The notice at the bottom of the play area that progress is not being saved (SaveNotice), drawn
+// above every panel but the video overlay. Call it after every other canvas part is built.
+void BuildSaveNotice(SceneContext& ctx);

@@ -64,7 +64,11 @@ protected:
 TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach) {
     const Shape shape = GetParam();
     automation::SessionSetup setup;
-    setup.settings = std::make_unique<engine::MemorySettings>();
+    // A store that cannot save: its notice shows all along and must keep clear of everything.
+    auto store = std::make_unique<engine::MemorySettings>();
+    store->trouble = engine::Settings::Trouble::DiskFull;
+    setup.settings = std::move(store);
+    const std::string notice = "Canvas/saveNotice/Banner";
     // Without videos every level ending in 5 or 0 is a bonus level: 70 levels hold each of the
     // seven bonus kinds twice.
     const int levels = 10 * static_cast<int>(BonusKinds().size());
@@ -93,10 +97,15 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
             const std::string what = LevelKindOf(level) + " " + level->name;
             Check(what, layoutcheck::ScreenFaults(d));
             Check(what, FieldFaults(d, level));
+            Check(what, layoutcheck::ClearOfEverything(d, notice));
         }
         if (mm->status->ActiveInHierarchy() && winFrame < 0) winFrame = f;
         if (!mm->status->ActiveInHierarchy()) winFrame = -1;
-        if (winFrame >= 0 && f == winFrame + 100) Check("win screen", layoutcheck::ScreenFaults(Dump()));
+        if (winFrame >= 0 && f == winFrame + 100) {
+            const json d = Dump();
+            Check("win screen", layoutcheck::ScreenFaults(d));
+            Check("win screen", layoutcheck::ClearOfEverything(d, notice));
+        }
         if (session->autoplayer()->Wins() > seen) {
             seen = session->autoplayer()->Wins();
             ++wins[LevelKindOf(level)];
@@ -130,6 +139,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         for (int i = 0; i < 60; ++i) session->Frame(1.f / 60);
         const json d = Dump();
         Check(p.path, layoutcheck::ScreenFaults(d));
+        Check(p.path, layoutcheck::ClearOfEverything(d, notice));
         if (p.card) {
             Box card, content;
             ASSERT_TRUE(layoutcheck::Find(d, p.card, card)) << p.card;
@@ -145,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          ::testing::Values(Shape{"Phone9x16", 1080, 1920}, Shape{"Phone9x20", 1080, 2400},
                                            Shape{"Phone1170x2532", 1170, 2532}, Shape{"Tablet3x4", 1536, 2048},
                                            Shape{"TabletLandscape", 2048, 1536}, Shape{"Landscape16x9", 1920, 1080},
-                                           Shape{"VeryNarrow", 600, 2000}, Shape{"Small360x640", 360, 640}),
+                                           Shape{"VeryNarrow", 600, 2000}, Shape{"Small360x640", 360, 640},
+                                           Shape{"PhoneSideways844x390", 844, 390}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

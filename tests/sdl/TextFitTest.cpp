@@ -159,6 +159,7 @@ TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
         Show(lang.code, {"Canvas/albumPanel"});
         Show(lang.code, {"Canvas/VideoOverlay/VideoPanel", "Canvas/VideoOverlay/NoVideoNote"}, nullptr,
              IdsStarting("video.for_"), "Canvas/VideoOverlay/VideoPanel/Title");
+        Show(lang.code, {"Canvas/saveNotice/Banner"}, nullptr, IdsStarting("save.why."), "Canvas/saveNotice/Banner/Reason");
     }
     EXPECT_GT(checked, 13 * 60) << "too few labels were drawn and checked";
     InputController::ClearSubscribers();

@@ -136,4 +136,26 @@ inline std::vector<std::string> MarginFaults(const std::string& what, const Box&
     return faults;
 }
 
+// The object at path (a notice, a note) is on screen and overlaps nothing else that is drawn:
+// not the HUD, the field or any panel. Dims and backgrounds that cover the whole screen, the
+// pointers and the object's own parts do not count.
+inline std::vector<std::string> ClearOfEverything(const nlohmann::json& dump, const std::string& path) {
+    Box box;
+    if (!Find(dump, path, box)) return {path + " is not on screen"};
+    std::vector<std::string> faults;
+    const double W = dump["screen"]["width"], H = dump["screen"]["height"];
+    if (box.x0 < -1 || box.y0 < -1 || box.x1 > W + 1 || box.y1 > H + 1) faults.push_back(path + " leaves the screen: " + Show(box));
+    for (const auto& o : dump["objects"]) {
+        if (!Sized(o) || !o.contains("color") || IsPointer(o["path"])) continue;
+        const std::string other = o["path"];
+        if (other == path || Under(other, path) || Under(path, other)) continue;
+        if (o.value("alpha", 1.0) <= 0 || !o.value("renderer_enabled", true)) continue;
+        const Box b = BoxOf(o);
+        if (b.Width() <= 0 || b.Height() <= 0 || (b.Width() >= W - 1 && b.Height() >= H - 1)) continue;
+        if (b.x0 < box.x1 - 1 && box.x0 < b.x1 - 1 && b.y0 < box.y1 - 1 && box.y0 < b.y1 - 1)
+            faults.push_back(path + " " + Show(box) + " overlaps " + other + " " + Show(b));
+    }
+    return faults;
+}
+
 }  // namespace layoutcheck

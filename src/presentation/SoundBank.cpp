@@ -7,14 +7,6 @@
 
 using engine::SoundClip;
 
-namespace sfx {
-const std::vector<std::string>& EffectNames() {
-    static const std::vector<std::string> names{kJoin, kWrong, kDrop,  kFlip,  kPair,  kPick,  kPutBack,
-                                                kReveal, kWin, kFail, kTitle, kStar, kButton};
-    return names;
-}
-}  // namespace sfx
-
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;

@@ -103,8 +103,12 @@ TEST(SoundBankTest, EveryEffectIsShortSoftAndEndsInSilence) {
             EXPECT_LT(std::abs(int(c.samples.back())), 32767 / 200) << "ends with a click";
         }
     }
-    for (const std::string& e : sfx::EffectNames()) EXPECT_TRUE(names.count(e)) << e << " has no samples";
-    EXPECT_TRUE(names.count(sfx::kMusic));
+    // The bank makes exactly the effects the game can play, and the music.
+    std::set<std::string> listed(sfx::EffectNames().begin(), sfx::EffectNames().end());
+    EXPECT_EQ(listed.size(), sfx::EffectNames().size()) << "an effect is listed twice";
+    for (const std::string& e : listed) EXPECT_TRUE(names.count(e)) << e << " has no samples";
+    listed.insert(sfx::kMusic);
+    for (const std::string& n : names) EXPECT_TRUE(listed.count(n)) << n << " is made but no effect of the game's list";
 }
 
 // The music comes round without a click: across the seam from its last sample to its first the

@@ -141,6 +141,40 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   await context.close();
 });
 
+// A save the browser refuses (a full quota): the game says so on the page and keeps the
+// progress; the notice goes once a save works, and a page closing tries once more, with no
+// frame left to do it.
+test("saves the browser refuses: the game says so, keeps the progress and tries again on close", async () => {
+  const context = await t.phone(browser);
+  const page = await t.open(context, server.url + "?seed=6");
+  const notice = (d) => d.objects.find((o) => o.path === "Canvas/saveNotice/Banner/Reason");
+  assert.equal(notice(await t.dump(page)), undefined, "no notice while saves work");
+  await page.evaluate(() => {
+    const real = Storage.prototype.setItem;
+    window.fpRealSetItem = real;
+    Storage.prototype.setItem = function (k, v) {
+      if (k === "facepuzzle.settings") throw new DOMException("full", "QuotaExceededError");
+      return real.call(this, k, v);
+    };
+  });
+  await winByScript(page, 1);
+  const d = await t.until(page, (x) => notice(x) !== undefined, "the notice");
+  assert.equal(notice(d).text_id, "save.why.full");
+  assert.match(notice(d).text, /space/);
+  assert.equal(await page.evaluate(() => localStorage.getItem("facepuzzle.settings")), null);
+
+  // Room again, and the page goes away before another frame: what was won is saved at once.
+  const stored = await page.evaluate(() => {
+    Storage.prototype.setItem = window.fpRealSetItem;
+    window.dispatchEvent(new Event("pagehide"));
+    return localStorage.getItem("facepuzzle.settings");
+  });
+  assert.equal(JSON.parse(stored || "{}").SAVELEVEL, 1, "saved as the page closed: " + stored);
+  await page.evaluate(() => window.dispatchEvent(new Event("pageshow")));
+  await t.until(page, (x) => notice(x) === undefined, "the notice gone once a save worked");
+  await context.close();
+});
+
 // Where the page has no lock interface (an address that is not secure, such as a phone on the
 // local network over http), a heartbeat in storage stands in for it; a record there that is not
 // a heartbeat must neither keep the saves from every tab nor let two tabs own them.

@@ -140,6 +140,8 @@ void WebBackend::OnPointer(int32_t id, bool touch, int phase, float x, float y) 
 void WebBackend::OnKey(const std::string& name) { input_.Key(name); }
 
 void WebBackend::OnVisibility(bool hidden) {
+    // The page may be closing and no frame may follow: a save that failed is tried once more.
+    if (hidden && world_) world_->settings().Flush();
     if (hidden == hidden_) return;
     hidden_ = hidden;
     if (hidden) input_.CancelAll();

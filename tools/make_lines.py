@@ -73,12 +73,14 @@ def shape_for(n, rng):
         return 3, 2
     if n <= 100:
         return (4, 2) if n > 66 or n % 2 == 0 else (3, 2)
-    if n <= 160:
+    if n <= 200:
         return rng.choice([(4, 2)] * 6 + [(3, 3)] * 2 + [(5, 2)] * 2)
+    if n <= 300:
+        return rng.choice([(4, 2)] * 5 + [(5, 2)] * 4 + [(3, 3)] * 1 + [(4, 3)] * 1)
     if n <= 340:
-        return rng.choice([(4, 2)] * 13 + [(5, 2)] * 3 + [(3, 3)] * 2 + [(4, 3)] * 1)
-    # The last levels are the largest fields: chains of three come often.
-    return rng.choice([(4, 2)] * 3 + [(5, 2)] * 2 + [(3, 3)] * 2 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 4 + [(5, 2)] * 5 + [(3, 3)] * 1)
+    # The last levels are the largest fields: five rows or chains of three.
+    return rng.choice([(4, 2)] * 1 + [(5, 2)] * 4 + [(3, 3)] * 2 + [(4, 3)] * 3)
 
 
 def difficulty(rows, cols):
@@ -234,7 +236,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=5)
+    ap.add_argument("--seed", type=int, default=9)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

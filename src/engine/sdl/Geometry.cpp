@@ -1,6 +1,7 @@
 #include "engine/sdl/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -160,8 +161,9 @@ void GeometryList::CopyPrefix(Cut to, GeometryList& out) const {
     }
 }
 
-void GeometryList::Submit(SDL_Renderer* r, Cut from) const {
-    bool clipOn = false;
+void GeometryList::Submit(SDL_Renderer* r, Cut from, const SDL_Rect* bounds) const {
+    bool clipOn = bounds != nullptr;
+    if (bounds) SDL_RenderSetClipRect(r, bounds);
     for (size_t i = from.batch; i < batches_.size(); ++i) {
         Batch b = batches_[i];
         if (i == from.batch && from.index > 0) {
@@ -170,17 +172,133 @@ void GeometryList::Submit(SDL_Renderer* r, Cut from) const {
         }
         if (b.indexCount == 0) continue;
         if (b.clipped) {
-            SDL_RenderSetClipRect(r, &b.clip);
+            SDL_Rect clip = b.clip;
+            if (bounds && !SDL_IntersectRect(&b.clip, bounds, &clip)) continue;
+            SDL_RenderSetClipRect(r, &clip);
             clipOn = true;
         } else if (clipOn) {
-            SDL_RenderSetClipRect(r, nullptr);
-            clipOn = false;
+            SDL_RenderSetClipRect(r, bounds);
+            clipOn = bounds != nullptr;
         }
         if (!b.texture) SDL_SetRenderDrawBlendMode(r, b.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
                            indices_.data() + b.firstIndex, b.indexCount);
     }
     if (clipOn) SDL_RenderSetClipRect(r, nullptr);
+}
+
+SDL_Rect GeometryList::TriangleBox(const Batch& b, int firstIndex, const SDL_Rect& bounds) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int k = 0; k < 3; ++k) {
+        const SDL_FPoint p = vertices_[static_cast<size_t>(b.firstVertex + indices_[static_cast<size_t>(firstIndex + k)])].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin and more: renderers round places to whole pixels their own way.
+    constexpr float kMargin = 2;
+    SDL_Rect area = bounds;
+    if (b.clipped && !SDL_IntersectRect(&bounds, &b.clip, &area)) return {0, 0, 0, 0};
+    const float limit = 1e6f;
+    const int l = static_cast<int>(std::floor(std::clamp(x0 - kMargin, -limit, limit)));
+    const int t = static_cast<int>(std::floor(std::clamp(y0 - kMargin, -limit, limit)));
+    const int rgt = static_cast<int>(std::ceil(std::clamp(x1 + kMargin, -limit, limit)));
+    const int btm = static_cast<int>(std::ceil(std::clamp(y1 + kMargin, -limit, limit)));
+    const SDL_Rect box{l, t, rgt - l, btm - t};
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&box, &area, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+namespace {
+
+bool Near(const SDL_Rect& a, const SDL_Rect& b, int gap) {
+    return a.x - gap < b.x + b.w && b.x - gap < a.x + a.w && a.y - gap < b.y + b.h && b.y - gap < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+}  // namespace
+
+void GeometryList::DamageSince(const GeometryList& before, SDL_Rect bounds, std::vector<SDL_Rect>& out) const {
+    out.clear();
+    struct Tri {
+        const GeometryList* list;
+        const Batch* batch;
+        int index;  // of its first index
+    };
+    auto triangles = [](const GeometryList& g, std::vector<Tri>& ts) {
+        for (const Batch& b : g.batches_)
+            for (int k = 0; k + 2 < b.indexCount; k += 3) ts.push_back({&g, &b, b.firstIndex + k});
+    };
+    std::vector<Tri> a, b;
+    triangles(before, a);
+    triangles(*this, b);
+    auto same = [](const Tri& x, const Tri& y) {
+        const Batch &p = *x.batch, &q = *y.batch;
+        if (p.texture != q.texture || p.opaque != q.opaque || p.clipped != q.clipped ||
+            (p.clipped && !SDL_RectEquals(&p.clip, &q.clip)))
+            return false;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_Vertex& u = x.list->vertices_[static_cast<size_t>(p.firstVertex + x.list->indices_[static_cast<size_t>(x.index + k)])];
+            const SDL_Vertex& v = y.list->vertices_[static_cast<size_t>(q.firstVertex + y.list->indices_[static_cast<size_t>(y.index + k)])];
+            if (std::memcmp(&u, &v, sizeof(SDL_Vertex)) != 0) return false;
+        }
+        return true;
+    };
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && same(a[head], b[head])) ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && same(a[a.size() - 1 - tail], b[b.size() - 1 - tail])) ++tail;
+    std::vector<SDL_Rect> boxes;
+    auto add = [&](const Tri& t) {
+        const SDL_Rect r = t.list->TriangleBox(*t.batch, t.index, bounds);
+        if (r.w > 0 && r.h > 0) boxes.push_back(r);
+    };
+    const size_t na = a.size() - head - tail, nb = b.size() - head - tail;
+    // Lists of the same length between the shared ends are compared triangle by triangle: only the
+    // ones that moved or changed count. Otherwise everything between them does.
+    for (size_t i = 0; i < std::max(na, nb); ++i) {
+        const bool pair = na == nb;
+        if (pair && same(a[head + i], b[head + i])) continue;
+        if (i < na) add(a[head + i]);
+        if (i < nb) add(b[head + i]);
+    }
+    if (boxes.empty()) return;
+    // Merged into a few rectangles: each pass over them redraws what lies under it.
+    constexpr size_t kMaxBoxes = 64, kMaxRects = 8;
+    constexpr int kGap = 16;
+    if (boxes.size() > kMaxBoxes) {
+        SDL_Rect all = boxes[0];
+        for (const SDL_Rect& r : boxes) all = Union(all, r);
+        boxes.assign(1, all);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (Near(boxes[i], boxes[j], kGap)) {
+                    boxes[i] = Union(boxes[i], boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    long long area = 0;
+    for (const SDL_Rect& r : boxes) area += Area(r);
+    if (boxes.size() > kMaxRects || area * 10 > Area(bounds) * 7) {
+        SDL_Rect all = boxes[0];
+        for (const SDL_Rect& r : boxes) all = Union(all, r);
+        boxes.assign(1, area * 10 > Area(bounds) * 7 ? bounds : all);
+    }
+    out = std::move(boxes);
 }
 
 }  // namespace engine

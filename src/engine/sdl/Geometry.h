@@ -39,9 +39,18 @@ public:
     // Whether the list begins by covering the whole target with one opaque colour fill, so
     // drawing only a prefix of it leaves no pixel undefined.
     bool StartsOpaque() const { return !batches_.empty() && batches_[0].opaque && !batches_[0].clipped; }
-    // The triangles from a cut to the end.
-    void Submit(SDL_Renderer* r, Cut from) const;
+    // Rectangles within bounds that hold every pixel this list may draw unlike before: the places
+    // of the triangles the two do not share, merged into a few. Outside them both draw the same
+    // triangles over each pixel in the same order.
+    void DamageSince(const GeometryList& before, SDL_Rect bounds, std::vector<SDL_Rect>& out) const;
+    // The triangles from a cut to the end, within bounds when given (the renderer's clip).
+    void Submit(SDL_Renderer* r, Cut from, const SDL_Rect* bounds = nullptr) const;
     void Submit(SDL_Renderer* r) const { Submit(r, Cut{0, 0}); }
+    bool UsesTexture(const SDL_Texture* t) const {
+        for (const Batch& b : batches_)
+            if (b.texture == t) return true;
+        return false;
+    }
     size_t VertexCount() const { return vertices_.size(); }
     size_t BatchCount() const { return batches_.size(); }
 
@@ -54,6 +63,8 @@ private:
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     };
     Batch& Current();
+    // The pixels a triangle (three indices from the first of batch b) may touch, within bounds.
+    SDL_Rect TriangleBox(const Batch& b, int firstIndex, const SDL_Rect& bounds) const;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;

@@ -175,6 +175,8 @@ SdlBackend::InitResult SdlBackend::Init(const SdlOptions& o, std::string& error)
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m.sdl.renderer, &info) == 0) m.stats.renderer = info.name;
     m.softwareRenderer = m.stats.renderer == "software";
+    m.shortcuts = o.softwareShortcuts && m.softwareRenderer;
+    if (m.shortcuts) m.copies.Init(m.sdl.renderer);
 
     m.sdl.emojiFont = TTF_OpenFont(emojiPath.c_str(), kEmojiPointSize);
     if (!m.sdl.emojiFont) {
@@ -336,6 +338,7 @@ void SdlBackend::Draw(World& w) {
     ++m.stats.frames;
     m.frame.Clear();
     m.art.BeginFrame();
+    m.copies.BeginFrame();
     m.Record(w);
     m.text.EndFrame();
     const bool same = !m.forceRedraw && m.screenshots.empty() && m.frame.SameAs(m.shown) &&
@@ -351,6 +354,10 @@ void SdlBackend::Draw(World& w) {
         m.presentPending = true;
         ++m.stats.drawn;
     }
+    // After the frame is drawn: what it drew stays alive until it is shown.
+    m.copies.EndFrame(m.art.Generation() != m.copiedArt);
+    m.copiedArt = m.art.Generation();
+    m.stats.scaledCopies = static_cast<int64_t>(m.copies.Count());
     world_ = &w;
 }
 
@@ -382,7 +389,13 @@ void SdlBackend::Show() {
         if (s) SDL_FreeSurface(s);
     }
     m.screenshots.clear();
-    SDL_RenderPresent(m.sdl.renderer);
+    if (m.partialFrame) {
+        // Only what changed goes to the window; the rest of its surface still holds the last frame.
+        SDL_RenderFlush(m.sdl.renderer);
+        if (!m.damage.empty()) SDL_UpdateWindowSurfaceRects(m.sdl.window, m.damage.data(), static_cast<int>(m.damage.size()));
+    } else {
+        SDL_RenderPresent(m.sdl.renderer);
+    }
     if (m.stats.firstPresentMs < 0)
         m.stats.firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m.made).count();
 }

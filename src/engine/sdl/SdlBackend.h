@@ -30,6 +30,10 @@ struct SdlOptions {
     int targetFrameRate = 60;       // frame cap; also the rate when vsync is missing or ignored
     bool hidden = false;
     bool stillLayer = true;  // draw what stayed put from a cached layer; off: every frame whole
+    // Where the renderer rescales pictures on every frame (SDL's software one): draw pictures that
+    // keep their size from copies made at that size, and show only what changed since the last
+    // frame. Off: every picture is scaled as it is drawn and every frame is drawn and shown whole.
+    bool softwareShortcuts = true;
     std::string emojiFont;  // empty: the Noto Color Emoji file
     std::string textFont;   // empty: Quicksand Bold, else DejaVu Sans Bold
 };
@@ -98,6 +102,9 @@ public:
         int64_t skipped = 0;  // identical to the frame on screen
         int64_t layered = 0;  // drawn as the still layer and what changed over it
         int64_t unbuilt = 0;  // pictures registered but not built yet after the last frame
+        int64_t partial = 0;  // drawn and shown only where they differ from the frame before
+        int64_t shownPixels = 0;  // sent to the window, over all frames
+        int64_t scaledCopies = 0;  // pictures kept at their drawn size after the last frame
         int64_t sleeps = 0;   // times a still screen slept
         double firstPresentMs = -1;  // since the backend was made
         std::string renderer;

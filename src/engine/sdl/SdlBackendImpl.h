@@ -10,6 +10,7 @@
 #include "engine/sdl/Geometry.h"
 #include "engine/sdl/ScreenSpace.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/ScaledCopies.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SpriteArt.h"
 #include "engine/sdl/TextCache.h"
@@ -79,6 +80,14 @@ struct SdlBackend::Impl {
     int targetFps = 60;
     bool useStillLayer = true;
     bool softwareRenderer = false;
+    bool shortcuts = true;  // SdlOptions::softwareShortcuts, on the software renderer only
+    ScaledCopies copies;
+    // Where the frame drawn last differs from the one shown before it; empty: the whole window.
+    std::vector<SDL_Rect> damage;
+    bool partialFrame = false;  // the frame drawn last goes to the window as the damage only
+    SDL_Surface* shownSurface = nullptr;  // the window surface the last frame went to
+    int shownW = 0, shownH = 0;
+    uint64_t copiedArt = 0;  // the atlas generation the scaled copies were made from
     Stats stats;
     StillLayer still;  // after sdl: destroyed before the renderer
 };

@@ -32,6 +32,8 @@ struct Painter {
     // SDL's software renderer cuts a picture's place down to whole pixels; rounded to them
     // instead, pictures sit where OpenGL draws them.
     bool wholePixels = false;
+    // Copies of pictures at their drawn size (with whole pixels only), else nullptr.
+    ScaledCopies* copies = nullptr;
 
     void Plain() { g.SetTexture(art.Discs()); }
     SDL_FRect SolidUv() const { return {art.SolidUV().x, art.SolidUV().y, 0, 0}; }
@@ -69,15 +71,34 @@ struct Painter {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-                g.Rect({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
-                       {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, c);
+                Piece({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                      {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, c);
             }
+    }
+
+    // A piece of the disc strip on whole pixels, from its copy at that size where there is one.
+    void Piece(SDL_FRect d, SDL_FRect uv, SDL_Color c) {
+        if (copies && uv.w > 0 && uv.h > 0) {
+            const ArtRegion at = copies->At({art.Discs(), uv}, static_cast<int>(d.w), static_cast<int>(d.h));
+            if (at.texture != art.Discs()) {
+                g.SetTexture(at.texture);
+                g.Rect(d, at.uv, c);
+                return;
+            }
+        }
+        Plain();
+        g.Rect(d, uv, c);
     }
 
     void Disc(SDL_FPoint c, float r, SDL_Color col) {
         if (r <= 0.05f) return;
-        Plain();
-        g.Rect({c.x - r, c.y - r, 2 * r, 2 * r}, art.DiscUV(r), col);
+        SDL_FRect d{c.x - r, c.y - r, 2 * r, 2 * r};
+        if (wholePixels) {
+            const float x0 = std::round(d.x), y0 = std::round(d.y);
+            d = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+            if (d.w <= 0 || d.h <= 0) return;
+        }
+        Piece(d, art.DiscUV(r), col);
     }
 
     // A segment as a quad, its width and colour changing from a to b.
@@ -93,11 +114,15 @@ struct Painter {
     }
 
     // A textured rectangle, optionally mirrored.
-    void Picture(const ArtRegion& a, SDL_FRect d, SDL_Color c, bool flipX, bool flipY) {
+    void Picture(const ArtRegion& a, SDL_FRect d, SDL_Color c, bool flipX, bool flipY, bool place = true) {
         if (!a.texture) return;
-        if (wholePixels) {
+        if (wholePixels && place) {
             const float x0 = std::round(d.x), y0 = std::round(d.y);
             d = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
+            if (copies) {
+                const ArtRegion at = copies->At(a, static_cast<int>(d.w), static_cast<int>(d.h));
+                if (at.texture != a.texture) return Picture(at, d, c, flipX, flipY, false);
+            }
         }
         g.SetTexture(a.texture);
         const float u0 = flipX ? a.uv.x + a.uv.w : a.uv.x, u1 = flipX ? a.uv.x : a.uv.x + a.uv.w;
@@ -223,6 +248,9 @@ void SdlBackend::Impl::Compose(bool redrawAll) {
     StillLayer& l = still;
     // Pictures whose pixels changed, a new size or lost targets make the layer stale.
     if (redrawAll || l.art != art.Generation() || l.text != text.Generation() || l.w != w || l.h != h) l.valid = false;
+    for (SDL_Texture* gone : copies.Dropped())
+        if (l.valid && l.geometry.UsesTexture(gone)) l.valid = false;
+    copies.ForgetDropped();
     GeometryList::Cut from;
     bool over = l.valid && frame.StartsWith(l.geometry, from);
     if (!over && useStillLayer) {
@@ -234,7 +262,11 @@ void SdlBackend::Impl::Compose(bool redrawAll) {
                            stats.drawn - l.builtAt > 2;
         if (worth && (l.texture == nullptr || l.w != w || l.h != h)) {
             if (l.texture) SDL_DestroyTexture(l.texture);
-            l.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            // In the window surface's own format the layer is copied to it as plain memory.
+            Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+            if (shortcuts)
+                if (SDL_Surface* s = SDL_GetWindowSurface(sdl.window)) format = s->format->format;
+            l.texture = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
             l.w = w;
             l.h = h;
             if (l.texture) {
@@ -254,6 +286,42 @@ void SdlBackend::Impl::Compose(bool redrawAll) {
             l.builtAt = stats.drawn;
         }
     }
+    partialFrame = false;
+    if (shortcuts) {
+        // Only where this frame differs from the one on screen, while the window's surface still
+        // holds that one.
+        SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+        const bool known = !redrawAll && surface && surface == shownSurface && w == shownW && h == shownH &&
+                           shownArt == art.Generation();
+        shownSurface = surface;
+        shownW = w;
+        shownH = h;
+        const SDL_Rect all{0, 0, w, h};
+        if (known) frame.DamageSince(shown, all, damage);
+        if (known && !(damage.size() == 1 && SDL_RectEquals(&damage[0], &all))) {
+            partialFrame = true;
+            for (const SDL_Rect& d : damage) {
+                if (over) {
+                    SDL_RenderSetClipRect(r, &d);
+                    SDL_RenderCopy(r, l.texture, &d, &d);
+                    frame.Submit(r, from, &d);
+                } else {
+                    SDL_RenderSetClipRect(r, &d);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                    SDL_RenderFillRect(r, &d);
+                    frame.Submit(r, GeometryList::Cut{0, 0}, &d);
+                }
+                stats.shownPixels += static_cast<int64_t>(d.w) * d.h;
+            }
+            SDL_RenderSetClipRect(r, nullptr);
+            ++stats.partial;
+            if (over) ++stats.layered;
+            return;
+        }
+        damage.clear();
+    }
+    stats.shownPixels += static_cast<int64_t>(w) * h;
     if (over) {
         SDL_RenderCopy(r, l.texture, nullptr, nullptr);
         frame.Submit(r, from);
@@ -274,7 +342,7 @@ void SdlBackend::Impl::Record(World& w) {
 
 void SdlBackend::Impl::RecordBackground(const Camera* cam) {
     const SkyColors sky = Sky(cam);
-    Painter paint{frame, art, softwareRenderer};
+    Painter paint{frame, art, softwareRenderer, shortcuts ? &copies : nullptr};
     paint.Gradient({0, 0, static_cast<float>(space.pixelWidth), static_cast<float>(space.pixelHeight)}, ToSdl(sky.top, 1),
                    ToSdl(sky.bottom, 1));
 }
@@ -282,7 +350,7 @@ void SdlBackend::Impl::RecordBackground(const Camera* cam) {
 void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
     const WorldDrawList drawn = CollectWorldDrawables(w);
 
-    Painter paint{frame, art, softwareRenderer};
+    Painter paint{frame, art, softwareRenderer, shortcuts ? &copies : nullptr};
     const float height = static_cast<float>(space.pixelHeight);
     const float ppu = PixelsPerUnit(cam, height);
     for (Component* item : drawn.items) {
@@ -309,7 +377,7 @@ void SdlBackend::Impl::RecordWorld(World& w, Camera& cam) {
 }
 
 void SdlBackend::Impl::RecordUi(World& w) {
-    Painter paint{frame, art, softwareRenderer};
+    Painter paint{frame, art, softwareRenderer, shortcuts ? &copies : nullptr};
     for (const UiDrawItem& item : w.events().DrawList()) {
         UiPlace at;
         if (!PlaceUiGraphic(item, at)) continue;

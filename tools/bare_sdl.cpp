@@ -2,9 +2,10 @@
 // same window with the same renderer, load the same two fonts, draw one emoji and one label and
 // present them. The game's start-up, memory and frame costs are measured against it.
 //
-//   bare_sdl [--emoji-font FILE] [--text-font FILE] [--loop S | --wait S]
+//   bare_sdl [--emoji-font FILE] [--text-font FILE] [--loop S | --wait S] [--software]
 //
-// Without --loop or --wait it exits after the first frame. --loop S then clears and presents at
+// Without --loop or --wait it exits after the first frame. --software draws with SDL's software
+// renderer on the window's own framebuffer, as the game does where there is no GPU. --loop S then clears and presents at
 // 60 frames a second for S seconds (what any moving screen costs at the least); --wait S waits for
 // events for S seconds (what a still screen costs at the least).
 #include <SDL.h>
@@ -32,12 +33,20 @@ int main(int argc, char** argv) {
     const char* emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
     const char* text = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
     double loop = 0, wait = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool software = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--software")) {
+            software = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
         if (!std::strcmp(argv[i], "--emoji-font")) emoji = argv[i + 1];
         else if (!std::strcmp(argv[i], "--text-font")) text = argv[i + 1];
         else if (!std::strcmp(argv[i], "--loop")) loop = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--wait")) wait = std::atof(argv[i + 1]);
+        ++i;
     }
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
@@ -45,8 +54,8 @@ int main(int argc, char** argv) {
     }
     SDL_Window* window = SDL_CreateWindow("Face Puzzle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const Uint32 flags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;
     TTF_Font* emojiFont = TTF_OpenFont(emoji, 109);
     TTF_Font* textFont = TTF_OpenFont(text, 48);
     if (!renderer || !emojiFont || !textFont) {

@@ -1,10 +1,14 @@
 #include "presentation/ScreenFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "presentation/CardFit.h"
+#include "presentation/ScaleAtStart.h"
+#include "presentation/Words.h"
 
 using namespace engine;
 
@@ -19,8 +23,29 @@ PlayLayout PlayLayout::For(int width, int height, const Insets& safe) {
     const float left = -l.canvas.x / 2 + safe.left / l.scale, right = l.canvas.x / 2 - safe.right / l.scale;
     const float top = l.canvas.y / 2 - safe.top / l.scale, bottom = -l.canvas.y / 2 + safe.bottom / l.scale;
     const float height_ = top - bottom;
-    l.playSize = {std::min(right - left, height_ * kMaxAspect), height_};
-    l.playCentre = {(left + right) / 2, (top + bottom) / 2};
+    l.safeCentre = {(left + right) / 2, (top + bottom) / 2};
+    l.safeSize = {right - left, height_};
+
+    // Sideways, the field takes the height the HUD band took; it grows with it, and so does
+    // its width: what is left on each side holds a HUD column, or the screen stays portrait.
+    const float zoom = (height_ - 2 * kBottomMargin) / (kReferenceHeight - kHudHeight - kBottomMargin);
+    const float fieldWidth = kReferenceWidth * zoom;
+    const float side = (l.safeSize.x - fieldWidth) / 2;
+    if (side >= kHudColumn) {
+        l.landscape = true;
+        l.playCentre = l.safeCentre;
+        l.playSize = l.safeSize;
+        l.fieldZoom = zoom;
+        l.fieldCentre = l.safeCentre;
+        l.fieldSize = {fieldWidth, height_ - 2 * kBottomMargin};
+        l.hudColumnWidth = side;
+        l.hudScale = std::min(kMostLandscapeGrowth, side / kHudColumn);
+        l.hudCentreY = top - kHudHeight / 2;
+        l.panelGrowth = kMostLandscapeGrowth;
+        return l;
+    }
+    l.playSize = {std::min(l.safeSize.x, height_ * kMaxAspect), height_};
+    l.playCentre = l.safeCentre;
     l.hudCentreY = top - kHudHeight / 2;
     const float fieldTop = top - kHudHeight, fieldBottom = bottom + kBottomMargin;
     l.fieldCentre = {l.playCentre.x, (fieldTop + fieldBottom) / 2};
@@ -28,36 +53,189 @@ PlayLayout PlayLayout::For(int width, int height, const Insets& safe) {
     return l;
 }
 
+float PlayLayout::PanelScale(Vector2 pivot, float left, float bottom, float right, float top) const {
+    const float kMargin = 0.04f * safeSize.y;
+    const float x0 = safeCentre.x - safeSize.x / 2 + kMargin, x1 = safeCentre.x + safeSize.x / 2 - kMargin;
+    const float y0 = safeCentre.y - safeSize.y / 2 + kMargin, y1 = safeCentre.y + safeSize.y / 2 - kMargin;
+    float g = panelGrowth;
+    if (left < 0) g = std::min(g, (pivot.x - x0) / -left);
+    if (right > 0) g = std::min(g, (x1 - pivot.x) / right);
+    if (bottom < 0) g = std::min(g, (pivot.y - y0) / -bottom);
+    if (top > 0) g = std::min(g, (y1 - pivot.y) / top);
+    return std::max(1.f, g);
+}
+
+namespace {
+
+// Where a HUD control stands sideways: in the column at the start of the reading direction or
+// at its end, this far below the screen's top (HUD units, before hudScale).
+struct ColumnSlot {
+    const char* name;
+    bool end;
+    float y;
+};
+constexpr ColumnSlot kColumns[] = {
+    {"LevelPill", false, -100}, {"guideText", false, -245},   {"hintButton", false, -400},
+    {"dailyButton", false, -545}, {"StarsPill", true, -90},   {"settingsButton", true, -235},
+};
+
+bool Mirrored(const GameObject* o) {
+    const MirrorInRtl* m = o ? o->GetComponent<MirrorInRtl>() : nullptr;
+    return m && m->mirrored;
+}
+
+bool Stretched(const GameObject* o) {
+    const RectTransform* r = o->Rect();
+    return r && (r->anchorMin.x != r->anchorMax.x || r->anchorMin.y != r->anchorMax.y);
+}
+
+void Grow(GameObject* o, float g) {
+    if (auto* grow = o->GetComponent<ScaleAtStart>()) grow->SetBase(g);
+    else o->SetLocalScale({g, g, 1});
+}
+
+}  // namespace
+
 void ScreenFit::Capture() {
     pins_.clear();
+    panels_.clear();
+    // Pins are kept as read left to right; the placing mirrors them again for a language
+    // written right to left.
+    const bool mirrored = Mirrored(hud);
     if (hud)
-        for (GameObject* c : hud->Children())
-            if (c->Rect()) pins_.push_back({c->Ref(), c->Rect()->AnchoredPosition(), false});
+        for (GameObject* c : hud->Children()) {
+            RectTransform* r = c->Rect();
+            if (!r) continue;
+            Vector2 anchor = r->anchorMin, at = r->AnchoredPosition();
+            if (mirrored) anchor.x = 1 - anchor.x, at.x = -at.x;
+            pins_.push_back({c->Ref(), c->name, anchor, at, r->sizeDelta, false});
+        }
     for (GameObject* f : followers)
-        if (f && f->Rect()) pins_.push_back({f->Ref(), f->Rect()->AnchoredPosition(), true});
+        if (f && f->Rect()) pins_.push_back({f->Ref(), f->name, f->Rect()->anchorMin, f->Rect()->AnchoredPosition(), f->Rect()->sizeDelta, true});
+    for (GameObject* p : panels) {
+        if (!p || !p->Rect()) continue;
+        PanelPin pin{p->Ref(), {}};
+        if (Stretched(p))
+            for (GameObject* c : p->Children())
+                if (c->Rect()) pin.parts.push_back({c->Ref(), c->Rect()->AnchoredPosition()});
+        panels_.push_back(std::move(pin));
+        // Shown again, a card may hold other rows: it is measured once it has fitted them,
+        // after the card's own hooks (a holder's card comes after the holder).
+        GameObject* last = p;
+        for (GameObject* c : p->Children())
+            if (c->GetComponent<CardFit>()) last = c;
+        auto* hook = last->AddComponent<PanelFitHook>();
+        hook->fit = this;
+        hook->panel = p->Ref();
+    }
+}
+
+void ScreenFit::PlaceHud() {
+    const PlayLayout& l = layout;
+    RectTransform* r = hud->Rect();
+    r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+    const bool mirrored = Mirrored(hud);
+    if (l.landscape) {
+        const float s = l.hudScale;
+        r->sizeDelta = {l.safeSize.x / s, l.safeSize.y / s};
+        r->SetAnchoredPosition(l.safeCentre);
+        hud->SetLocalScale({s, s, 1});
+    } else {
+        r->sizeDelta = {l.playSize.x, PlayLayout::kHudHeight};
+        r->SetAnchoredPosition({l.playCentre.x, l.hudCentreY});
+        hud->SetLocalScale({1, 1, 1});
+    }
+    const float column = l.hudColumnWidth / l.hudScale;  // a column's width in HUD units
+    for (const Pin& pin : pins_) {
+        if (pin.followsField) continue;
+        GameObject* o = pin.object.Get();
+        if (!o || !o->Rect()) continue;
+        RectTransform* c = o->Rect();
+        Vector2 anchor = pin.anchor, at = pin.anchored, size = pin.size;
+        if (l.landscape) {
+            const ColumnSlot* slot = nullptr;
+            for (const ColumnSlot& s : kColumns)
+                if (pin.name == s.name) slot = &s;
+            if (slot) {
+                anchor = {slot->end ? 1.f : 0.f, 1};
+                at = {slot->end ? -column / 2 : column / 2, slot->y};
+                // The guidance line may take two lines in its column.
+                if (pin.name == "guideText") size = {std::min(size.x, column - 60), 2 * size.y};
+            } else {
+                // Anything else keeps its place in a band along the top.
+                anchor.y = 1;
+                at.y -= PlayLayout::kHudHeight / 2;
+            }
+        }
+        if (mirrored) anchor.x = 1 - anchor.x, at.x = -at.x;
+        c->anchorMin = c->anchorMax = anchor;
+        c->sizeDelta = size;
+        c->SetAnchoredPosition(at);
+    }
 }
 
 void ScreenFit::Apply() {
     World& w = world();
     layout = PlayLayout::For(w.screenWidth, w.screenHeight, w.safeArea);
     const PlayLayout& l = layout;
+    const float z = l.fieldZoom;
     if (canvas) canvas->FitScreen(w.screenWidth, w.screenHeight, w.safeArea);
     if (camera) {
-        camera->orthographicSize = l.canvas.y / (2 * PlayLayout::kUnitsPerWorld);
+        const float unit = PlayLayout::kUnitsPerWorld * z;
+        camera->orthographicSize = l.canvas.y / (2 * unit);
         const Vector3 p = camera->gameObject()->Position();
-        camera->gameObject()->SetPosition({worldFieldCentre.x - l.fieldCentre.x / PlayLayout::kUnitsPerWorld,
-                                           worldFieldCentre.y - l.fieldCentre.y / PlayLayout::kUnitsPerWorld, p.z});
+        camera->gameObject()->SetPosition(
+            {worldFieldCentre.x - l.fieldCentre.x / unit, worldFieldCentre.y - l.fieldCentre.y / unit, p.z});
     }
-    if (hud && hud->Rect()) {
-        RectTransform* r = hud->Rect();
-        r->anchorMin = r->anchorMax = {0.5f, 0.5f};
-        r->sizeDelta = {l.playSize.x, PlayLayout::kHudHeight};
-        r->SetAnchoredPosition({l.playCentre.x, l.hudCentreY});
+    if (hud && hud->Rect()) PlaceHud();
+    // The boards grow with the world's pictures, about the field's designed centre.
+    if (board && board->Rect()) {
+        board->SetLocalScale({z, z, 1});
+        board->Rect()->SetAnchoredPosition({l.fieldCentre.x, l.fieldCentre.y - z * designFieldCentreY});
     }
-    const Vector2 shift{l.fieldCentre.x, l.fieldCentre.y - designFieldCentreY};
     for (const Pin& pin : pins_) {
+        if (!pin.followsField) continue;
         GameObject* o = pin.object.Get();
         if (!o || !o->Rect()) continue;
-        o->Rect()->SetAnchoredPosition(pin.followsField ? pin.anchored + shift : pin.anchored);
+        const Vector2 off{pin.anchored.x, pin.anchored.y - designFieldCentreY};
+        o->Rect()->SetAnchoredPosition({l.fieldCentre.x + z * off.x, l.fieldCentre.y + z * off.y});
     }
+    for (const PanelPin& p : panels_) FitPanel(p.panel.Get());
+}
+
+void ScreenFit::FitPanel(GameObject* o) {
+    if (!o || !o->Rect()) return;
+    const PanelPin* pin = nullptr;
+    for (const PanelPin& p : panels_)
+        if (p.panel.Get() == o) pin = &p;
+    if (!pin) return;
+    // The extent as built about the point it grows from: a card's own place, or a holder's centre.
+    const Vector3 at = o->LocalPosition();
+    const Vector2 pivot{at.x, at.y};
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    auto add = [&](Vector2 c, Vector2 size) {
+        const float l = c.x - size.x / 2, r = c.x + size.x / 2, b = c.y - size.y / 2, t = c.y + size.y / 2;
+        x0 = any ? std::min(x0, l) : l, x1 = any ? std::max(x1, r) : r;
+        y0 = any ? std::min(y0, b) : b, y1 = any ? std::max(y1, t) : t;
+        any = true;
+    };
+    if (!Stretched(o)) add({0, 0}, o->Rect()->Size());
+    for (const auto& [ref, built] : pin->parts)
+        if (GameObject* c = ref.Get()) add(built, c->Rect()->Size());
+    if (!any) return;
+    const float g = layout.PanelScale(pivot, x0, y0, x1, y1);
+    if (!Stretched(o)) {
+        Grow(o, g);
+        return;
+    }
+    for (const auto& [ref, built] : pin->parts)
+        if (GameObject* c = ref.Get()) {
+            c->Rect()->SetAnchoredPosition(built * g);
+            Grow(c, g);
+        }
+}
+
+void PanelFitHook::OnEnable() {
+    if (fit) fit->FitPanel(panel.Get());
 }

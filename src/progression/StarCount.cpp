@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "engine/Tween.h"
 #include "presentation/SoundNames.h"
 #include "progression/StoredKeys.h"
 
@@ -64,7 +65,6 @@ bool StarCount::Fly(int32_t before, int32_t gained) {
     World& w = world();
     // From around the middle of the screen, a little apart, one after another.
     const Vector3 from = flyLayer->Position();
-    const Vector3 to = icon->Position();
     const float scale = flyLayer->LossyScale().x > 0 ? flyLayer->LossyScale().x : 1.f;
     for (int i = 0; i < n; ++i) {
         GameObject* star = w.Create("FlyingStar", flyLayer);
@@ -81,7 +81,26 @@ bool StarCount::Fly(int32_t before, int32_t gained) {
         flying_.push_back(star->Ref());
         const ObjRef ref = star->Ref();
         TweenLocalScale(star, {1, 1, 1}, 0.15f).SetDelay(0.06f * static_cast<float>(i));
-        TweenPosition(star, to, 0.5f).SetDelay(0.2f + 0.09f * static_cast<float>(i)).OnComplete([this, ref, i, n, before, gained] {
+        // Towards where the icon is drawn at each step, so a screen turned meanwhile changes
+        // the way, not the landing place.
+        const Vector3 startLocal = star->LocalPosition();
+        const ObjRef target = icon->Ref();
+        auto done = std::make_shared<float>(0.f);
+        w.tweens
+            .Create(
+                star, ref, [done] { return Vector3(*done, 0, 0); },
+                [done, ref, target, startLocal](Vector3 v) {
+                    *done = v.x;
+                    GameObject* s = ref.Get();
+                    const GameObject* to = target.Get();
+                    if (!s || !to) return;
+                    s->SetLocalPosition(startLocal);
+                    const Vector3 a = s->Position(), b = to->Position();
+                    s->SetPosition({a.x + (b.x - a.x) * v.x, a.y + (b.y - a.y) * v.x, a.z});
+                },
+                Vector3(1, 0, 0), 0.5f)
+            .SetDelay(0.2f + 0.09f * static_cast<float>(i))
+            .OnComplete([this, ref, i, n, before, gained] {
             if (GameObject* s = ref.Get()) world().Destroy(s);
             Land(before, gained, i + 1, n);
         });

@@ -10,6 +10,7 @@
 #include "kinds/LevelKind.h"
 #include "presentation/CardFit.h"
 #include "presentation/ScaleAtStart.h"
+#include "presentation/ScreenFit.h"
 #include "progression/DailyPuzzle.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
@@ -56,10 +57,11 @@ std::vector<std::string> KindsOf(const MainManager* mm) {
 
 void BuildControl(const Ui& ui, GameObject* hud, DailyPuzzle* daily) {
     // Top left, under the hint control, as the settings control is under the stars.
-    GameObject* b = ui.Button("dailyButton", hud, {0, 0}, {110, 110}, kWhite, "", 0, "DailyPuzzle.Tap",
+    constexpr float kSide = PlayLayout::kHudControl;
+    GameObject* b = ui.Button("dailyButton", hud, {0, 0}, {kSide, kSide}, kWhite, "", 0, "DailyPuzzle.Tap",
                               [daily] { daily->Tap(); });
-    ui.Pin(b, {0, 0.5f}, {95, -75});
-    b->GetComponent<Image>()->cornerRadius = 55;
+    ui.Pin(b, {0, 0.5f}, {95, -85});
+    b->GetComponent<Image>()->cornerRadius = kSide / 2;
     daily->control = b;
     daily->dailySprite = ui.Emoji("calendar", "\U0001F4C5");
     daily->backSprite = ui.Emoji("left_arrow", "\u2B05\uFE0F");

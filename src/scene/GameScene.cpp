@@ -42,6 +42,7 @@ const Color kRed = Color::Rgb255(236, 72, 80);
 const Color kOrange = Color::Rgb255(255, 152, 40);
 
 using Ui = UiBuilder;
+constexpr float kHudControl = PlayLayout::kHudControl;
 
 // The game camera; ScreenFit gives it its size and place for the screen's shape.
 ScreenFit* BuildCamera(World& world) {
@@ -84,7 +85,8 @@ GameObject* BuildHud(const Ui& ui, GameObject* canvas, MainManager* mm) {
     starCount->starSprite = starIcon->sprite;
     stars->AddComponent<MirrorInRtl>();
 
-    GameObject* hint = ui.Button("hintButton", hud, {0, 0}, {250, 100}, kYellow, "", 0, "MainManager.TakeHint",
+    // Controls in the HUD are at least kHudControl across: 44 points on a phone.
+    GameObject* hint = ui.Button("hintButton", hud, {0, 0}, {250, kHudControl}, kYellow, "", 0, "MainManager.TakeHint",
                                  [mm] { mm->TakeHint(); });
     ui.Pin(hint, {0, 0.5f}, {165, kRowY});
     // Bulb, word and video badge side by side, each inside the pill.
@@ -376,10 +378,15 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     RefreshTexts(world);  // a language written right to left mirrors the HUD and panels
 
     // What stands over the field moves with it when the screen's shape moves the field.
-    fit->followers = {board,          mm->status,     mm->greenWin,    mm->redFail,       mm->fier,
-                      mm->nextButton, mm->restartButton, mm->adNextButton, mm->adNextButton2, mm->noThanksAd};
+    fit->board = board;
+    fit->followers = {mm->status,     mm->greenWin,      mm->redFail,      mm->fier,          mm->nextButton,
+                      mm->restartButton, mm->adNextButton, mm->adNextButton2, mm->noThanksAd};
     for (const char* path : {"Canvas/dailyStreak", "Canvas/dailyNote"})
         if (GameObject* o = world.FindPath(path)) fit->followers.push_back(o);
+    // The cards over the game grow where a wide screen has the room.
+    for (const char* path : {"Canvas/settingsPanel", "Canvas/languagePanel", "Canvas/ratingPanel", "Canvas/thankYouPanel",
+                             "Canvas/bonusLevelPanel", "Canvas/albumPanel"})
+        if (GameObject* o = world.FindPath(path)) fit->panels.push_back(o);
     fit->Capture();
 
     world.EndBuild();

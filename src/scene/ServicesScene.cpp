@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "presentation/CardFit.h"
 #include "presentation/ScaleAtStart.h"
+#include "presentation/ScreenFit.h"
 #include "progression/MainManager.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
@@ -202,10 +203,11 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud, 
     panel->SetActive(false);
 
     // The control on the game screen that opens the panel: top right, under the stars.
-    GameObject* open = ui.Button("settingsButton", hud, {0, 0}, {110, 110}, kWhite, "", 0,
+    constexpr float kSide = PlayLayout::kHudControl;
+    GameObject* open = ui.Button("settingsButton", hud, {0, 0}, {kSide, kSide}, kWhite, "", 0,
                                  "open settings", [panel] { panel->SetActive(true); });
-    ui.Pin(open, {1, 0.5f}, {-95, -75});
-    open->GetComponent<Image>()->cornerRadius = 55;
+    ui.Pin(open, {1, 0.5f}, {-95, -85});
+    open->GetComponent<Image>()->cornerRadius = kSide / 2;
     ui.Picture("Gear", open, {0, 0}, {76, 76}, ui.Emoji("gear", "\u2699\uFE0F"));
     return settings;
 }

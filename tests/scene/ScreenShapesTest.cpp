@@ -24,6 +24,7 @@ using nlohmann::json;
 struct Shape {
     const char* name;
     int width, height;
+    double thumb = 0;  // the least a HUD control measures, in pixels, where not a phone's
 };
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
@@ -95,7 +96,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         if (level && f == levelFrame + 2) {
             const json d = Dump();
             const std::string what = LevelKindOf(level) + " " + level->name;
-            Check(what, layoutcheck::ScreenFaults(d));
+            Check(what, layoutcheck::ScreenFaults(d, shape.thumb));
             Check(what, FieldFaults(d, level));
             Check(what, layoutcheck::ClearOfEverything(d, notice));
         }
@@ -103,7 +104,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         if (!mm->status->ActiveInHierarchy()) winFrame = -1;
         if (winFrame >= 0 && f == winFrame + 100) {
             const json d = Dump();
-            Check("win screen", layoutcheck::ScreenFaults(d));
+            Check("win screen", layoutcheck::ScreenFaults(d, shape.thumb));
             Check("win screen", layoutcheck::ClearOfEverything(d, notice));
         }
         if (session->autoplayer()->Wins() > seen) {
@@ -138,13 +139,17 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         o->SetActive(true);
         for (int i = 0; i < 60; ++i) session->Frame(1.f / 60);
         const json d = Dump();
-        Check(p.path, layoutcheck::ScreenFaults(d));
+        Check(p.path, layoutcheck::ScreenFaults(d, shape.thumb));
         Check(p.path, layoutcheck::ClearOfEverything(d, notice));
         if (p.card) {
             Box card, content;
             ASSERT_TRUE(layoutcheck::Find(d, p.card, card)) << p.card;
             ASSERT_TRUE(layoutcheck::ContentBox(d, {p.card}, p.corner, content)) << p.card;
-            Check(p.path, layoutcheck::MarginFaults(p.card, card, content, 24 * k, 12 * k));
+            // A card grown on a wide screen keeps its margins grown with it.
+            double grown = 1;
+            for (const auto& o : d["objects"])
+                if (o["path"] == p.card) grown = o["scale"][0].get<double>();
+            Check(p.path, layoutcheck::MarginFaults(p.card, card, content, 24 * k * grown, 12 * k * grown));
         }
         o->SetActive(false);
         session->Frame(1.f / 60);
@@ -153,10 +158,12 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          ::testing::Values(Shape{"Phone9x16", 1080, 1920}, Shape{"Phone9x20", 1080, 2400},
-                                           Shape{"Phone1170x2532", 1170, 2532}, Shape{"Tablet3x4", 1536, 2048},
-                                           Shape{"TabletLandscape", 2048, 1536}, Shape{"Landscape16x9", 1920, 1080},
+                                           Shape{"Phone1170x2532", 1170, 2532}, Shape{"Tablet3x4", 1536, 2048, 88},
+                                           Shape{"TabletLandscape", 2048, 1536, 88}, Shape{"Landscape16x9", 1920, 1080},
                                            Shape{"VeryNarrow", 600, 2000}, Shape{"Small360x640", 360, 640},
-                                           Shape{"PhoneSideways844x390", 844, 390}),
+                                           Shape{"Window1280x720", 1280, 720}, Shape{"PhoneSideways844x390", 844, 390},
+                                           Shape{"Window720x1280", 720, 1280}, Shape{"Window540x960", 540, 960},
+                                           Shape{"Square1000", 1000, 1000, 44}, Shape{"Phone390x844", 390, 844}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,28 +65,76 @@ inline bool OnField(const std::string& path) {
                        [&](const char* r) { return path == r || Under(path, r); });
 }
 
-// Every drawn object inside the screen; the HUD at the top of the screen; nothing on the field
-// reaching into the HUD; every control at least thumb-sized.
-inline std::vector<std::string> ScreenFaults(const nlohmann::json& dump) {
+inline bool IsControl(const nlohmann::json& o) {
+    return o.contains("components") &&
+           std::any_of(o["components"].begin(), o["components"].end(),
+                       [](const auto& c) { return c["type"] == "Button" && c.value("enabled", true); });
+}
+
+// The controls a press can tell apart: those of one panel, of the HUD, of the win and fail
+// screens, of the boards.
+inline std::string ControlGroup(const std::string& path) {
+    if (path.rfind("Canvas/", 0) != 0) return "";
+    const std::string rest = path.substr(7);
+    const std::string top = rest.substr(0, rest.find('/'));
+    static const char* outcome[] = {"nextButton", "restartButton", "adNextButton", "adNextButton2", "noThanksAd"};
+    if (std::any_of(std::begin(outcome), std::end(outcome), [&](const char* o) { return top == o; })) return "outcome";
+    return top;
+}
+
+inline bool Overlap(const Box& a, const Box& b, double by = 1) {
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > by && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > by;
+}
+
+// The least a HUD control measures across on a phone: 44 points where the short side is 400
+// points, at any pixel density.
+inline double ThumbSize(const nlohmann::json& dump) {
+    const double w = dump["screen"]["width"], h = dump["screen"]["height"];
+    return 0.11 * std::min(w, h);
+}
+
+// Every drawn object inside the screen; the HUD starting at the top of the screen; nothing on
+// the field touching what the HUD draws; every control thumb-sized and clear of the other
+// controls it stands with.
+// thumb: the least a HUD control measures across in pixels (ThumbSize where not given).
+inline std::vector<std::string> ScreenFaults(const nlohmann::json& dump, double thumb = 0) {
     std::vector<std::string> faults;
+    if (thumb <= 0) thumb = ThumbSize(dump);
     const double W = dump["screen"]["width"], H = dump["screen"]["height"], k = Scale(dump);
     const Box hud = HudBox(dump);
-    if (hud.y0 > 80 * k) faults.push_back("the HUD starts " + std::to_string(hud.y0) + " px below the top");
-    if (hud.y1 > 300 * k + 1) faults.push_back("the HUD reaches down to " + std::to_string(hud.y1) + " px");
+    if (hud.y0 > 0.06 * H) faults.push_back("the HUD starts " + std::to_string(hud.y0) + " px below the top");
+    std::vector<Box> hudParts;
+    std::vector<std::pair<std::string, Box>> controls;
+    for (const auto& o : dump["objects"])
+        if (Sized(o) && o.contains("color") && Under(o["path"], "Canvas/HUD")) hudParts.push_back(BoxOf(o));
     for (const auto& o : dump["objects"]) {
         if (!Sized(o) || !o.contains("color") || IsPointer(o["path"])) continue;
         const std::string path = o["path"];
         const Box b = BoxOf(o);
         if (b.Width() <= 0 || b.Height() <= 0) continue;
         if (b.x0 < -1 || b.y0 < -1 || b.x1 > W + 1 || b.y1 > H + 1) faults.push_back(path + " leaves the screen: " + Show(b));
-        const bool control = std::any_of(o["components"].begin(), o["components"].end(),
-                                         [](const auto& c) { return c["type"] == "Button" && c.value("enabled", true); });
-        if (control && !Under(path, "Canvas/HUD") && path != "Canvas/HUD" && std::min(b.Width(), b.Height()) < 0.5 * W &&
-            std::min(b.Width(), b.Height()) < 90 * k - 1)
-            faults.push_back(path + " is too small to press: " + Show(b));
-        if (OnField(path) && o.contains("color") && b.y0 < hud.y1 - 1 && b.x1 > hud.x0 && b.x0 < hud.x1)
-            faults.push_back(path + " reaches into the HUD: " + Show(b) + " under " + Show(hud));
+        const bool inHud = Under(path, "Canvas/HUD");
+        if (IsControl(o) && !(b.Width() >= 0.9 * W && b.Height() >= 0.9 * H)) {
+            const double least = std::min(b.Width(), b.Height());
+            if (inHud && least < thumb - 1)
+                faults.push_back(path + " is too small to press: " + Show(b) + ", under " + std::to_string(thumb));
+            if (!inHud && least < 0.5 * W && least < 90 * k - 1) faults.push_back(path + " is too small to press: " + Show(b));
+            controls.push_back({path, b});
+        }
+        if (OnField(path))
+            for (const Box& h : hudParts)
+                if (Overlap(b, h, 0)) {
+                    faults.push_back(path + " reaches into the HUD: " + Show(b) + " under " + Show(h));
+                    break;
+                }
     }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const auto& [pa, a] = controls[i];
+            const auto& [pb, b] = controls[j];
+            if (Under(pb, pa) || Under(pa, pb) || ControlGroup(pa) != ControlGroup(pb)) continue;
+            if (Overlap(a, b)) faults.push_back(pa + " and " + pb + " overlap: " + Show(a) + ", " + Show(b));
+        }
     return faults;
 }
 

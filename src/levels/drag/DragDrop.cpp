@@ -51,6 +51,12 @@ void DragDrop::OnBeginDrag(PointerEventData& e) {
 }
 
 float DragDrop::CanvasScale() const {
+    // Pixels per unit where the copy lies: the canvas's scale times any layer's it stands in
+    // (the boards grow with the field on a wide screen).
+    if (const GameObject* copy = clone.Get(); copy && copy->Parent()) {
+        const float k = copy->Parent()->LossyScale().x;
+        if (k > 0) return k;
+    }
     if (MainManager* mm = MainManager::_instance; mm && mm->canvas && mm->canvas->scaleFactor > 0)
         return mm->canvas->scaleFactor;
     return 1;

@@ -46,7 +46,10 @@ void ShadowDrag::OnPointerDown(PointerEventData&) {
 
 void ShadowDrag::OnDrag(PointerEventData& e) {
     if (rectTransform) {
-        const float scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.f;
+        // Pixels per unit where the piece lies (its layer grows with the field on a wide screen).
+        const GameObject* parent = rectTransform->gameObject()->Parent();
+        float scale = parent ? parent->LossyScale().x : 0.f;
+        if (scale <= 0) scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.f;
         rectTransform->SetAnchoredPosition(rectTransform->AnchoredPosition() + e.delta / scale);
     }
     if (GameObject* copy = wordClone.Get()) copy->SetPosition(ClonePosition());

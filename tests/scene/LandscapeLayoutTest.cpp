@@ -1,0 +1,171 @@
+// The two arrangements of the game screen as a player sees them: on a tall or square screen
+// the play area is a portrait column at most 3:4 wide with the HUD above the field; on a wide
+// one the field takes the height, its pictures at least as large as a portrait screen of that
+// height shows them, and the HUD stands in columns beside it. The window may change between
+// them while a level is played.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../automation/AutomationSupport.h"
+#include "automation/Dump.h"
+#include "automation/GameSession.h"
+#include "engine/Settings.h"
+#include "kinds/LevelKind.h"
+#include "progression/MainManager.h"
+#include "scene/GameScene.h"
+#include "support/LayoutCheck.h"
+
+namespace {
+
+using layoutcheck::Box;
+using nlohmann::json;
+
+// A session on the third level (past the first tutorials, the hint offered), a few frames in.
+json LevelDump(int width, int height, const std::string& lang = "en") {
+    automation::SessionSetup setup;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    setup.scene.startLevel = 3;
+    automation::GameSession s(autotest::Parse({"--headless", "--screen", std::to_string(width) + "x" + std::to_string(height),
+                                               "--seed", "3", "--lang", lang, "--frames", "90"}),
+                              std::move(setup));
+    EXPECT_TRUE(s.Start());
+    while (!s.Done()) s.Frame(1.f / 60);
+    return automation::DumpState(s.world(), 0);
+}
+
+// The HUD's drawn parts by path.
+std::map<std::string, Box> HudParts(const json& d) {
+    std::map<std::string, Box> parts;
+    for (const auto& o : d["objects"])
+        if (layoutcheck::Sized(o) && o.contains("color") && layoutcheck::Under(o["path"], "Canvas/HUD"))
+            parts[o["path"]] = layoutcheck::BoxOf(o);
+    return parts;
+}
+
+// The largest picture of the level in the field.
+double PictureSize(const json& d) {
+    double most = 0;
+    for (const auto& o : d["objects"]) {
+        const std::string path = o["path"];
+        if (path.rfind("fields/", 0) == 0 && layoutcheck::Sized(o) && o.contains("sprite"))
+            most = std::max(most, layoutcheck::BoxOf(o).Height());
+    }
+    return most;
+}
+
+struct Wide {
+    const char* name;
+    int width, height;
+    bool landscape;
+};
+
+class ScreenArrangement : public ::testing::TestWithParam<Wide> {};
+
+TEST_P(ScreenArrangement, PortraitKeepsItsColumnAtMostThreeToFourAndLandscapeSetsTheHudBesideTheField) {
+    const Wide s = GetParam();
+    const json d = LevelDump(s.width, s.height);
+    Box card;
+    ASSERT_TRUE(layoutcheck::Find(d, "FieldBackdrop", card));
+    const auto parts = HudParts(d);
+    ASSERT_TRUE(parts.count("Canvas/HUD/LevelPill") && parts.count("Canvas/HUD/StarsPill") &&
+                parts.count("Canvas/HUD/hintButton") && parts.count("Canvas/HUD/settingsButton"));
+    const Box hud = layoutcheck::HudBox(d);
+    const double W = s.width, H = s.height;
+    if (!s.landscape) {
+        // The column: centred, as wide as 3:4 of the height at most, the HUD spanning it above
+        // the field.
+        const double column = std::min(W, 0.75 * H);
+        EXPECT_NEAR((hud.x0 + hud.x1) / 2, W / 2, 2);
+        EXPECT_LE(hud.Width(), column + 1);
+        EXPECT_GE(hud.Width(), 0.8 * column) << "the HUD keeps to the corners of the play area";
+        EXPECT_LE(hud.y1, card.y0 + 1) << "the HUD stands above the field";
+        return;
+    }
+    // Beside the field: each part of the HUD wholly to one side of the field's card, the level's
+    // pill at the start of the reading direction, the stars at its end.
+    for (const auto& [path, b] : parts)
+        EXPECT_TRUE(b.x1 <= card.x0 + 1 || b.x0 >= card.x1 - 1) << path << " " << layoutcheck::Show(b) << " over the field "
+                                                                << layoutcheck::Show(card);
+    EXPECT_LE(parts.at("Canvas/HUD/LevelPill").x1, card.x0 + 1);
+    EXPECT_GE(parts.at("Canvas/HUD/StarsPill").x0, card.x1 - 1);
+    EXPECT_GE(card.Height(), 0.8 * H) << "the field takes the height";
+    // The pictures at least as large as a portrait screen of the same height shows them.
+    const double portrait = PictureSize(LevelDump(s.height * 9 / 16, s.height));
+    ASSERT_GT(portrait, 0);
+    EXPECT_GE(PictureSize(d), portrait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenArrangement,
+                         ::testing::Values(Wide{"Square1000", 1000, 1000, false}, Wide{"Tablet3x4", 1536, 2048, false},
+                                           Wide{"Wider4x5", 1600, 2000, false}, Wide{"Window1280x720", 1280, 720, true},
+                                           Wide{"PhoneSideways844x390", 844, 390, true},
+                                           Wide{"TabletLandscape", 2048, 1536, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Written right to left, the columns change sides; the field does not move.
+TEST(ScreenArrangementRtl, MirrorsTheHudColumnsSideways) {
+    const json d = LevelDump(1280, 720, "ar");
+    Box card;
+    ASSERT_TRUE(layoutcheck::Find(d, "FieldBackdrop", card));
+    const auto parts = HudParts(d);
+    ASSERT_TRUE(parts.count("Canvas/HUD/LevelPill") && parts.count("Canvas/HUD/StarsPill"));
+    EXPECT_GE(parts.at("Canvas/HUD/LevelPill").x0, card.x1 - 1);
+    EXPECT_GE(parts.at("Canvas/HUD/hintButton").x0, card.x1 - 1);
+    EXPECT_LE(parts.at("Canvas/HUD/StarsPill").x1, card.x0 + 1);
+    EXPECT_LE(parts.at("Canvas/HUD/settingsButton").x1, card.x0 + 1);
+    EXPECT_NEAR((card.x0 + card.x1) / 2, 640, 2);
+}
+
+// The window turns between portrait and landscape while each level is played: the level stays
+// as it was (same level, same progress), what is drawn follows at once, and the autoplayer,
+// pressing where things are drawn, wins a level of every kind without a wrong move.
+TEST(ScreenTurns, WhileALevelOfEveryKindIsPlayedTheLevelIsKeptAndWon) {
+    automation::SessionSetup setup;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    const int levels = 5 * static_cast<int>(BonusKinds().size());
+    automation::GameSession s(autotest::Parse({"--headless", "--screen", "540x960", "--seed", "7", "--ads", "never",
+                                               "--autoplay", std::to_string(levels)}),
+                              std::move(setup));
+    ASSERT_TRUE(s.Start());
+    MainManager* mm = s.mainManager();
+    const struct {
+        int width, height;
+    } turns[] = {{1280, 720}, {540, 960}, {844, 390}, {390, 844}};
+    std::map<std::string, int> won;
+    engine::GameObject* level = nullptr;
+    int64_t levelFrame = 0;
+    int turned = 0, seen = 0;
+    while (!s.Done()) {
+        s.Frame(1.f / 60);
+        engine::World& w = s.world();
+        if (mm->curLevelObj != level) {
+            level = mm->curLevelObj;
+            levelFrame = w.frameCount();
+        }
+        // Twice in each level: before the first move and in the middle of play.
+        const int64_t at = w.frameCount() - levelFrame;
+        if (level && (at == 3 || at == 45) && !mm->status->ActiveInHierarchy()) {
+            const auto t = turns[turned++ % 4];
+            w.screenWidth = t.width;
+            w.screenHeight = t.height;
+            s.Frame(1.f / 60);
+            ASSERT_EQ(mm->curLevelObj, level) << "turning the screen keeps the level";
+            const json d = automation::DumpState(w, 0);
+            for (const std::string& f : layoutcheck::ScreenFaults(d))
+                ADD_FAILURE() << t.width << "x" << t.height << " " << LevelKindOf(level) << ": " << f;
+        }
+        if (s.autoplayer()->Wins() > seen) {
+            seen = s.autoplayer()->Wins();
+            ++won[LevelKindOf(level)];
+        }
+    }
+    ASSERT_EQ(s.ExitCode(), 0) << s.Error();
+    EXPECT_EQ(s.autoplayer()->WrongMoves(), 0);
+    EXPECT_EQ(won.size(), LevelKinds().size());
+    EXPECT_GT(turned, 2 * levels - 4);
+}
+
+}  // namespace

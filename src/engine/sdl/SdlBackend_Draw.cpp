@@ -446,12 +446,14 @@ void SdlBackend::Impl::RecordUi(World& w) {
             }
             paint.Picture(a, dst, c, lossy.x < 0, lossy.y < 0);
         } else if (auto* txt = dynamic_cast<Text*>(g)) {
-            const float root = RootScale(o);
+            // Rendered at the canvas's size times the steady part of what grows it (a layer the
+            // layout grows, in quarter steps) and scaled by what animates on top, so a pulsing
+            // label is not rendered again every frame and a grown one stays sharp.
+            const float canvasScale = RootScale(o);
+            const float root = canvasScale * std::max(1.f, std::floor(std::abs(lossy.x) / canvasScale * 4) / 4);
             int px = static_cast<int>(std::lround(txt->fontSize * root));
             if (px < 2) continue;
             const int asked = px;
-            // Rendered at the canvas's size and scaled by what animates on top, so a pulsing
-            // label is not rendered again every frame.
             const float k = std::abs(lossy.x) / root * press;
             if (k <= 0.01f) continue;
             const int wrap = static_cast<int>(size.x / k) / 4 * 4;

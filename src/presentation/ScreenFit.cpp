@@ -56,7 +56,7 @@ PlayLayout PlayLayout::For(int width, int height, const Insets& safe) {
 float PlayLayout::PanelScale(Vector2 pivot, float left, float bottom, float right, float top) const {
     const float kMargin = 0.04f * safeSize.y;
     const float x0 = safeCentre.x - safeSize.x / 2 + kMargin, x1 = safeCentre.x + safeSize.x / 2 - kMargin;
-    const float y0 = safeCentre.y - safeSize.y / 2 + kMargin, y1 = safeCentre.y + safeSize.y / 2 - kMargin;
+    const float y0 = safeCentre.y - safeSize.y / 2 + std::max(kMargin, kNoticeBand), y1 = safeCentre.y + safeSize.y / 2 - kMargin;
     float g = panelGrowth;
     if (left < 0) g = std::min(g, (pivot.x - x0) / -left);
     if (right > 0) g = std::min(g, (x1 - pivot.x) / right);

@@ -34,6 +34,8 @@ struct PlayLayout {
     // The most the HUD and the panels grow sideways: a control of 100 units is then 11 % of the
     // screen's height, 44 points on a phone 390 points high.
     static constexpr float kMostLandscapeGrowth = 2.2f;
+    // Along the bottom of the safe area, kept clear of grown panels for a notice.
+    static constexpr float kNoticeBand = 130;
     // The least a HUD control measures across: on a phone 400 points wide, 44 points.
     static constexpr float kHudControl = 120;
 

@@ -314,6 +314,7 @@ void MainManager::FailEffect() {
     SetActive(status, true);
     if (status)
         if (auto* st = status->GetComponent<Status>()) st->ShowStatus();
+    if (onFailScreen) onFailScreen(true);
     if (!redFail) {
         SetActive(restartButton, true);
         return;
@@ -343,6 +344,7 @@ void MainManager::RestartAction() {
     SetActive(redFail, false);
     if (redFail) redFail->SetLocalScale({1, 1, 1});
     SetActive(restartButton, false);
+    if (onFailScreen) onFailScreen(false);
     DoHapticLight();
     decided = false;
     if (curLevelObj) {

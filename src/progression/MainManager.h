@@ -46,6 +46,8 @@ public:
     engine::ObjRef video;
     // Called at every win once the counters are stored (the album marks what the level showed).
     std::function<void()> onWin;
+    // Called as the fail screen comes up (true) and as the restart clears it (false).
+    std::function<void(bool)> onFailScreen;
     int32_t bonusLevelNumer = 0;
     int32_t levelNumer = 0;
     int32_t christmasNumer = 0;

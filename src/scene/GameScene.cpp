@@ -13,6 +13,7 @@
 #include "input/Pointing.h"
 #include "kinds/LevelKind.h"
 #include "presentation/CardFit.h"
+#include "presentation/FailView.h"
 #include "presentation/Guide.h"
 #include "presentation/Words.h"
 #include "presentation/PopIn.h"
@@ -139,10 +140,14 @@ void BuildStatus(const Ui& ui, GameObject* canvas, MainManager* mm, const std::v
 }
 
 // The win and fail banners are built at a fifth of their size: the flow grows them to scale 5.
-GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Color c, const std::string& textId) {
-    GameObject* b = ui.RoundedPanel(name, canvas, {0, 610}, {184, 52}, c, 20);
+// The fail banner is lower, so that it leaves room for the marked field under it.
+GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Color c, const std::string& textId,
+                   float grownHeight = 260, float fontSize = 150) {
+    constexpr float kGrown = 5, kWidth = 920;
+    GameObject* b = ui.RoundedPanel(name, canvas, {0, 610}, {kWidth / kGrown, grownHeight / kGrown}, c,
+                                    std::min(20.f, grownHeight / kGrown / 2));
     // The label is laid out at full size and scaled down, so it is sharp once the banner has grown.
-    Text* label = ui.Label("Text", b, {0, 1}, {920, 260}, Tr(textId), 150, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
+    Text* label = ui.Label("Text", b, {0, 1}, {kWidth, grownHeight}, Tr(textId), fontSize, kWhite, Color::Rgb255(0, 0, 0, 0.3f));
     label->gameObject()->SetLocalScale({0.2f, 0.2f, 1});
     b->SetActive(false);
     return b;
@@ -358,7 +363,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     for (const std::string& name : content.status) statusPictures.push_back(ctx.Picture(name));
     BuildStatus(ui, canvasObj, mm, statusPictures);
     mm->greenWin = Banner(ui, canvasObj, "greenWin", kGreen, "outcome.win");
-    mm->redFail = Banner(ui, canvasObj, "redFail", kRed, "outcome.fail");
+    mm->redFail = Banner(ui, canvasObj, "redFail", kRed, "outcome.fail", FailView::kBannerHeight, 120);
     BuildEffects(ui, canvasObj, mm);
     BuildOutcomeControls(ui, canvasObj, mm);
     BuildBonusOffer(ui, canvasObj, mm);
@@ -388,6 +393,19 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
                              "Canvas/bonusLevelPanel", "Canvas/albumPanel"})
         if (GameObject* o = world.FindPath(path)) fit->panels.push_back(o);
     fit->Capture();
+
+    auto* failView = fit->gameObject()->AddComponent<FailView>();
+    failView->fit = fit;
+    failView->field = {mm->fields, backdrop};
+    failView->level = [mm] { return mm->curLevelObj; };
+    failView->board = board;
+    failView->banner = mm->redFail;
+    failView->status = mm->status;
+    failView->restart = mm->restartButton;
+    failView->dim = dark->GetComponent<Image>();
+    failView->hud = fit->hud->AddComponent<CanvasGroup>();
+    failView->statusFade = mm->status->AddComponent<CanvasGroup>();
+    mm->onFailScreen = [failView](bool shown) { shown ? failView->Show() : failView->Hide(); };
 
     world.EndBuild();
     // The pointers claim their instances while shown once, then wait hidden for a tutorial.

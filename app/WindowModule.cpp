@@ -5,13 +5,20 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include "WindowEntry.h"
+#include "automation/ContentLocation.h"
 #include "automation/GameSession.h"
+#include "content/Texts.h"
+#include "engine/Files.h"
 #include "engine/SqliteSettings.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
+#include "scene/BusyScene.h"
 #include "scene/DemoScene.h"
+#include "services/Language.h"
 
 namespace {
 
@@ -51,7 +58,57 @@ int RunDemo(engine::SdlBackend& backend, const automation::Options& o) {
     return backend.RunLoop(world, loop);
 }
 
+// Another copy runs on the data directory. Launched from a desktop entry a line on standard error
+// is never seen, so a small window says so too, and the running copy is asked to come to the
+// front. The window closes at a press, a key or on its own after a while; without a display only
+// the line is left, as headless.
+constexpr double kBusySeconds = 8;
+
+int TellBusy(const automation::Options& o, const std::string& dataDir, const std::string& why) {
+    std::fprintf(stderr, "facepuzzle: %s\n", automation::GameSession::BusyLine(why).c_str());
+    std::string error;
+    engine::WriteWholeFile(dataDir + "/" + automation::GameSession::kRaiseRequestFile,
+                           std::to_string(::getpid()) + "\n", error);
+    engine::SdlBackend backend;
+    engine::SdlOptions window;
+    window.width = 560;
+    window.height = 315;
+    window.minWidth = 320;
+    window.minHeight = 180;
+    window.emojiFont = o.emojiFont;
+    window.textFont = o.textFont;
+    if (backend.Init(window, error) != engine::SdlBackend::InitResult::Ok) return 4;
+    engine::World world;
+    world.SetPlatform(backend.MakePlatform());
+    backend.UpdateScreenSize(world);
+    content::Texts texts;
+    try {
+        const automation::ContentLookup found = automation::FindContent(o.contentDir);
+        if (!found.dir.empty()) texts = content::LoadTexts(found.dir + "/lang");
+    } catch (const std::exception&) {
+        // Without the texts the window shows their ids; the line above has said it all.
+    }
+    language::Start(world, texts, o.language, language::FromEnvironment());
+    bool closed = false;
+    BuildBusyScene(world, [&closed] { closed = true; });
+    engine::LoopOptions loop;
+    loop.seconds = kBusySeconds;
+    loop.screenshot = o.screenshotFile;
+    loop.done = [&closed] { return closed; };
+    backend.RunLoop(world, loop);
+    return 4;
+}
+
 int RunWindow(const automation::Options& o) {
+    const std::string dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
+    if (!o.demo) {
+        // Only a look: the game takes the lock for itself when it starts.
+        std::unique_ptr<engine::DirectoryLock> probe;
+        std::string why;
+        const bool busy = engine::DirectoryLock::Acquire(dataDir, probe, why) == engine::DirectoryLock::Result::Busy;
+        probe.reset();
+        if (busy) return TellBusy(o, dataDir, why);
+    }
     engine::SdlBackend backend;
     engine::SdlOptions window;
     window.emojiFont = o.emojiFont;
@@ -64,7 +121,7 @@ int RunWindow(const automation::Options& o) {
     const bool remember = o.windowWidth == 0 && !o.demo;
     if (remember)
         window.remembered = engine::ParseWindowPlace(
-            engine::ReadWindowPlaceFile(o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir),
+            engine::ReadWindowPlaceFile(dataDir),
             {window.minWidth, window.minHeight});
     std::string error;
     switch (backend.Init(window, error)) {
@@ -111,6 +168,7 @@ int RunWindow(const automation::Options& o) {
         }
     } abandon{opening, backend};
     if (!session.Start()) return session.ExitCode();
+    backend.RaiseWhenAsked(session.dataDir() + "/" + automation::GameSession::kRaiseRequestFile);
     auto takeAudio = [&] {
         std::unique_ptr<engine::SdlAudio> a;
         if (!opening || !opening->Take(a, noSound)) return;

@@ -103,7 +103,7 @@ bool GameSession::Start() {
         switch (DirectoryLock::Acquire(dataDir_, lock_, why)) {
             case DirectoryLock::Result::Locked: break;
             case DirectoryLock::Result::Busy:
-                Fail(4, why + "; close it first, or give this one another --data-dir");
+                Fail(4, BusyLine(why));
                 return false;
             case DirectoryLock::Result::Unavailable:
                 // Another copy may hold the store without the lock: this one plays on what it

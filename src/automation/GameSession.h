@@ -101,6 +101,14 @@ public:
     uint64_t seed() const { return seed_; }
     // The file the publishing-SDK stand-in appends its calls to, as JSON lines.
     static constexpr const char* kSdkRecordFile = "sdk-events.jsonl";
+    // A window copy started while another runs leaves this file in the data directory; the
+    // running window comes to the front when it finds it.
+    static constexpr const char* kRaiseRequestFile = "facepuzzle.raise";
+    // The line (without the "facepuzzle: " prefix) of a copy that finds the data directory's
+    // lock held: why, and what to do.
+    static std::string BusyLine(const std::string& why) {
+        return why + "; close it first, or give this one another --data-dir";
+    }
 
 private:
     void Report(const std::string& line);

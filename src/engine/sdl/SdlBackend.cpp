@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/StillWait.h"
@@ -83,6 +84,38 @@ SdlCore::~SdlCore() {
 }
 
 SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+
+void RaiseWatch::Start(const std::string& file, Uint32 eventType) {
+    event = eventType;
+    ::unlink(file.c_str());  // a request older than this window
+    thread = std::thread([this, file] {
+        std::unique_lock<std::mutex> lock(mutex);
+        // A look four times a second costs nothing and answers before the asker's message closes.
+        while (!wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop; })) {
+            if (::unlink(file.c_str()) != 0) continue;
+            SDL_Event e{};
+            e.type = event;
+            SDL_PushEvent(&e);
+        }
+    });
+}
+
+RaiseWatch::~RaiseWatch() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+void SdlBackend::RaiseWhenAsked(const std::string& requestFile) {
+    Impl& m = *impl_;
+    if (!m.sdl.window || m.raise.event != 0) return;
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    m.raise.Start(requestFile, type);
+}
 
 void SdlBackend::KeepSdlAtExit() { impl_->sdl.keepSdl = true; }
 SdlBackend::~SdlBackend() = default;
@@ -280,6 +313,12 @@ bool SdlBackend::PumpInput(World& w) {
         if (e.type == SDL_KEYDOWN && IsFullscreenKey(e.key)) {
             if (!e.key.repeat) ToggleFullscreen();
             continue;  // the window's own key, never the game's
+        }
+        if (m.raise.event != 0 && e.type == m.raise.event) {
+            if (SDL_GetWindowFlags(m.sdl.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.sdl.window);
+            SDL_RaiseWindow(m.sdl.window);
+            w.log.Write("window raised: another copy of the game was started on this data directory");
+            continue;
         }
         if (m.input.Handle(e, m.space)) continue;
         switch (e.type) {

@@ -89,6 +89,10 @@ public:
     void KeepSdlAtExit();
     // The window's place and size as a window (while fullscreen: the ones it goes back to).
     std::optional<WindowPlace> WindowedPlace() const;
+    // From now on, whenever requestFile appears (another copy of the game was started), it is
+    // removed and the window comes to the front where the system lets it (restored if minimised);
+    // the world's log says so.
+    void RaiseWhenAsked(const std::string& requestFile);
 
     // PumpInput, Step with the real frame time (clamped to 0.1 s), Draw, Present, paced to the
     // target frame rate; until the window closes or a limit in options is reached. A screen that

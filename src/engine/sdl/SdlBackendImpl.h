@@ -4,7 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/sdl/Geometry.h"
@@ -43,6 +46,18 @@ struct StillLayer {
     bool valid = false;
     uint64_t art = 0, text = 0;  // the generations of the pictures it was drawn with
     int64_t builtAt = -100;      // the drawn frame it was built in
+};
+
+// Watches for the request file another copy of the game leaves (RaiseWhenAsked): each one found
+// is taken away and becomes one SDL event, which also wakes a loop asleep on a still screen.
+struct RaiseWatch {
+    ~RaiseWatch();
+    void Start(const std::string& file, Uint32 eventType);
+    Uint32 event = 0;  // 0: not watching
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
 };
 
 // Whether an OpenGL renderer string names a rasteriser that runs on the CPU (no GPU).
@@ -90,6 +105,7 @@ struct SdlBackend::Impl {
     uint64_t copiedArt = 0;  // the atlas generation the scaled copies were made from
     Stats stats;
     StillLayer still;  // after sdl: destroyed before the renderer
+    RaiseWatch raise;  // stops before SDL does
 };
 
 }  // namespace engine

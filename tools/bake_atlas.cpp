@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "automation/DrawablePictures.h"
 #include "automation/GameSession.h"
 #include "content/ContentPack.h"
 #include "content/Content.h"
@@ -28,7 +29,6 @@
 #include "engine/sdl/ShapePaint.h"
 #include "engine/sdl/SpriteArt.h"
 #include "engine/FrameRecord.h"
-#include "kinds/LevelKind.h"
 #include "presentation/SoundBank.h"
 
 namespace {
@@ -176,13 +176,6 @@ bool SaveIcon(TTF_Font* font, const std::string& glyph, int size, const std::str
     return ok;
 }
 
-void AddContentPictures(const content::Content& c, std::set<std::string>& glyphs) {
-    std::vector<std::string> names = c.status;
-    for (const LevelKind* k : LevelKinds()) k->pictures(c, names);
-    for (const std::string& name : names)
-        if (auto it = c.pictures.find(name); it != c.pictures.end()) glyphs.insert(it->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +215,7 @@ int main(int argc, char** argv) {
     setup.settings = std::make_unique<engine::MemorySettings>();
     automation::GameSession session(o, std::move(setup));
     if (!session.Start()) return 1;
+    const std::set<std::string> drawable = automation::DrawablePictures(session.world(), session.content());
     // The first screen's pictures are those of its first two seconds: the level's pictures pop in
     // over its first frames, and each must be there by the frame it appears in.
     std::set<std::string> firstKeys;
@@ -233,9 +227,8 @@ int main(int argc, char** argv) {
             if (!c.text.empty() && c.op != engine::FrameRecord::Label) firstKeys.insert(c.text);
     }
     std::set<std::string> keys = firstKeys;
-    for (const auto& [name, sprite] : session.world().Sprites()) keys.insert(engine::ArtKey(*sprite));
-    const content::Content content = content::LoadContent(contentDir);
-    AddContentPictures(content, keys);
+    keys.insert(drawable.begin(), drawable.end());
+    const content::Content& content = session.content();
     std::filesystem::create_directories(out);
     // The checked content in one file: the page loads it instead of the JSON files.
     {

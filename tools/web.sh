@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
 done
 out=${WEB_BUILD_DIR:-$root/build-web}
 site=$out/site
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}  # the build's jobs (CMake's own variable)
 
 ./tools/setup.sh
 

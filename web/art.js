@@ -34,7 +34,8 @@
   function region(key) {
     const r = art.index && art.index.pictures[key];
     if (!r) {
-      if (!art.missing.has(key)) { art.missing.add(key); console.warn("facepuzzle: no picture baked for " + key); }
+      // The build bakes every picture the game can draw: one missing is the build's fault.
+      if (!art.missing.has(key)) { art.missing.add(key); console.error("facepuzzle: no picture baked for " + key); }
       return null;
     }
     const img = art.pages[r[0]];
@@ -46,5 +47,7 @@
     first: () => Promise.all([loadFirst(), loadFace()]),
     rest: loadRest,
     region,
+    // The pictures asked for that the atlas does not hold.
+    missing: () => [...art.missing],
   };
 })();

@@ -4,7 +4,7 @@
 (function () {
   const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
 
-  // game: running(), firstFrameMs(), frameTimes() and the painter (screen).
+  // game: running(), firstFrameMs(), frameTimes(), missingPictures() and the painter (screen).
   W.automation = function (game) {
     let readyResolve;
     const ready = new Promise((resolve) => { readyResolve = resolve; });
@@ -27,6 +27,8 @@
       frames() { return game.running() ? Module._fp_frames() : 0; },
       firstFrameMs: game.firstFrameMs,
       frameTimes: game.frameTimes,
+      // The pictures the game asked for that the atlas does not hold (none in a sound build).
+      missingPictures: game.missingPictures,
       // The painter of the last frame: "gl" (WebGL) or "2d" (Canvas 2D).
       renderer() { return game.screen.kind(); },
       // RGBA bytes of a box of the next frame painted (canvas pixels, rows from the top).

@@ -44,6 +44,7 @@
     running: () => running,
     firstFrameMs: () => (firstFrame === null ? null : firstFrame - W.load.started),
     frameTimes: () => frameTimes.slice(),
+    missingPictures: W.art.missing,
     screen,
   });
   window.facepuzzle = api;

@@ -96,6 +96,8 @@ public:
     ScriptPlayer& player() { return player_; }
     Autoplayer* autoplayer() { return autoplayer_.get(); }
     MainManager* mainManager() { return main_; }
+    // The content the scene was built from (after Start).
+    const content::Content& content() const { return *content_; }
     const Options& options() const { return options_; }
     const std::string& dataDir() const { return dataDir_; }
     uint64_t seed() const { return seed_; }

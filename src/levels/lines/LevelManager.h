@@ -34,6 +34,11 @@ public:
     std::vector<const engine::Sprite*> emojies1;
     std::vector<const engine::Sprite*> emojies2;
     std::vector<const engine::Sprite*> emojies3;
+    // A checked line's mark: a white disc with a tick or a cross (registered with the scene, so
+    // every painter knows them before the first check).
+    const engine::Sprite* markDisc = nullptr;
+    const engine::Sprite* markTick = nullptr;
+    const engine::Sprite* markCross = nullptr;
 
     // The level's own state below; public so that state dumps and tests can read it.
     bool ended = false;
@@ -77,8 +82,14 @@ public:
     // Colours every committed line green when it joins a correct pair, red otherwise, marks it
     // with a tick or a cross, and shakes the crosses.
     void ChangeColors() override;
-    // Puts a tick (ok) or a cross on a committed line, or turns the one it has.
-    void MarkLine(engine::GameObject* line, bool ok);
+    // Puts a tick (ok) or a cross on a committed line, or turns the one it has, at `at` on it.
+    void MarkLine(engine::GameObject* line, bool ok, engine::Vector3 at);
+    // Where a line from a to b has its mark: its middle, or the place on it nearest the middle
+    // that keeps clear of the marks already placed (lines crossing at one point keep every mark
+    // in sight).
+    static engine::Vector3 MarkPlace(engine::Vector3 a, engine::Vector3 b, const std::vector<engine::Vector3>& placed);
+    // Two marks' centres stand at least this far apart (the disc is 0.44 across, a little room between).
+    static constexpr float kMarksApart = 0.6f;
     // Opens a hint on the unjoined correct pair of the lowest sprite index.
     void TakeHint() override;
 

@@ -1,5 +1,8 @@
 // Judging the line-joining level: every committed line is tested at once against the deal, and
 // a failed level shows its right lines green and its wrong lines red.
+#include <algorithm>
+#include <vector>
+
 #include "engine/Render.h"
 #include "engine/World.h"
 #include "levels/lines/LevelManager.h"
@@ -68,6 +71,12 @@ void LevelManager::Check3() {
 }
 
 void LevelManager::ChangeColors() {
+    struct Checked {
+        GameObject* line;
+        bool ok;
+        Vector3 a, b;
+    };
+    std::vector<Checked> checked;
     for (size_t i = 0; i < lines.size() && i < points1.size(); ++i) {
         const char x = ColumnOf(points1[i]);
         const char y = ColumnOf(points2[i]);
@@ -82,36 +91,45 @@ void LevelManager::ChangeColors() {
             if (x == 's' && y == 't') ok = ok && perm2[d1] == perm3[d2];
             if (x == 't' && y == 's') ok = ok && perm3[d1] == perm2[d2];
         }
-        if (GameObject* o = lines[i].Get()) {
-            if (auto* lr = o->GetComponent<LineRenderer>()) lr->startColor = lr->endColor = ok ? kDrawGreen : kFailRed;
-            MarkLine(o, ok);
-        }
+        GameObject* o = lines[i].Get();
+        auto* lr = o ? o->GetComponent<LineRenderer>() : nullptr;
+        if (!lr) continue;
+        lr->startColor = lr->endColor = ok ? kDrawGreen : kFailRed;
+        if (lr->PositionCount() >= 2) checked.push_back({o, ok, lr->positions.front(), lr->positions.back()});
+    }
+    // The shortest lines have the least room to move their marks along: they are placed first.
+    std::stable_sort(checked.begin(), checked.end(), [](const Checked& p, const Checked& q) {
+        return Vector3::Distance(p.a, p.b) < Vector3::Distance(q.a, q.b);
+    });
+    std::vector<Vector3> placed;
+    for (const Checked& c : checked) {
+        placed.push_back(MarkPlace(c.a, c.b, placed));
+        MarkLine(c.line, c.ok, placed.back());
     }
 }
 
-namespace {
-const Sprite* ShapeSprite(World& w, const std::string& shape, float size) {
-    const std::string key = "shape:" + shape + ":" + std::to_string(static_cast<int>(size)) + "x" +
-                            std::to_string(static_cast<int>(size));
-    if (const Sprite* s = w.FindSprite(key)) return s;
-    Sprite s;
-    s.name = key;
-    s.source = Sprite::Source::Shape;
-    s.glyph = shape;
-    s.width = s.height = size;
-    return w.AddSprite(s);
+Vector3 LevelManager::MarkPlace(Vector3 a, Vector3 b, const std::vector<Vector3>& placed) {
+    // From the middle outwards, alternately towards either end, no nearer an end than 15 %.
+    Vector3 best = a + (b - a) * 0.5f;
+    float bestGap = -1;
+    for (int step = 0; step <= 14; ++step) {
+        const float t = 0.5f + (step % 2 ? 1.f : -1.f) * 0.05f * static_cast<float>((step + 1) / 2);
+        const Vector3 p = a + (b - a) * t;
+        float gap = 1e9f;
+        for (const Vector3& q : placed) gap = std::min(gap, Vector3::Distance(p, q));
+        if (gap >= kMarksApart) return p;
+        if (gap > bestGap) bestGap = gap, best = p;
+    }
+    return best;
 }
-}  // namespace
 
-void LevelManager::MarkLine(GameObject* line, bool ok) {
-    auto* lr = line->GetComponent<LineRenderer>();
-    if (!lr || lr->PositionCount() < 2) return;
-    // Not by colour alone: a tick or a cross on a white disc at the line's middle.
+void LevelManager::MarkLine(GameObject* line, bool ok, Vector3 at) {
+    // Not by colour alone: a tick or a cross on a white disc on the line.
     GameObject* mark = line->Find("Mark");
     if (!mark) {
         mark = world().Create("Mark", line);
         auto* disc = mark->AddComponent<SpriteRenderer>();
-        disc->sprite = ShapeSprite(world(), "circle", 44);
+        disc->sprite = markDisc;
         disc->sortingLayer = "OnTop";
         disc->sortingOrder = 4;
         GameObject* symbol = world().Create("Symbol", mark);
@@ -119,11 +137,10 @@ void LevelManager::MarkLine(GameObject* line, bool ok) {
         sr->sortingLayer = "OnTop";
         sr->sortingOrder = 5;
     }
-    const Vector3 a = lr->positions.front(), b = lr->positions.back();
-    mark->SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
+    mark->SetPosition({at.x, at.y, 0});
     GameObject* symbol = mark->GetChild(0);
     auto* sr = symbol->GetComponent<SpriteRenderer>();
-    sr->sprite = ShapeSprite(world(), ok ? "check" : "cross", 28);
+    sr->sprite = ok ? markTick : markCross;
     sr->color = ok ? kDrawGreen : kFailRed;
     symbol->name = ok ? "Tick" : "Cross";
     symbol->SetPosition(mark->Position());

@@ -90,6 +90,9 @@ void BuildLineLevels(SceneContext& ctx) {
     for (int columns : {2, 3})
         for (int rows : {3, 4, 5}) BuildLayout(ctx, mm->fields, rows, columns);
 
+    const Sprite* disc = ctx.Shape("circle", 44, 44);
+    const Sprite* tick = ctx.Shape("check", 28, 28);
+    const Sprite* cross = ctx.Shape("cross", 28, 28);
     int number = 1;
     for (const content::LinesLevel& level : ctx.content.List<content::LinesLevel>()) {
         GameObject* o = ctx.world.Create("Level" + std::to_string(number++), mm->levels);
@@ -97,6 +100,7 @@ void BuildLineLevels(SceneContext& ctx) {
         lm->emojies1 = Sprites(ctx, level.f);
         lm->emojies2 = Sprites(ctx, level.s);
         lm->emojies3 = Sprites(ctx, level.t);
+        lm->markDisc = disc, lm->markTick = tick, lm->markCross = cross;
         o->SetActive(false);
     }
 }

@@ -90,6 +90,60 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, Judging,
                                            CheckCase{"ThreeColumnsFromTheMiddleWrongStFail", 5, 3, false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Lines that cross at one point (row i to row n-1-i) keep their marks apart: each mark on its
+// own line, no two discs overlapping, drawn with pictures the scene registered when it was built.
+struct CrossingCase {
+    int rows, columns;
+};
+
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.columns << " columns of " << c.rows; }
+
+class CrossingMarks : public LinesFixture, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(CrossingMarks, StandApartOnTheirLines) {
+    const CrossingCase& tc = GetParam();
+    Build({Level(tc.rows, tc.columns)});
+    LevelManager* lm = Lm();
+    const size_t sprites = world.Sprites().size();
+    for (int i = 0; i < tc.rows; ++i) Join(Pic(N('f', i)), Pic(N('s', tc.rows - 1 - i)));
+    if (tc.columns == 3)
+        for (int i = 0; i < tc.rows; ++i) Join(Pic(N('s', i)), Pic(N('t', tc.rows - 1 - i)));
+    ASSERT_TRUE(lm->ended);
+    ASSERT_TRUE(mm->IsInvoking("FailEffect")) << "the crossing deal is a fail here";
+    std::vector<std::pair<engine::Vector3, std::string>> marks;
+    float across = 0;
+    for (engine::ObjRef r : lm->lines) {
+        GameObject* line = r.Get();
+        ASSERT_NE(line, nullptr);
+        GameObject* mark = line->Find("Mark");
+        ASSERT_NE(mark, nullptr) << "every line of a failed level is marked";
+        const auto* disc = mark->GetComponent<engine::SpriteRenderer>();
+        const auto* symbol = mark->GetChild(0)->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(disc->sprite, nullptr);
+        ASSERT_NE(symbol->sprite, nullptr);
+        across = disc->sprite->WorldSize().x;
+        const auto [a, b] = Ends(r);
+        const engine::Vector3 p = mark->Position();
+        // On the segment, away from its ends.
+        const engine::Vector3 ab = b - a, ap = p - a;
+        const float t = (ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y);
+        EXPECT_GT(t, 0.1f) << line->name;
+        EXPECT_LT(t, 0.9f) << line->name;
+        EXPECT_LT(engine::Vector3::Distance(a + ab * t, {p.x, p.y, a.z}), 1e-3f) << line->name << " mark off its line";
+        marks.push_back({p, lm->points1[marks.size()]->name + "-" + lm->points2[marks.size()]->name});
+    }
+    ASSERT_GT(across, 0.3f);
+    for (size_t i = 0; i < marks.size(); ++i)
+        for (size_t j = i + 1; j < marks.size(); ++j)
+            EXPECT_GE(engine::Vector3::Distance(marks[i].first, marks[j].first), across)
+                << "the marks of " << marks[i].second << " and " << marks[j].second << " overlap";
+    EXPECT_EQ(world.Sprites().size(), sprites) << "a mark's picture was made after the scene was built";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, CrossingMarks,
+                         ::testing::Values(CrossingCase{3, 2}, CrossingCase{4, 2}, CrossingCase{5, 2}, CrossingCase{3, 3},
+                                           CrossingCase{5, 3}));
+
 // A won two-column level clears the first-level tutorial; a won three-column level keeps its
 // tutorial flag and counts "TUTOR3" up to 2.
 TEST_F(LinesFixture, WinsClearOrCountTheTutorials) {

@@ -80,7 +80,7 @@ def shape_for(n, rng):
     if n <= 340:
         return rng.choice([(4, 2)] * 4 + [(5, 2)] * 5 + [(3, 3)] * 1)
     # The last levels are the largest fields: five rows or chains of three.
-    return rng.choice([(4, 2)] * 1 + [(5, 2)] * 4 + [(3, 3)] * 2 + [(4, 3)] * 3)
+    return rng.choice([(4, 2)] * 1 + [(5, 2)] * 3 + [(3, 3)] * 3 + [(4, 3)] * 3)
 
 
 def difficulty(rows, cols):
@@ -134,20 +134,24 @@ class Builder:
             by = defaultdict(list)
             for pair, (a, rel, b) in self.k.links.items():
                 if self.usable(pair, n):
-                    by[a].append((b, pair, rel))
-                    by[b].append((a, pair, rel))
+                    by[a].append((b, pair, rel, "subject"))
+                    by[b].append((a, pair, rel, "object"))
             for mid, ends in by.items():
                 for i in range(len(ends)):
                     for j in range(len(ends)):
                         if i == j:
                             continue
-                        a, pa, ra = ends[i]
-                        c, pc, rc = ends[j]
+                        a, pa, ra, wa = ends[i]
+                        c, pc, rc, wc = ends[j]
                         if a == c or self.k.goes_with(a, c):
                             continue
                         # A chain reads as a story (egg, chick, hen; cow, milk, cheese): two
                         # opposites or two parts of one thing around a middle picture do not.
                         if "opposite" in (ra, rc) or ra == rc == "part_of" or "same" in (ra, rc):
+                            continue
+                        # Nor do two pictures that do the same to the middle one (two sea animals
+                        # around a wave, two instruments around a note, two birds around a feather).
+                        if ra == rc and wa == wc and ra not in ("goes_with", "used_with"):
                             continue
                         out.append(((a, mid, c), [pa, pc], ra + "+" + rc))
         return out
@@ -236,7 +240,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=9)
+    ap.add_argument("--seed", type=int, default=12)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/Knowledge.h"
 #include "kinds/LevelKind.h"
 #include "levels/drag/RowKind.h"
 #include "levels/lines/LinesKind.h"
@@ -61,6 +62,31 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
             EXPECT_GE(k->count(c), 14u) << k->name;
         }
     }
+}
+
+// Two pairs of one kind on a level must not read two ways: a happy face and a sad one, a hot
+// thing and a cold one, a cutlery and a food each go together for the one-answer rule, so the
+// checker keeps laughing-crying and smiling-angry (or spoon-ice cream and knife-tomato) apart.
+TEST(RealContent, PairsOfOneKindNeverMeetOnALevel) {
+    const content::Content c = content::LoadContent(FP_CONTENT_DIR);
+    const content::Knowledge k =
+        content::LoadKnowledge((std::filesystem::path(FP_CONTENT_DIR) / "knowledge.json").string(), c.pictures);
+    const std::pair<const char*, const char*> crossed[] = {
+        {"laughing", "angry"},       {"slightly_smiling", "crying"}, {"beaming", "slightly_frowning"},
+        {"sun", "ice"},              {"fire", "snowflake"},          {"hot_face", "snowman"},
+        {"sun", "night_with_stars"}, {"sunrise", "crescent_moon"},   {"snail", "rabbit"},
+        {"turtle", "rocket"},        {"boy", "old_woman"},           {"spoon", "spaghetti"},
+        {"fork_and_knife", "soft_ice_cream"}, {"kitchen_knife", "pie"}, {"chopsticks", "bread"},
+    };
+    for (const auto& [a, b] : crossed) {
+        EXPECT_TRUE(k.GoesWith(a, b)) << a << " and " << b;
+        EXPECT_TRUE(k.GoesWith(b, a)) << b << " and " << a;
+    }
+    // Links a child does not make at a glance stay off the levels' pairs.
+    for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
+             {"beaver", "water_wave"}, {"tooth", "shark"}, {"nose", "elephant"}, {"gear", "bicycle"},
+             {"hot_beverage", "sleepy"}, {"eye", "monocle"}, {"fuel_pump", "tractor"}, {"cinema", "ticket"}})
+        EXPECT_FALSE(k.PairOf(a, b)) << a << " and " << b;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,22 +4,34 @@
 # the headless executable (start-up, an autoplay of 30 levels, peak memory, the store on a disk
 # against a memory file system) and of the window against tools/bare_sdl.
 # Arguments go to cmake; BUILD_DIR picks the build directory (default build-bench, optimised);
-# REPS the runs of each window figure (default 3); DISK_DIR a directory on a disk (/var/tmp).
+# REPS the runs of each window figure (default 3); DISK_DIR a directory on a disk (/var/tmp);
+# JOBS the build's jobs (default all cores); CPUS the cores the window figures run on (0,1);
+# WINDOW_ONLY=1 gives the window figures alone; BEFORE=EXECUTABLE runs another build of the game
+# in the same turns and shows its figures beside.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target benchmarks facepuzzle bare_sdl
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target benchmarks facepuzzle bare_sdl
 
+game="$build/facepuzzle"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+wall_ms() {
+  local s e
+  s=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  e=$(date +%s%N)
+  echo $(( (e - s) / 1000000 ))
+}
+
+if [ -z "${WINDOW_ONLY:-}" ]; then
 # QUICK=1 leaves out the Google Benchmark figures of frames by kind, start-up and content size.
 if [ -z "${QUICK:-}" ]; then
   "$build/benchmarks" --benchmark_filter='Kind|Startup|Content' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true
 fi
-
-game="$build/facepuzzle"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
 
 # Start-up to the first frame, whole process: 20 starts on a new data directory each.
 start=$(date +%s%N)
@@ -41,14 +53,6 @@ PY
 # Saves: the same 30-level headless autoplay with its data directory on a disk and on a memory
 # file system (medians of 5), and the syncs it asks for.
 disk=${DISK_DIR:-/var/tmp}
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-wall_ms() {
-  local s e
-  s=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  e=$(date +%s%N)
-  echo $(( (e - s) / 1000000 ))
-}
 autoplay_on() {
   local d
   d=$(mktemp -d "$1/fp-bench-XXXXXX")
@@ -70,12 +74,17 @@ if command -v strace >/dev/null; then
 fi
 "$build/benchmarks" --benchmark_filter='StoreCommit' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true |
   grep median
+fi
 
 # The window, under a virtual X server when there is no display, against tools/bare_sdl (the same
 # window, fonts, one emoji and one label): start-up to the first frame, CPU of an animated level
-# and of a still screen, peak memory. Medians; each figure beside its baseline from the same run.
+# and of a still screen, peak memory. The runs of the game and of its baselines take turns, on
+# the same cores (CPUS, default 0,1, when taskset is there), so a load that comes and goes falls
+# on all of them alike; each figure is a median beside its baselines' from the same turns.
 window_bench() {
   local bare="$build/bare_sdl" reps=${REPS:-3}
+  local pin=()
+  if command -v taskset >/dev/null; then pin=(taskset -c "${CPUS:-0,1}"); fi
   # The process's own CPU seconds (user and system) and its peak resident memory in KiB, finer
   # than /usr/bin/time prints them.
   usage() {
@@ -84,18 +93,37 @@ subprocess.run(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNUL
 r = resource.getrusage(resource.RUSAGE_CHILDREN)
 print("%.3f" % (r.ru_utime + r.ru_stime) if sys.argv[1] == "cpu" else r.ru_maxrss)' "$@"
   }
-  cpu() { usage cpu "$@"; }
-  peak() { usage peak "$@"; }
+  cpu() { usage cpu "${pin[@]}" "$@"; }
+  peak() { usage peak "${pin[@]}" "$@"; }
   fresh() { mktemp -d "$data/win-XXXXXX"; }
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
-  local g b
-  g=$(for i in $(seq 9); do wall_ms "$game" --window 540x960 --frames 1 --mute --data-dir "$(fresh)"; done | median)
-  b=$(for i in $(seq 9); do wall_ms "$bare"; done | median)
-  echo "window start-up to the first frame: game $g ms, bare $b ms: $(ratio "$g" "$b") x"
-  local b0=$b
-  g=$(for i in $(seq "$reps"); do cpu "$game" --window 540x960 --seconds 10 --seed 1 --mute --data-dir "$(fresh)"; done | median)
-  b=$(for i in $(seq "$reps"); do cpu "$bare" --loop 10; done | median)
-  echo "CPU for 10 s of level 1 (animated): game $g s, bare 60 fps loop $b s: $(ratio "$g" "$b") x"
+  med() { printf '%s\n' "$@" | median; }
+  most() { printf '%s\n' "$@" | sort -n | tail -n1; }
+  least() { printf '%s\n' "$@" | sort -n | head -n1; }
+  echo "load average before the window figures: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to ${pin[*]:-no cores}"
+  # BEFORE, another build's executable, takes its turns beside the game's in the same runs.
+  local before=${BEFORE:-} o=() g=() b=() s=() r=() i
+  label() { [ -z "$before" ] || echo " (before: $(med "${o[@]}") $1)"; }
+  for i in $(seq 9); do
+    g+=("$(wall_ms "${pin[@]}" "$game" --window 540x960 --frames 1 --mute --data-dir "$(fresh)")")
+    b+=("$(wall_ms "${pin[@]}" "$bare")")
+    r+=("$(ratio "${g[-1]}" "${b[-1]}")")
+    [ -z "$before" ] || o+=("$(wall_ms "${pin[@]}" "$before" --window 540x960 --frames 1 --mute --data-dir "$(fresh)")")
+  done
+  local b0
+  b0=$(med "${b[@]}")
+  echo "window start-up to the first frame (--frames 1, whole process): game $(med "${g[@]}") ms, bare $b0 ms:" \
+    "$(ratio "$(med "${g[@]}")" "$b0") x; run by run $(least "${r[@]}")-$(most "${r[@]}") x (${r[*]})$(label ms)"
+  g=() b=() s=() o=()
+  for i in $(seq "$reps"); do
+    g+=("$(cpu "$game" --window 540x960 --seconds 10 --seed 1 --mute --data-dir "$(fresh)")")
+    b+=("$(cpu "$bare" --loop 10)")
+    s+=("$(cpu "$bare" --loop 10 --software)")
+    [ -z "$before" ] || o+=("$(cpu "$before" --window 540x960 --seconds 10 --seed 1 --mute --data-dir "$(fresh)")")
+  done
+  echo "CPU for 10 s of level 1 (animated): game $(med "${g[@]}") s, bare 60 fps loop $(med "${b[@]}") s (GL)," \
+    "$(med "${s[@]}") s (software): $(ratio "$(med "${g[@]}")" "$(med "${b[@]}")") x GL," \
+    "$(ratio "$(med "${g[@]}")" "$(med "${s[@]}")") x software; game ${g[*]}, GL ${b[*]}, software ${s[*]}$(label s)"
   # A still screen after its first second: 11 s less 1 s.
   still() {
     local long short
@@ -103,16 +131,29 @@ print("%.3f" % (r.ru_utime + r.ru_stime) if sys.argv[1] == "cpu" else r.ru_maxrs
     short=$(cpu "$@" 1)
     awk -v a="$long" -v b="$short" 'BEGIN {printf "%.3f\n", a - b}'
   }
-  g=$(for i in $(seq "$reps"); do still "$game" --demo --window 540x960 --still --mute --data-dir "$(fresh)" --seconds; done | median)
-  b=$(for i in $(seq "$reps"); do still "$bare" --wait; done | median)
-  echo "CPU for 10 s of a still screen after its first second: game $g s, bare event-wait loop $b s: $(ratio "$g" "$b") x"
-  g=$(for i in $(seq 9); do wall_ms "$game" --window 540x960 --frames 1 --mute --content "$data/content10" --data-dir "$(fresh)"; done |
-    median)
+  g=() b=() o=()
+  for i in $(seq "$reps"); do
+    g+=("$(still "$game" --demo --window 540x960 --still --mute --data-dir "$(fresh)" --seconds)")
+    b+=("$(still "$bare" --wait)")
+    [ -z "$before" ] || o+=("$(still "$before" --demo --window 540x960 --still --mute --data-dir "$(fresh)" --seconds)")
+  done
+  echo "CPU for 10 s of a still screen after its first second: game $(med "${g[@]}") s, bare event-wait loop $(med "${b[@]}") s:" \
+    "$(ratio "$(med "${g[@]}")" "$(med "${b[@]}")") x$(label s)"
+  g=()
+  for i in $(seq 9); do
+    g+=("$(wall_ms "${pin[@]}" "$game" --window 540x960 --frames 1 --mute --content "$data/content10" --data-dir "$(fresh)")")
+  done
   echo "window start-up with ten times the memo, constructor, shadow, half and sort levels, each copy with its own pictures:" \
-    "game $g ms, bare $b0 ms: $(ratio "$g" "$b0") x"
-  g=$(peak "$game" --window 540x960 --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")
-  b=$(for i in $(seq "$reps"); do peak "$bare"; done | median)
-  echo "peak memory over 30 levels in the window: game $g KiB, bare $b KiB: $(ratio "$g" "$b") x"
+    "game $(med "${g[@]}") ms, bare $b0 ms: $(ratio "$(med "${g[@]}")" "$b0") x"
+  g=() b=() o=()
+  for i in $(seq "$reps"); do
+    g+=("$(peak "$game" --window 540x960 --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")")
+    b+=("$(peak "$bare")")
+    [ -z "$before" ] || o+=("$(peak "$before" --window 540x960 --autoplay 30 --seed 1 --mute --data-dir "$(fresh)")")
+  done
+  echo "peak memory over 30 levels in the window: game $(med "${g[@]}") KiB, bare $(med "${b[@]}") KiB:" \
+    "$(ratio "$(med "${g[@]}")" "$(med "${b[@]}")") x$(label KiB)"
+  echo "load average after the window figures: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 # Ten times the levels of every kind whose pictures are free to choose (memo, constructor, shadow,
 # half, sort), every copy with its own pictures, so the atlas's cap and reuse are exercised. The
@@ -147,7 +188,7 @@ if [ -n "${DISPLAY:-}" ]; then
 elif command -v xvfb-run >/dev/null; then
   # The functions go in the command itself: xvfb-run's shell drops exported ones.
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f median wall_ms window_bench)
-    build='$build' game='$game' data='$data' REPS='${REPS:-3}' window_bench"
+    build='$build' game='$game' data='$data' REPS='${REPS:-3}' CPUS='${CPUS:-0,1}' BEFORE='${BEFORE:-}' window_bench"
 else
   echo "no display and no xvfb-run: window figures skipped"
 fi

@@ -25,11 +25,12 @@ namespace {
 void PrintStats(const engine::SdlBackend& backend) {
     const auto st = backend.GetStats();
     std::fprintf(stderr,
-                 "facepuzzle: %lld frames, %lld drawn (%lld over the still layer), %lld unchanged; renderer %s; first "
-                 "frame shown %.1f ms after start-up began\n",
+                 "facepuzzle: %lld frames, %lld drawn (%lld over the still layer, %lld only where they changed, "
+                 "%.1f screens shown), %lld unchanged; renderer %s; first frame shown %.1f ms after start-up began\n",
                  static_cast<long long>(st.frames), static_cast<long long>(st.drawn),
-                 static_cast<long long>(st.layered), static_cast<long long>(st.skipped), st.renderer.c_str(),
-                 st.firstPresentMs);
+                 static_cast<long long>(st.layered), static_cast<long long>(st.partial),
+                 st.screenPixels > 0 ? static_cast<double>(st.shownPixels) / static_cast<double>(st.screenPixels) : 0.0,
+                 static_cast<long long>(st.skipped), st.renderer.c_str(), st.firstPresentMs);
 }
 
 void PrintSoundStats(const engine::SdlAudio* audio, const std::string& why) {

@@ -108,6 +108,7 @@ public:
         int64_t unbuilt = 0;  // pictures registered but not built yet after the last frame
         int64_t partial = 0;  // drawn and shown only where they differ from the frame before
         int64_t shownPixels = 0;  // sent to the window, over all frames
+        int64_t screenPixels = 0;  // of the window's drawable at the last frame
         int64_t scaledCopies = 0;  // pictures kept at their drawn size after the last frame
         int64_t sleeps = 0;   // times a still screen slept
         double firstPresentMs = -1;  // since the backend was made

@@ -245,6 +245,7 @@ void SdlBackend::Impl::Compose(bool redrawAll) {
     SDL_Renderer* r = sdl.renderer;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
+    stats.screenPixels = static_cast<int64_t>(w) * h;
     StillLayer& l = still;
     // Pictures whose pixels changed, a new size or lost targets make the layer stale.
     if (redrawAll || l.art != art.Generation() || l.text != text.Generation() || l.w != w || l.h != h) l.valid = false;

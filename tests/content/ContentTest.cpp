@@ -2,6 +2,7 @@
 #include "content/Knowledge.h"
 #include "kinds/LevelKind.h"
 #include "levels/drag/RowKind.h"
+#include "levels/lines/LinesCheck.h"
 #include "levels/lines/LinesKind.h"
 #include "levels/tap/ConstructorKind.h"
 #include "levels/tap/DrawKind.h"
@@ -57,6 +58,19 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
     }
     const auto threeColumns = std::count_if(lines.end() - 60, lines.end(), [](const auto& l) { return !l.t.empty(); });
     EXPECT_GE(threeColumns, 15);
+    // The game keeps getting harder: each hundred levels asks, on average, for more pairs than
+    // the hundred before (the last ones between four and five).
+    double before = 0;
+    for (size_t from = 0; from + 100 <= lines.size(); from += 100) {
+        double pairs = 0;
+        for (size_t i = from; i < from + 100; ++i) pairs += content::LinesDifficulty(lines[i]);
+        pairs /= 100;
+        EXPECT_GT(pairs, before) << "levels " << from + 1 << "-" << from + 100;
+        if (from >= 100) {
+            EXPECT_GE(pairs, 4.0) << "levels " << from + 1 << "-" << from + 100;
+        }
+        before = pairs;
+    }
     for (const LevelKind* k : LevelKinds()) {
         if (k->bonusTurn >= 0) {
             EXPECT_GE(k->count(c), 14u) << k->name;

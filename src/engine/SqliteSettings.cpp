@@ -720,7 +720,14 @@ void SqliteSettings::Commit() {
     if (now < nextTry) return;
     std::string error;
     int rc = SQLITE_OK;
-    if (!Reopen(error, rc) || !Write(error, rc)) {
+    bool saved = Reopen(error, rc) && Write(error, rc);
+    // The write-ahead log only grows between checkpoints: on a nearly full disk it can fill the
+    // disk alone while the values need a page or two. Folded back into the file and cut to
+    // nothing, it makes the room for this write.
+    if (!saved && db && ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) &&
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        saved = Write(error, rc);
+    if (!saved) {
         nextTry = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(options.retrySeconds));
         trouble = TroubleOf(rc);

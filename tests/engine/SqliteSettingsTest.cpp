@@ -681,6 +681,38 @@ TEST_F(SqliteSettingsTest, StartOnAFullDiskPlaysTheStoredProgress) {
     EXPECT_EQ(failures, "");
 }
 
+// On a nearly full disk the write-ahead log alone can fill it, while the values need a page or
+// two: a commit that finds the disk full folds the log back into the file and goes on saving.
+TEST_F(SqliteSettingsTest, ALogThatFillsTheDiskIsFoldedBackAndSavingGoesOn) {
+    MakeStore({{"stars", 4}, {"SAVELEVEL", 9}});
+    int status = 0;
+    std::string failures = RunInChild(
+        [&](const Check& check) {
+            std::vector<std::string> seen;
+            SqliteSettings::Options options;
+            options.retrySeconds = 0;
+            auto s = SqliteSettings::Open(dir, [&](const std::string& m) { seen.push_back(m); }, options);
+            // Room for the file and a log of a few dozen commits, not of hundreds.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 96 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+            int failed = 0;
+            for (int i = 1; i <= 400; ++i) {
+                s->Set("stars", 4 + i);
+                s->Commit();
+                failed += s->SaveTrouble() != Settings::Trouble::None;
+            }
+            check(failed == 0, std::to_string(failed) + " of 400 commits failed");
+            check(seen.empty(), seen.empty() ? "" : "reported: " + seen.front());
+            check(DiskValues(db) == std::map<std::string, int>{{"stars", 404}, {"SAVELEVEL", 9}}, "the last frame is not on disk");
+        },
+        status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(failures, "");
+}
+
 // A child writes A, B and C as one frame in a loop, telling each frame once its commit returned,
 // and is killed at random moments; every reopen must see one whole frame, never older than the
 // last one the child told of.

@@ -42,6 +42,9 @@ PlayLayout PlayLayout::For(int width, int height, const Insets& safe) {
         l.hudScale = std::min(kMostLandscapeGrowth, side / kHudColumn);
         l.hudCentreY = top - kHudHeight / 2;
         l.panelGrowth = kMostLandscapeGrowth;
+        const Room room = l.PanelRoom();
+        l.outcomeGrowth = std::clamp((room.top - room.bottom) / (kOutcomeTop - kOutcomeBottom), 1.f, kMostLandscapeGrowth);
+        l.outcomeCentre = {l.fieldCentre.x, (room.top + room.bottom) / 2};
         return l;
     }
     l.playSize = {std::min(l.safeSize.x, height_ * kMaxAspect), height_};
@@ -53,15 +56,17 @@ PlayLayout PlayLayout::For(int width, int height, const Insets& safe) {
     return l;
 }
 
-float PlayLayout::PanelScale(Vector2 pivot, float left, float bottom, float right, float top) const {
-    const float kMargin = 0.04f * safeSize.y;
-    const float x0 = safeCentre.x - safeSize.x / 2 + kMargin, x1 = safeCentre.x + safeSize.x / 2 - kMargin;
-    const float y0 = safeCentre.y - safeSize.y / 2 + std::max(kMargin, kNoticeBand), y1 = safeCentre.y + safeSize.y / 2 - kMargin;
+PlayLayout::Room PlayLayout::PanelRoom() const {
+    const float margin = 0.04f * safeSize.y;
+    return {safeCentre.x - safeSize.x / 2 + margin, safeCentre.y - safeSize.y / 2 + std::max(margin, kNoticeBand),
+            safeCentre.x + safeSize.x / 2 - margin, safeCentre.y + safeSize.y / 2 - margin};
+}
+
+float PlayLayout::PanelScale(float width, float height) const {
+    const Room r = PanelRoom();
     float g = panelGrowth;
-    if (left < 0) g = std::min(g, (pivot.x - x0) / -left);
-    if (right > 0) g = std::min(g, (x1 - pivot.x) / right);
-    if (bottom < 0) g = std::min(g, (pivot.y - y0) / -bottom);
-    if (top > 0) g = std::min(g, (y1 - pivot.y) / top);
+    if (width > 0) g = std::min(g, (r.right - r.left) / width);
+    if (height > 0) g = std::min(g, (r.top - r.bottom) / height);
     return std::max(1.f, g);
 }
 
@@ -114,7 +119,7 @@ void ScreenFit::Capture() {
         if (f && f->Rect()) pins_.push_back({f->Ref(), f->name, f->Rect()->anchorMin, f->Rect()->AnchoredPosition(), f->Rect()->sizeDelta, true});
     for (GameObject* p : panels) {
         if (!p || !p->Rect()) continue;
-        PanelPin pin{p->Ref(), {}};
+        PanelPin pin{p->Ref(), p->Rect()->AnchoredPosition(), {}};
         if (Stretched(p))
             for (GameObject* c : p->Children())
                 if (c->Rect()) pin.parts.push_back({c->Ref(), c->Rect()->AnchoredPosition()});
@@ -193,12 +198,20 @@ void ScreenFit::Apply() {
         board->SetLocalScale({z, z, 1});
         board->Rect()->SetAnchoredPosition({l.fieldCentre.x, l.fieldCentre.y - z * designFieldCentreY});
     }
+    // Over the field, as built in portrait; grown about the middle of their room sideways.
+    const float g = l.outcomeGrowth, k = g / outcomeGrowth_;
+    outcomeGrowth_ = g;
     for (const Pin& pin : pins_) {
         if (!pin.followsField) continue;
         GameObject* o = pin.object.Get();
         if (!o || !o->Rect()) continue;
-        const Vector2 off{pin.anchored.x, pin.anchored.y - designFieldCentreY};
-        o->Rect()->SetAnchoredPosition({l.fieldCentre.x + z * off.x, l.fieldCentre.y + z * off.y});
+        if (l.landscape) {
+            const float middle = (PlayLayout::kOutcomeTop + PlayLayout::kOutcomeBottom) / 2;
+            o->Rect()->SetAnchoredPosition({l.outcomeCentre.x + g * pin.anchored.x, l.outcomeCentre.y + g * (pin.anchored.y - middle)});
+        } else {
+            o->Rect()->SetAnchoredPosition({l.fieldCentre.x + pin.anchored.x, l.fieldCentre.y + pin.anchored.y - designFieldCentreY});
+        }
+        if (k != 1) o->SetLocalScale(o->LocalScale() * k);
     }
     for (const PanelPin& p : panels_) FitPanel(p.panel.Get());
 }
@@ -209,9 +222,7 @@ void ScreenFit::FitPanel(GameObject* o) {
     for (const PanelPin& p : panels_)
         if (p.panel.Get() == o) pin = &p;
     if (!pin) return;
-    // The extent as built about the point it grows from: a card's own place, or a holder's centre.
-    const Vector3 at = o->LocalPosition();
-    const Vector2 pivot{at.x, at.y};
+    // The extent as built: a card's own rectangle, or a holder's cards and controls.
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
     auto add = [&](Vector2 c, Vector2 size) {
@@ -220,22 +231,35 @@ void ScreenFit::FitPanel(GameObject* o) {
         y0 = any ? std::min(y0, b) : b, y1 = any ? std::max(y1, t) : t;
         any = true;
     };
-    if (!Stretched(o)) add({0, 0}, o->Rect()->Size());
+    const bool holder = Stretched(o);
+    if (!holder) add(pin->built, o->Rect()->Size());
     for (const auto& [ref, built] : pin->parts)
         if (GameObject* c = ref.Get()) add(built, c->Rect()->Size());
     if (!any) return;
-    const float g = layout.PanelScale(pivot, x0, y0, x1, y1);
-    if (!Stretched(o)) {
+    const float g = layout.PanelScale(x1 - x0, y1 - y0);
+    // Grown, it stands in the middle of the room it has; otherwise where it was built.
+    const PlayLayout::Room room = layout.PanelRoom();
+    const Vector2 from{(x0 + x1) / 2, (y0 + y1) / 2};
+    const Vector2 to = g > 1 ? Vector2{(room.left + room.right) / 2, (room.bottom + room.top) / 2} : from;
+    auto place = [&](Vector2 built) { return Vector2{to.x + (built.x - from.x) * g, to.y + (built.y - from.y) * g}; };
+    if (!holder) {
+        o->Rect()->SetAnchoredPosition(place(pin->built));
         Grow(o, g);
         return;
     }
     for (const auto& [ref, built] : pin->parts)
         if (GameObject* c = ref.Get()) {
-            c->Rect()->SetAnchoredPosition(built * g);
+            c->Rect()->SetAnchoredPosition(place(built));
             Grow(c, g);
         }
 }
 
 void PanelFitHook::OnEnable() {
     if (fit) fit->FitPanel(panel.Get());
+}
+
+float ScreenFit::OutcomeGrowth(World& w) {
+    const Camera* cam = w.MainCamera();
+    const ScreenFit* fit = cam ? cam->gameObject()->GetComponent<ScreenFit>() : nullptr;
+    return fit ? fit->outcomeGrowth_ : 1.f;
 }

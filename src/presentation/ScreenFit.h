@@ -7,6 +7,7 @@
 
 namespace engine {
 class Camera;
+class World;
 class Canvas;
 }  // namespace engine
 
@@ -34,6 +35,9 @@ struct PlayLayout {
     // The most the HUD and the panels grow sideways: a control of 100 units is then 11 % of the
     // screen's height, 44 points on a phone 390 points high.
     static constexpr float kMostLandscapeGrowth = 2.2f;
+    // The win and fail screens as built, from the top of the grown banner to the bottom of the
+    // last control, in canvas units from the reference's centre.
+    static constexpr float kOutcomeTop = 740, kOutcomeBottom = -620;
     // Along the bottom of the safe area, kept clear of grown panels for a notice.
     static constexpr float kNoticeBand = 130;
     // The least a HUD control measures across: on a phone 400 points wide, 44 points.
@@ -50,13 +54,21 @@ struct PlayLayout {
     float hudScale = 1;
     float hudColumnWidth = 0;  // landscape: each column's width in canvas units
     float panelGrowth = 1;     // how much a panel may grow, at most, if the screen holds it
+    // The win and fail screens over the field: how much they grow, and where the middle of
+    // their extent as built (kOutcomeTop to kOutcomeBottom) stands.
+    float outcomeGrowth = 1;
+    engine::Vector2 outcomeCentre;
 
     // The layout of a screen of width x height pixels with the given safe insets.
     static PlayLayout For(int width, int height, const engine::Insets& safe = {});
-    // How much a panel grows on this screen, about pivot (canvas units from the canvas centre),
-    // its extent about that point being left, bottom, right, top: panelGrowth, or less where it
-    // would leave the safe area; never less than 1.
-    float PanelScale(engine::Vector2 pivot, float left, float bottom, float right, float top) const;
+    // Where the panels over the game may reach, in canvas units from the canvas centre.
+    struct Room {
+        float left, bottom, right, top;
+    };
+    Room PanelRoom() const;
+    // How much a panel of this extent grows on this screen: panelGrowth, or less where it would
+    // not fit its room; never less than 1.
+    float PanelScale(float width, float height) const;
 };
 
 // Applies PlayLayout to the game screen when the scene wakes and whenever the screen changes
@@ -92,6 +104,9 @@ public:
 
     PlayLayout layout;  // as last applied
 
+    // How much the win and fail screens are grown on the world's screen now (1 without a fit).
+    static float OutcomeGrowth(engine::World& w);
+
 private:
     struct Pin {
         engine::ObjRef object;
@@ -104,10 +119,12 @@ private:
     // built: they grow about the holder's centre, which itself stays the size of the screen.
     struct PanelPin {
         engine::ObjRef panel;
+        engine::Vector2 built;
         std::vector<std::pair<engine::ObjRef, engine::Vector2>> parts;
     };
     std::vector<Pin> pins_;
     std::vector<PanelPin> panels_;
+    float outcomeGrowth_ = 1;  // as applied to the followers' scales
 };
 
 // Measures a panel again each time it is shown, once its card has fitted the rows it shows.

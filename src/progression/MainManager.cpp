@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/platform/Services.h"
+#include "presentation/ScreenFit.h"
 #include "presentation/SoundNames.h"
 #include "presentation/Words.h"
 #include "progression/DailyPuzzle.h"
@@ -163,15 +164,17 @@ void MainManager::WinEffects() {
         Invoke("nextButtonIn", Status::morethan100 ? 0.9f : 0.3f, [this] { nextButtonIn(); });
         return;
     }
-    TweenLocalScale(greenWin, {5, 5, 1}, 0.4f).OnComplete([this] {
+    const float grown = ScreenFit::OutcomeGrowth(world());
+    TweenLocalScale(greenWin, {5 * grown, 5 * grown, 1}, 0.4f).OnComplete([this] {
         Invoke("nextButtonIn", Status::morethan100 ? 0.9f : 0.3f, [this] { nextButtonIn(); });
     });
 }
 
 void MainManager::Pop(GameObject* control) {
     if (!control) return;
-    TweenLocalScale(control, {1.1f, 1.1f, 1.1f}, 0.2f).OnComplete([control] {
-        TweenLocalScale(control, {1, 1, 1}, 0.1f);
+    const float grown = ScreenFit::OutcomeGrowth(world());
+    TweenLocalScale(control, Vector3{1.1f, 1.1f, 1.1f} * grown, 0.2f).OnComplete([control, grown] {
+        TweenLocalScale(control, Vector3{1, 1, 1} * grown, 0.1f);
     });
 }
 
@@ -234,7 +237,7 @@ void MainManager::NextLevelAction() {
     DoHapticLight();
     SetActive(status, false);
     SetActive(greenWin, false);
-    if (greenWin) greenWin->SetLocalScale({1, 1, 1});
+    if (greenWin) greenWin->SetLocalScale(Vector3{1, 1, 1} * ScreenFit::OutcomeGrowth(world()));
     SetActive(curLevelObj, false);
     SetActive(nextButton, false);
     SetActive(adNextButton, false);
@@ -319,7 +322,8 @@ void MainManager::FailEffect() {
         SetActive(restartButton, true);
         return;
     }
-    TweenLocalScale(redFail, {5, 5, 1}, 0.4f).OnComplete([this] { SetActive(restartButton, true); });
+    const float grown = ScreenFit::OutcomeGrowth(world());
+    TweenLocalScale(redFail, {5 * grown, 5 * grown, 1}, 0.4f).OnComplete([this] { SetActive(restartButton, true); });
 }
 
 void MainManager::Restart() {
@@ -342,7 +346,7 @@ void MainManager::RestartAction() {
     SetActive(crossPromo, false);
     SetActive(status, false);
     SetActive(redFail, false);
-    if (redFail) redFail->SetLocalScale({1, 1, 1});
+    if (redFail) redFail->SetLocalScale(Vector3{1, 1, 1} * ScreenFit::OutcomeGrowth(world()));
     SetActive(restartButton, false);
     if (onFailScreen) onFailScreen(false);
     DoHapticLight();

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "kinds/LevelKind.h"
 #include "presentation/CardFit.h"
+#include "presentation/GridFit.h"
 #include "presentation/ScaleAtStart.h"
 #include "presentation/ScreenFit.h"
 #include "progression/DailyPuzzle.h"
@@ -118,7 +119,7 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
     card->AddComponent<ScaleAtStart>();
     card->AddComponent<CardFit>();
     ui.Label("Title", card, {0, 700}, {700, 110}, Tr("album.title"), 80, kInk);
-    ui.CloseButton("AlbumClose", card, {400, 710}, 100, "PictureAlbum.Close", [album] { album->Close(); });
+    ui.CloseButton("AlbumClose", card, {390, 690}, 130, "PictureAlbum.Close", [album] { album->Close(); });
     album->summary = ui.Label("Summary", card, {0, 610}, {880, 90}, "", 34, kMuted);
 
     constexpr float kRowHeight = 190, kTop = 470;
@@ -147,11 +148,23 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
         album->rows.push_back(row);
     }
     const float pagerY = kTop - kRowsPerPage * kRowHeight + 50;
-    album->previous = ui.Button("AlbumPrevious", card, {-300, pagerY}, {200, 100}, kPurple, "<", 60,
+    album->previous = ui.Button("AlbumPrevious", card, {-300, pagerY}, {200, 130}, kPurple, "<", 60,
                                 "PictureAlbum.PreviousPage", [album] { album->PreviousPage(); });
     album->pageLabel = ui.Label("Page", card, {0, pagerY}, {300, 80}, "1 / 1", 46, kInk);
-    album->next = ui.Button("AlbumNext", card, {300, pagerY}, {200, 100}, kPurple, ">", 60,
+    album->next = ui.Button("AlbumNext", card, {300, pagerY}, {200, 130}, kPurple, ">", 60,
                             "PictureAlbum.NextPage", [album] { album->NextPage(); });
+    // One column of themes on a tall screen, two on a wide one, the pager under them.
+    auto* grid = card->AddComponent<GridFit>();
+    for (const PictureAlbum::Row& row : album->rows) grid->cells.push_back(row.root);
+    grid->columns = 1;
+    grid->wideColumns = 2;
+    grid->step = {920, kRowHeight};
+    grid->anchor = card->Find("Title");
+    grid->below = 700 - kTop;
+    grid->sides = 960 - grid->step.x;
+    grid->corners = {{card->Find("AlbumClose"), 480 - 390}};
+    const float pagerGap = kTop - (kRowsPerPage - 1) * kRowHeight - pagerY;
+    grid->under = {{album->previous, pagerGap}, {album->pageLabel->gameObject(), pagerGap}, {album->next, pagerGap}};
     for (GameObject* b : {album->previous, album->next}) {
         b->AddComponent<CanvasGroup>();
         b->AddComponent<InteractableLook>();

@@ -14,6 +14,7 @@
 #include "kinds/LevelKind.h"
 #include "presentation/CardFit.h"
 #include "presentation/FailView.h"
+#include "presentation/GridFit.h"
 #include "presentation/Guide.h"
 #include "presentation/Words.h"
 #include "presentation/PopIn.h"
@@ -171,7 +172,7 @@ void BuildOutcomeControls(const Ui& ui, GameObject* canvas, MainManager* mm) {
         ui.Label("Text", o, {50, 0}, {380, 150}, Tr("outcome.iq_plus", {{"n", text}}), 76, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
         o->AddComponent<MirrorInRtl>();
     }
-    mm->noThanksAd = ui.Button("noThanksAd", canvas, {0, -540}, {420, 100}, Color::Rgb255(110, 120, 150, 0.85f),
+    mm->noThanksAd = ui.Button("noThanksAd", canvas, {0, -540}, {420, 160}, Color::Rgb255(110, 120, 150, 0.85f),
                                Tr("common.no_thanks"), 50, "MainManager.NextLevel", next);
     // The restart control is shown without a pop, so it keeps its full size.
     for (GameObject* o : {mm->nextButton, mm->adNextButton, mm->adNextButton2}) {
@@ -213,7 +214,7 @@ void BuildBonusOffer(const Ui& ui, GameObject* canvas, MainManager* mm) {
     ui.Label("Text", accept, {50, 0}, {420, 150}, Tr("bonus.play"), 80, kWhite, Color::Rgb255(0, 0, 0, 0.25f));
     accept->AddComponent<ScalePingPong>();
     accept->AddComponent<MirrorInRtl>();
-    ui.Button("NoThanks", panel, {0, -560}, {420, 100}, Color::Rgb255(110, 120, 150, 0.9f), Tr("common.no_thanks"), 50,
+    ui.Button("NoThanks", panel, {0, -560}, {420, 160}, Color::Rgb255(110, 120, 150, 0.9f), Tr("common.no_thanks"), 50,
               "MainManager.NoThanksBonusLevel", [mm] { mm->NoThanksBonusLevel(); });
     panel->SetActive(false);
     mm->bonusLevelPanel = panel;
@@ -388,6 +389,24 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
                       mm->restartButton, mm->adNextButton, mm->adNextButton2, mm->noThanksAd};
     for (const char* path : {"Canvas/dailyStreak", "Canvas/dailyNote"})
         if (GameObject* o = world.FindPath(path)) fit->followers.push_back(o);
+    // The settings' wide controls: one a row on a tall screen, two on a wide one.
+    if (GameObject* settings = world.FindPath("Canvas/settingsPanel")) {
+        auto* grid = settings->AddComponent<GridFit>();
+        for (const char* row : {"albumButton", "languageButton", "privacyButton", "dataSettingsButton"})
+            if (GameObject* o = settings->Find(row)) grid->cells.push_back(o);
+        GameObject* title = settings->Find("Title");
+        GameObject* close = settings->Find("SettingsClose");
+        if (!grid->cells.empty() && title && close) {
+            const float width = settings->Rect()->Size().x, rowWidth = grid->cells[0]->Rect()->Size().x;
+            grid->columns = 1;
+            grid->wideColumns = 2;
+            grid->step = {rowWidth + 40, 170};
+            grid->anchor = title;
+            grid->below = title->Rect()->AnchoredPosition().y - grid->cells[0]->Rect()->AnchoredPosition().y;
+            grid->sides = width - grid->step.x;
+            grid->corners = {{close, width / 2 - close->Rect()->AnchoredPosition().x}};
+        }
+    }
     // The cards over the game grow where a wide screen has the room.
     for (const char* path : {"Canvas/settingsPanel", "Canvas/languagePanel", "Canvas/ratingPanel", "Canvas/thankYouPanel",
                              "Canvas/bonusLevelPanel", "Canvas/albumPanel"})

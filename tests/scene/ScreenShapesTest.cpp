@@ -12,6 +12,7 @@
 #include "automation/GameSession.h"
 #include "engine/Settings.h"
 #include "kinds/LevelKind.h"
+#include "presentation/ScreenFit.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
 #include "support/LayoutCheck.h"
@@ -83,7 +84,9 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
 
     std::map<std::string, int> wins;
     engine::GameObject* level = nullptr;
-    int64_t levelFrame = 0, winFrame = -1;
+    int64_t levelFrame = 0;
+    bool winChecked = false;
+    int winScreens = 0;
     int seen = 0;
     while (!session->Done()) {
         session->Frame(1.f / 60);
@@ -100,9 +103,14 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
             Check(what, FieldFaults(d, level));
             Check(what, layoutcheck::ClearOfEverything(d, notice));
         }
-        if (mm->status->ActiveInHierarchy() && winFrame < 0) winFrame = f;
-        if (!mm->status->ActiveInHierarchy()) winFrame = -1;
-        if (winFrame >= 0 && f == winFrame + 100) {
+        // Each win screen once its control is in: the pop that brings it in is finished at once
+        // (the autoplayer would press it sooner).
+        if (!mm->nextButton->ActiveInHierarchy()) winChecked = false;
+        else if (!winChecked) {
+            winChecked = true;
+            ++winScreens;
+            session->world().tweens.KillAll(mm->nextButton);
+            mm->nextButton->SetLocalScale(engine::Vector3::One() * ScreenFit::OutcomeGrowth(session->world()));
             const json d = Dump();
             Check("win screen", layoutcheck::ScreenFaults(d, shape.thumb));
             Check("win screen", layoutcheck::ClearOfEverything(d, notice));
@@ -115,6 +123,8 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
     ASSERT_EQ(session->ExitCode(), 0) << session->Error();
     EXPECT_EQ(wins.size(), LevelKinds().size());
     for (const auto& [kind, n] : wins) EXPECT_GE(n, 2) << kind;
+
+    EXPECT_GE(winScreens, levels - 1) << "each win screen was looked at";
 
     // Every panel and card over the level, each alone.
     engine::World& w = session->world();

@@ -116,7 +116,7 @@ inline std::vector<std::string> ScreenFaults(const nlohmann::json& dump, double 
         const bool inHud = Under(path, "Canvas/HUD");
         if (IsControl(o) && !(b.Width() >= 0.9 * W && b.Height() >= 0.9 * H)) {
             const double least = std::min(b.Width(), b.Height());
-            if (inHud && least < thumb - 1)
+            if (least < thumb - 1)
                 faults.push_back(path + " is too small to press: " + Show(b) + ", under " + std::to_string(thumb));
             if (!inHud && least < 0.5 * W && least < 90 * k - 1) faults.push_back(path + " is too small to press: " + Show(b));
             controls.push_back({path, b});

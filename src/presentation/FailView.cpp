@@ -44,7 +44,7 @@ void FailView::Plan() {
     const PlayLayout& l = fit->layout;
     const float top = l.playCentre.y + l.playSize.y / 2, bottom = l.playCentre.y - l.playSize.y / 2;
     const float statusHeight = status && status->Rect() ? status->Rect()->Size().y * kStatusScale : 0;
-    const float restartHeight = restart && restart->Rect() ? restart->Rect()->Size().y : 0;
+    const float restartHeight = restart && restart->Rect() ? restart->Rect()->Size().y * restart->LocalScale().y : 0;
     const float bandTop = top - kMargin - kBannerHeight - kGap - statusHeight - kGap;
     const float bandBottom = bottom + kMargin + restartHeight + kGap;
     to_ = {l.playCentre.x, (bandTop + bandBottom) / 2};
@@ -64,7 +64,7 @@ void FailView::Hide() {
     shown_ = false;
     if (dim && dimAlpha_ >= 0) dim->color.a = dimAlpha_;
     dimAlpha_ = -1;
-    if (status) status->SetLocalScale({1, 1, 1});
+    if (status) status->SetLocalScale(Vector3{1, 1, 1} * ScreenFit::OutcomeGrowth(world()));
     if (hud) hud->alpha = 1;
     if (statusFade) statusFade->alpha = 1;
     if (fit) fit->Apply();
@@ -105,7 +105,8 @@ void FailView::Place() {
         const float h = status->Rect()->Size().y * kStatusScale;
         put(status, {l.playCentre.x, top - kMargin - kBannerHeight - kGap - h / 2});
     }
-    if (restart && restart->Rect()) put(restart, {l.playCentre.x, bottom + kMargin + restart->Rect()->Size().y / 2});
+    if (restart && restart->Rect())
+        put(restart, {l.playCentre.x, bottom + kMargin + restart->Rect()->Size().y * restart->LocalScale().y / 2});
 
     const float e = EaseOut(t_ / kSeconds), z = 1 + (zoom_ - 1) * e;
     const Vector2 centre = from_ + (to_ - from_) * e;

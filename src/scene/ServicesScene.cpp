@@ -320,20 +320,11 @@ void BuildSaveNotice(SceneContext& ctx) {
     auto* notice = holder->AddComponent<SaveNotice>();
     GameObject* banner = ui.FullScreen("Banner", holder);
     ui.Panel(banner, Color::Rgb255(20, 24, 48, 0.9f), 30)->raycastTarget = false;
-    // The labels stretch with the banner, which is narrower than w on a narrow screen.
-    Text* title = ui.Label("Title", banner, {0, 0}, {0, 0}, Tr("save.not_saved"), 38, kYellow);
-    title->gameObject()->Rect()->anchorMin = {0, 0.5f};
-    title->gameObject()->Rect()->anchorMax = {1, 1};
-    title->gameObject()->Rect()->sizeDelta = {-40, -8};
-    title->gameObject()->Rect()->SetAnchoredPosition({0, -2});
+    // The labels stretch with the banner; SaveNotice lays them out for the screen's shape.
+    notice->title = ui.Label("Title", banner, {0, 0}, {0, 0}, Tr("save.not_saved"), 38, kYellow);
     notice->reason = ui.Label("Reason", banner, {0, 0}, {0, 0}, Tr("save.why.other"), 30, kWhite);
-    RectTransform* r = notice->reason->gameObject()->Rect();
-    r->anchorMin = {0, 0};
-    r->anchorMax = {1, 0.5f};
-    r->sizeDelta = {-40, -8};
-    r->SetAnchoredPosition({0, 4});
-    title->bold = true;
     notice->reason->bold = false;
+    notice->Place();
     banner->SetActive(false);
     notice->banner = banner;
     holder->SetSiblingIndex(canvas->ChildCount() - 1);

@@ -40,7 +40,7 @@ target_link_options(facepuzzle PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fp_pointer,_fp_key,_fp_visibility,_fp_take_saves,_fp_lose_saves,_fp_frames,_fp_dump,_fp_script,_fp_sounds"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,lengthBytesUTF8,stringToUTF8,addRunDependency,removeRunDependency,FS_createDataFile"
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,lengthBytesUTF8,stringToUTF8,addRunDependency,removeRunDependency,FS_createDataFile,ENV"
   # The content arrives as the baked content.pack (web/host.js puts it in the file system).
   -sFORCE_FILESYSTEM=1)
 

@@ -9,8 +9,9 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-quicksand
-  # The scripts of the languages other than the Latin ones, and the tool that cuts them.
-  fonts-noto-core fonts-noto-cjk python3-fonttools
+  # The scripts of the languages other than the Latin ones, the tool that cuts them and the
+  # compression of the cut faces the page loads (WOFF2).
+  fonts-noto-core fonts-noto-cjk python3-fonttools python3-brotli
   xvfb xauth xdotool
   sox
   # What tools/bench.sh, tools/sound_measure.sh and tools/fuzz.sh measure and build with.

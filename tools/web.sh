@@ -47,7 +47,9 @@ cp web/index.html web/*.js web/manifest.webmanifest "$site/"
 rm "$site/sw.js"  # written below from its template
 # The page's decoder of the drawing commands, from the list the game is compiled with.
 python3 tools/draw_ops_js.py src/engine/DrawOps.def "$site/drawops.js"
-cp /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf "$site/"
+# The text faces cut per language, and the page's table of languages (Debian's fontTools).
+rm -f "$site"/*.ttf "$site"/*.woff2
+/usr/bin/python3 tools/web_lang.py "$site"
 # WebP pages, the loading bar's sizes, the first pages' preloads.
 python3 tools/web_finish.py "$site"
 

@@ -15,8 +15,9 @@ import re
 import subprocess
 import sys
 
-# What the page reads before its first frame besides the first screen's atlas pages.
-FIRST_FILES = ["facepuzzle.wasm", "facepuzzle.js", "content.pack", "atlas.json", "Quicksand-Bold.ttf"]
+# What the page reads before its first frame besides the first screen's atlas pages and the
+# language's text face (tools/web_lang.py gives the page its size).
+FIRST_FILES = ["facepuzzle.wasm", "facepuzzle.js", "content.pack", "atlas.json"]
 
 
 def to_webp(site, name):

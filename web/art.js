@@ -1,6 +1,8 @@
 // Pictures: atlas pages of emoji and shapes baked at build time (atlas.json says where each
 // picture is); the first screen's pages before the first frame, the rest after it. Also the
-// text face the labels are drawn in.
+// text faces the labels are drawn in: each face cut at build time to the glyphs of its languages
+// (tools/web_lang.py). The language's own face is loaded whole; another face a label asks for (a
+// language's name in the list of languages) only as far as the languages' names go.
 "use strict";
 (function () {
   const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
@@ -25,10 +27,31 @@
     return Promise.all(art.index.pages.map((p, i) => art.pages[i] ? null :
       loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message))));
   }
-  // The labels' face. A page that cannot load it draws them in its own sans-serif.
-  function loadFace() {
-    return W.load.face("GameText", "Quicksand-Bold.ttf", { weight: "400 700" });
+  // face -> the promise of its load, by "text" (whole) and "names"; each resolves to whether it
+  // came. One that cannot load leaves its labels to the browser's own fonts.
+  const faces = new Map();
+  function loadFace(face, part) {
+    const cut = W.lang.table.faces[face];
+    if (!cut) return Promise.resolve(false);
+    const id = face + "|" + part;
+    if (!faces.has(id)) {
+      const [file] = cut[part];
+      faces.set(id, W.load.face(FacePuzzlePaint.family(face, part), file, { weight: "400 700" }).then(() => {
+        FacePuzzlePaint.facesChanged();
+        return true;
+      }, (e) => {
+        console.warn("facepuzzle: the text face " + file + " did not load (" + e.message + "); its labels are drawn in the browser's fonts");
+        return false;
+      }));
+    }
+    return faces.get(id);
   }
+  // What the painters know of the faces: the family names and direction they draw a label in,
+  // and a face they meet is loaded.
+  FacePuzzlePaint.faces = {
+    rtl: (face) => !!(W.lang.table.faces[face] || {}).rtl,
+    want(face) { loadFace(face, face === W.lang.face ? "text" : "names"); },
+  };
 
   // The region of a picture: [image, x, y, w, h], or null while its page is loading.
   function region(key) {
@@ -42,9 +65,14 @@
     return img ? [img, r[1], r[2], r[3], r[4]] : null;
   }
 
+  // The face of the language the page expects is on its way already (index.html).
+  loadFace(W.lang.face, "text");
+
   W.art = {
-    // What the first frame needs: the first screen's pages and the text face.
-    first: () => Promise.all([loadFirst(), loadFace()]),
+    // What the first frame needs besides the language's face: the first screen's pages.
+    first: loadFirst,
+    // The language's face, whole; resolves once it is in or has failed.
+    face: (face) => loadFace(face, "text"),
     rest: loadRest,
     region,
     // The pictures asked for that the atlas does not hold.

@@ -35,6 +35,9 @@
       pixels(x, y, w, h) {
         return new Promise((resolve) => game.screen.afterPaint((p) => resolve(p.pixels(Math.round(x), Math.round(y), Math.round(w), Math.round(h)))));
       },
+      // The labels of the last frame painted, each with its face, direction, box, the size of
+      // its text as drawn and the share of its size it was drawn at (below 1: shrunk to fit).
+      labels() { return FacePuzzlePaint.drawnLabels(); },
       secondTab: false,
       _firstFrame() { readyResolve(); },
     };

@@ -15,13 +15,13 @@
     notice.classList.add("shown");
   }
 
-  // ?seed=N&ads=MODE&today=YYYY-MM-DD become the game's command line; nothing else of the
-  // address reaches it.
+  // ?seed=N&ads=MODE&today=YYYY-MM-DD&lang=CODE become the game's command line; nothing else of
+  // the address reaches it.
   // The game checks the values and leaves out, with a console line, those it cannot use.
   function argumentsFromQuery() {
     const q = new URLSearchParams(location.search);
     const args = [];
-    for (const name of ["seed", "ads", "today"]) {
+    for (const name of ["seed", "ads", "today", "lang"]) {
       const v = q.get(name);
       if (v !== null) args.push("--" + name, v.slice(0, 100));
     }
@@ -91,6 +91,12 @@
       running = false;
       W.load.cannotStart(why);
     },
+    // The game speaks this language from now on (at its start, and when chosen in the settings).
+    language(code) {
+      W.lang.use(code);
+      if (notice.classList.contains("shown") && FacePuzzleHost.secondTab) say(secondTabNotice());
+      W.art.face(W.lang.face).then(() => { faceIn = true; ready(); });
+    },
     openUrl(url) {
       if (!/^https:\/\/[^\/:@\s]/.test(url)) return false;
       // With noopener the browser hands no window back, so there is nothing more to check.
@@ -102,10 +108,10 @@
   // The game is built once it knows whether it owns the saves; it runs its first frame once the
   // first screen's pictures and the text face are in.
   // The game may still be loading when the other tab closes: it takes over once it runs.
-  const secondTabNotice = "The game is open in another tab: progress made here is not saved.";
+  const secondTabNotice = () => W.lang.say("second_tab");
   function lostSaves() {
     FacePuzzleHost.secondTab = api.secondTab = true;
-    say(secondTabNotice);
+    say(secondTabNotice());
     if (running) Module._fp_lose_saves();
   }
   const owner = W.saves.claim(() => api.ready.then(() => {
@@ -113,12 +119,19 @@
     notice.classList.remove("shown");
     Module._fp_take_saves();
   }), lostSaves);
-  W.art.first().then(() => { FacePuzzleHost.artReady = true; }, W.load.failed);
+  // The first frame also waits for the face of the language the game speaks (it says which
+  // before its first frame); a face that cannot load leaves the labels to the browser's fonts.
+  let picturesIn = false, faceIn = false;
+  const ready = () => { FacePuzzleHost.artReady = picturesIn && faceIn; };
+  W.art.first().then(() => { picturesIn = true; ready(); }, W.load.failed);
   window.Module = {
     arguments: argumentsFromQuery(),
     canvas,
     preRun: [() => {
       performance.mark("facepuzzle-prerun");
+      // The browser's languages, as the desktop's LANGUAGE: the game speaks the first it knows
+      // unless the address or the settings chose one.
+      if (Module.ENV && navigator.languages) Module.ENV.LANGUAGE = navigator.languages.join(":");
       Module.addRunDependency("facepuzzle-content");
       W.load.content.then((bytes) => {
         Module.FS_createDataFile("/", "content.pack", new Uint8Array(bytes), true, false, false);
@@ -127,7 +140,7 @@
       Module.addRunDependency("facepuzzle-saves");
       owner.then((mine) => {
         FacePuzzleHost.secondTab = api.secondTab = !mine;
-        if (!mine) say(secondTabNotice);
+        if (!mine) say(secondTabNotice());
         Module.removeRunDependency("facepuzzle-saves");
       });
     }],
@@ -142,7 +155,7 @@
     },
     print: (t) => console.log(t),
     printErr: (t) => console.warn(t),
-    onAbort: (what) => { running = false; say("The game stopped: " + what + ". Reload the page to play again."); },
+    onAbort: (what) => { running = false; say(W.lang.say("stopped", what)); },
   };
   W.load.script("facepuzzle.js").catch(W.load.failed);
 })();

@@ -1,7 +1,8 @@
 // Loading: the files the game needs before its first frame, started as soon as the page runs,
 // counted byte by byte into the loading bar, and the loading screen's messages. The sizes are
-// written in by tools/web.sh; a file not among them (one added later, such as a language's
-// font) is counted once it arrives.
+// written in by tools/web.sh, and the size of the language's text face by tools/web_lang.py; a
+// file not among them (one added later) is counted once it arrives. The messages are in the
+// language the page speaks (W.lang, index.html).
 "use strict";
 (function () {
   const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
@@ -11,6 +12,10 @@
   const line = document.getElementById("say");
 
   const sizes = /*@SIZES@*/{};  // file -> its size as the page reads it (uncompressed)
+  if (W.lang) {
+    const [file, size] = W.lang.table.faces[W.lang.face].text;
+    sizes[file] = size;
+  }
   let total = Object.values(sizes).reduce((a, b) => a + b, 0), got = 0, shown = -1, stopped = false;
   function moved(n) {
     got += n;
@@ -119,10 +124,10 @@
     // Something the game needs did not arrive: the loading screen says what, and offers to try
     // again.
     failed(e) {
-      say("The game could not load: " + e.message + ". Check the connection, then try again.", true);
+      say(W.lang.say("load_failed", e.message), true);
     },
     // The game cannot start: the loading screen says why instead of waiting on.
-    cannotStart(why) { say("The game could not start: " + why, true); },
+    cannotStart(why) { say(W.lang.say("start_failed", why), true); },
     // The first frame is on screen.
     done() { screen.remove(); },
   };

@@ -11,11 +11,19 @@
   const rgba = (r, g, b, a) => "rgba(" + to255(r) + "," + to255(g) + "," + to255(b) + "," + Math.max(0, Math.min(1, a)) + ")";
   const white = (r, g, b) => r > 0.995 && g > 0.995 && b > 0.995;
 
-  // Labels: the same face, wrapping and outline whichever painter shows them.
-  const fontOf = (size, bold) => (bold ? "bold " : "") + size.toFixed(1) + 'px "GameText", sans-serif';
+  // Labels: the same faces, wrapping, fitting and outline whichever painter shows them. A label
+  // is drawn in its face (web/art.js loads them): the face whole, else its cut of the languages'
+  // names, else the browser's own fonts; right to left where its face's languages write so.
+  P.family = (face, part) => "FP-" + face + (part === "names" ? "-names" : "");
+  const faces = () => P.faces || { rtl: () => false, want() {} };
+  const fontOf = (size, bold, face) =>
+    (bold ? "bold " : "") + size.toFixed(1) + 'px "' + P.family(face, "text") + '", "' + P.family(face, "names") + '", sans-serif';
   const lineHeight = (size) => size * 1.25;
-  // Wrapped lines of a label, kept while the label stays the same.
-  const wrapped = new Map();
+  // Wrapped lines and fits of a label, kept while the label and the faces stay the same.
+  const wrapped = new Map(), fits = new Map();
+  let facesSeen = 0;  // how many faces have come in: a new one measures differently
+  P.facesChanged = () => { ++facesSeen; wrapped.clear(); fits.clear(); };
+  P.facesSeen = () => facesSeen;
   function lines(ctx, text, font, width) {
     const id = font + "|" + width + "|" + text;
     let out = wrapped.get(id);
@@ -34,21 +42,57 @@
     wrapped.set(id, out);
     return out;
   }
+  // The labels of the frame being painted, as fitted: { text, face, rtl, box: [w, h], size:
+  // [w, h] of the text, scale } (for the tests).
+  let drawnLabels = [], painting = [];
+  P.endLabels = () => { drawnLabels = painting; painting = []; };
+  P.drawnLabels = () => drawnLabels;
+  // A text wider or taller than its box (a long word, a tall script) is drawn smaller until it
+  // fits, down to half its size, as the window draws it; its height is its lines at 1.2 times
+  // the size. The size it is drawn at and its lines.
+  function fit(ctx, text, w, h, size, bold, face) {
+    const id = text + "|" + w + "|" + h + "|" + size + "|" + bold + "|" + face;
+    let f = fits.get(id);
+    if (!f) {
+      if (fits.size > 500) fits.clear();
+      faces().want(face);
+      let px = size, ls, widest;
+      for (let tries = 0; ; ++tries) {
+        const font = fontOf(px, bold, face);
+        ls = lines(ctx, text, font, w + 1);
+        ctx.font = font;
+        widest = 0;
+        for (const l of ls) widest = Math.max(widest, ctx.measureText(l).width);
+        const over = Math.max(widest / Math.max(w, 1), (ls.length * 1.2 * px) / Math.max(h, 1));
+        if (over <= 1.001 || tries >= 4) break;
+        const smaller = Math.max(size / 2, (px / (over > 1.3 ? Math.sqrt(over) : over)) * 0.995);
+        if (smaller >= px) break;
+        px = smaller;
+      }
+      f = { size: px, lines: ls, width: widest, height: ls.length * 1.2 * px, rtl: faces().rtl(face) };
+      fits.set(id, f);
+    }
+    painting.push({ text, face, rtl: f.rtl, box: [w, h], size: [f.width, f.height], scale: f.size / size });
+    return f;
+  }
+  P.fit = fit;
   // Sets the context up for a label and says where its lines go: the lines, their height, the
   // x they are aligned on and the middle of the first one.
-  function layout(ctx, text, x, y, w, h, size, align, bold) {
-    const font = fontOf(size, bold);
-    const ls = lines(ctx, text, font, w + 1);
-    const lh = lineHeight(size);
-    ctx.font = font;
+  function layout(ctx, text, x, y, w, h, size, align, bold, face, fitted) {
+    const f = fitted || fit(ctx, text, w, h, size, bold, face);
+    const ls = f.lines;
+    const lh = lineHeight(f.size);
+    ctx.font = fontOf(f.size, bold, face);
+    ctx.direction = f.rtl ? "rtl" : "ltr";
     ctx.textBaseline = "middle";
     ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
     return { ls, lh, tx, ty: y + h / 2 - ((ls.length - 1) * lh) / 2 };
   }
-  // f and o are the fill and outline colours (rgba arrays), ow the outline's width.
-  function label(ctx, text, x, y, w, h, size, align, bold, f, o, ow) {
-    const at = layout(ctx, text, x, y, w, h, size, align, bold);
+  // f and o are the fill and outline colours (rgba arrays), ow the outline's width; fitted: the
+  // label's fit, when the caller has it.
+  function label(ctx, text, x, y, w, h, size, align, bold, f, o, ow, face, fitted) {
+    const at = layout(ctx, text, x, y, w, h, size, align, bold, face, fitted);
     const { ls, lh, tx } = at;
     let { ty } = at;
     for (const l of ls) {
@@ -65,8 +109,8 @@
   }
   // The box a label's ink can reach, outline included: [left, top, right, bottom] in the
   // label's coordinates (may reach past its w x h).
-  function labelBounds(ctx, text, x, y, w, h, size, align, bold, ow) {
-    const at = layout(ctx, text, x, y, w, h, size, align, bold);
+  function labelBounds(ctx, text, x, y, w, h, size, align, bold, ow, face, fitted) {
+    const at = layout(ctx, text, x, y, w, h, size, align, bold, face, fitted);
     const { ls, lh, tx } = at;
     let { ty } = at;
     let l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
@@ -260,14 +304,15 @@
         ctx.fill();
       },
       radial,
-      label(text, x, y, w, h, size, align, bold, fr, fg, fb, fa, or, og, ob, oa, ow) {
-        label(ctx, text, x, y, w, h, size, align, bold, [fr, fg, fb, fa], [or, og, ob, oa], ow);
+      label(text, x, y, w, h, size, align, bold, fr, fg, fb, fa, or, og, ob, oa, ow, face) {
+        label(ctx, text, x, y, w, h, size, align, bold, [fr, fg, fb, fa], [or, og, ob, oa], ow, face);
       },
     };
 
     function paint(ops, strings) {
       ++frameNo;
       if (!P.decode(ops, strings, commands)) P.unreadable();
+      P.endLabels();
       forgetScaled();
     }
 

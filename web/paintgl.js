@@ -304,18 +304,19 @@ void main() {
       a.row = Math.max(a.row, h + 1);
       return at;
     }
-    function label(s, x, y, w, h, size, align, bold, f, o, ow) {
+    function label(s, x, y, w, h, size, align, bold, f, o, ow, face) {
       if (!s || size <= 0 || f[3] <= 0 && (ow <= 0 || o[3] <= 0)) return;
+      const fitted = P.fit(textCtx, s, w, h, size, bold, face);
       // Drawn at the label's place within a pixel (to a quarter), so the atlas copy lands on
       // whole pixels and is not blurred by the filtering.
       const ix = Math.floor(x), iy = Math.floor(y);
       const fx = Math.round((x - ix) * 4) / 4, fy = Math.round((y - iy) * 4) / 4;
       const key = s + "|" + fx + "," + fy + "," + w + "," + h + "," + size + "," + align + "," + bold + "|" +
-                  f.join(",") + "|" + o.join(",") + "," + ow;
+                  f.join(",") + "|" + o.join(",") + "," + ow + "|" + face + "," + P.facesSeen();
       const a = textAtlas();
       let ent = a.entries.get(key);
       if (!ent) {
-        const bounds = P.labelBounds(textCtx, s, fx, fy, w, h, size, align, bold, ow);
+        const bounds = P.labelBounds(textCtx, s, fx, fy, w, h, size, align, bold, ow, face, fitted);
         if (!bounds) return;
         const l = Math.floor(bounds[0]), t = Math.floor(bounds[1]), r = Math.ceil(bounds[2]), b = Math.ceil(bounds[3]);
         let spot = place(a, r - l, b - t);
@@ -330,7 +331,7 @@ void main() {
         textCanvas.width = r - l;
         textCanvas.height = b - t;
         textCtx.setTransform(1, 0, 0, 1, -l, -t);
-        P.label(textCtx, s, fx, fy, w, h, size, align, bold, f, o, ow);
+        P.label(textCtx, s, fx, fy, w, h, size, align, bold, f, o, ow, face, fitted);
         gl.bindTexture(gl.TEXTURE_2D, a.tex);
         gl.texSubImage2D(gl.TEXTURE_2D, 0, spot[0], spot[1], gl.RGBA, gl.UNSIGNED_BYTE, textCanvas);
         ent = { x: spot[0], y: spot[1], l, t, w: r - l, h: b - t };
@@ -378,8 +379,8 @@ void main() {
           box(null, x - 1, y - 1, x + w + 1, y + h + 1, col, col, null, null, x + w / 2, y + h / 2, w / 2, h / 2, 0, pie);
         }
       },
-      label(text, x, y, w, h, size, align, bold, fr, fg, fb, fa, or, og, ob, oa, ow) {
-        label(text, x, y, w, h, size, align, bold, [fr, fg, fb, fa], [or, og, ob, oa], ow);
+      label(text, x, y, w, h, size, align, bold, fr, fg, fb, fa, or, og, ob, oa, ow, face) {
+        label(text, x, y, w, h, size, align, bold, [fr, fg, fb, fa], [or, og, ob, oa], ow, face);
       },
     };
 
@@ -395,6 +396,7 @@ void main() {
       batches = [];
       calls = 0;
       if (!P.decode(ops, strings, commands)) P.unreadable();
+      P.endLabels();
       flush();
       return true;
     }

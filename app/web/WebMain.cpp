@@ -12,6 +12,7 @@
 #include "automation/Options.h"
 #include "automation/Script.h"
 #include "content/ContentPack.h"
+#include "content/Texts.h"
 #include "engine/SoundPack.h"
 #include "engine/BrowserSettings.h"
 #include "engine/web/WebBackend.h"
@@ -46,7 +47,19 @@ std::string PlayScript(const std::string& text) {
     return "";
 }
 
+// The page speaks the game's language: its loading screen and notices, and the text face it
+// loads for the labels (web/host.js).
+EM_JS(void, fp_host_language, (const char* code), { FacePuzzleHost.language(UTF8ToString(code)); });
+std::string spoken;
+void TellLanguage() {
+    const std::string& code = content::Words::Active().Code();
+    if (code == spoken) return;
+    spoken = code;
+    fp_host_language(code.c_str());
+}
+
 void Frame(engine::World& w, float dt) {
+    TellLanguage();  // chosen in the settings
     // A session started again after the sounds came in.
     if (w.frameCount() == 1) LoadSounds(w);
     // A script drives the pointer instead of the page's events while it has work.
@@ -81,6 +94,8 @@ bool StartSession(bool readOnly) {
     store = made;
     if (!session->Start()) return false;
     session->input().touchMode = true;  // scripted pointers act as a finger, as on a phone
+    spoken.clear();
+    TellLanguage();  // before the first frame, which waits for the language's face
     running = true;
     backend.Run(session->world(), Frame, {[] { return session->Dump().dump(2); }, PlayScript, TakeSaves});
     return true;

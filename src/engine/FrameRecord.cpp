@@ -45,7 +45,7 @@ constexpr OpValues Parse(std::string_view values) {
             out.count += 4;
             continue;
         }
-        if (word.ends_with(":text") || word.ends_with(":text?")) {
+        if ((word.ends_with(":text") || word.ends_with(":text?")) && out.text < 0) {
             out.text = out.count;
             out.optional = word.ends_with('?');
         }
@@ -259,6 +259,7 @@ void RecordUi(World& w, Painter& paint) {
             paint.Put(c);
             paint.Put(outline);
             paint.Put(txt->outline.a > 0 ? std::max(1.f, std::round(px * 0.07f)) : 0.f);
+            paint.Put(static_cast<float>(paint.r.String(txt->font.empty() ? w.textFont : txt->font)));
         }
     }
     // Confetti on the canvas goes over everything.

@@ -35,7 +35,8 @@ struct FrameRecord {
     std::vector<Command> Commands() const;
     // The values that follow the op in the stream (0: no such op).
     static int ValueCount(Op op);
-    // Which of them is an index into `strings` (-1: none), and whether it may be -1 (no string).
+    // The first of them that is an index into `strings` (-1: none), and whether it may be -1 (no
+    // string).
     static int TextValue(Op op);
     static bool TextOptional(Op op);
 

@@ -127,6 +127,34 @@ TEST_F(FrameRecordTest, UiPicturesLabelsAndPanelsCarryTheirRectanglesAndGroupAlp
                  "label at the top");
 }
 
+// The page draws each label in the face its text needs: the language's, or the label's own (a
+// language's name in the list of languages).
+TEST_F(FrameRecordTest, LabelsCarryTheFaceTheyAreDrawnIn) {
+    auto label = [&](const std::string& name, const std::string& text, const std::string& font, float y) {
+        GameObject* o = world.Create(name, canvasObj);
+        o->AddComponent<RectTransform>()->sizeDelta = {400, 100};
+        o->SetPosition({540, y, 0});
+        auto* t = o->AddComponent<Text>();
+        t->text = text;
+        t->font = font;
+    };
+    world.textFont = "ar";
+    label("level", "\u0627\u0644\u0645\u0633\u062a\u0648\u0649 1", "", 1800);
+    label("name", "\u65e5\u672c\u8a9e", "ja", 900);
+    world.Step(1.f / 60);
+    FrameRecord rec;
+    RecordFrame(world, rec);
+    std::vector<std::pair<std::string, std::string>> got;  // text, face
+    for (const auto& c : rec.Commands()) {
+        if (c.op != Op::Label) continue;
+        ASSERT_EQ(c.values.size(), static_cast<size_t>(FrameRecord::ValueCount(Op::Label)));
+        got.emplace_back(c.text, rec.strings.at(static_cast<size_t>(c.values.back())));
+    }
+    const std::vector<std::pair<std::string, std::string>> want{
+        {"\u0627\u0644\u0645\u0633\u062a\u0648\u0649 1", "ar"}, {"\u65e5\u672c\u8a9e", "ja"}};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(FrameRecordTest, PartFilledBarsAreClippedAndEmptyOnesDrawNothing) {
     struct Case {
         Image::FillMethod method;

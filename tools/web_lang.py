@@ -89,6 +89,7 @@ def main():
         table["order"].append(code)
         table["languages"][code] = {
             "face": face,
+            "name": lang["name"],
             "rtl": bool(lang.get("rtl")),
             "texts": {k[5:]: v for k, v in words.items() if k.startswith("page.")},
         }

@@ -50,6 +50,9 @@
   // and a face they meet is loaded.
   FacePuzzlePaint.faces = {
     rtl: (face) => !!(W.lang.table.faces[face] || {}).rtl,
+    // Letters of the face: its languages' names.
+    sample: (face) => W.lang.table.order.filter((c) => W.lang.table.languages[c].face === face)
+      .map((c) => W.lang.table.languages[c].name).join(" "),
     want(face) { loadFace(face, face === W.lang.face ? "text" : "names"); },
   };
 

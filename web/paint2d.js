@@ -42,11 +42,11 @@
     wrapped.set(id, out);
     return out;
   }
-  // The labels of the frame being painted, as fitted: { text, face, rtl, box: [w, h], size:
-  // [w, h] of the text, scale } (for the tests).
+  // The labels of the last frame painted, as fitted: { text, face, rtl, box: [w, h], size: [w, h]
+  // of the text, scale, direction } (for the tests); direction is the context's as it drew them.
   let drawnLabels = [], painting = [];
   P.endLabels = () => { drawnLabels = painting; painting = []; };
-  P.drawnLabels = () => drawnLabels;
+  P.drawnLabels = () => drawnLabels.map(({ fitted, ...l }) => ({ ...l, direction: fitted.direction }));
   // A text wider or taller than its box (a long word, a tall script) is drawn smaller until it
   // fits, down to half its size, as the window draws it; its height is its lines at 1.2 times
   // the size. The size it is drawn at and its lines.
@@ -72,22 +72,41 @@
       f = { size: px, lines: ls, width: widest, height: ls.length * 1.2 * px, rtl: faces().rtl(face) };
       fits.set(id, f);
     }
-    painting.push({ text, face, rtl: f.rtl, box: [w, h], size: [f.width, f.height], scale: f.size / size });
+    painting.push({ text, face, rtl: f.rtl, box: [w, h], size: [f.width, f.height], scale: f.size / size, fitted: f });
     return f;
   }
   P.fit = fit;
+  // The faces of tall scripts leave more room below their letters than above, so the middle of
+  // their line is not the middle of their letters: how far below it the letters' middle is, as a
+  // share of the size, from the names of the face's languages (a fair sample of its letters).
+  const inkShift = new Map();
+  function letterMiddle(ctx, face, bold) {
+    if (face === "latin" || face === "cyrillic" || !P.faces || !P.faces.sample) return 0;
+    const id = face + "|" + bold + "|" + facesSeen;
+    let k = inkShift.get(id);
+    if (k === undefined) {
+      ctx.font = fontOf(100, bold, face);
+      ctx.textBaseline = "middle";
+      const m = ctx.measureText(P.faces.sample(face));
+      k = (m.actualBoundingBoxDescent - m.actualBoundingBoxAscent) / 200;
+      inkShift.set(id, k);
+    }
+    return k;
+  }
   // Sets the context up for a label and says where its lines go: the lines, their height, the
   // x they are aligned on and the middle of the first one.
   function layout(ctx, text, x, y, w, h, size, align, bold, face, fitted) {
     const f = fitted || fit(ctx, text, w, h, size, bold, face);
     const ls = f.lines;
     const lh = lineHeight(f.size);
+    const shift = letterMiddle(ctx, face, bold) * f.size;
     ctx.font = fontOf(f.size, bold, face);
     ctx.direction = f.rtl ? "rtl" : "ltr";
+    f.direction = ctx.direction;
     ctx.textBaseline = "middle";
     ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     const tx = align === 0 ? x : align === 2 ? x + w : x + w / 2;
-    return { ls, lh, tx, ty: y + h / 2 - ((ls.length - 1) * lh) / 2 };
+    return { ls, lh, tx, ty: y + h / 2 - ((ls.length - 1) * lh) / 2 - shift };
   }
   // f and o are the fill and outline colours (rgba arrays), ow the outline's width; fitted: the
   // label's fit, when the caller has it.

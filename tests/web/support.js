@@ -53,9 +53,10 @@ async function launch(args = []) {
   return chromium.launch({ executablePath: chromiumPath, headless: true, args });
 }
 
-// A phone: 390 x 844 points at three device pixels each, touch.
-async function phone(browser) {
-  return browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: DPR, isMobile: true, hasTouch: true });
+// A phone: 390 x 844 points at three device pixels each, touch; more: other context options
+// (a locale).
+async function phone(browser, more = {}) {
+  return browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: DPR, isMobile: true, hasTouch: true, ...more });
 }
 
 // Opens the game and waits for its first frame; console lines are collected in page.lines.

@@ -123,10 +123,11 @@ function commandFrames(pics, table) {
      c("Radial", -1, 300, 20, 260, 260, 0.8, 0.3, 0.6, 1, 0.8),
      c("Radial", 0, 20, 300, 260, 260, 0.65, 1, 1, 1, 1),
      c("Radial", 0, 300, 300, 260, 260, 0.2, 1, 1, 1, 1)],
-    ["labels: aligned, wrapped, outlined", ["LEVEL 1", "Join the pairs, then tap NEXT", "GREAT!"],
-     c("Label", 0, 20, 20, 560, 90, 64, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0),
-     c("Label", 1, 20.4, 140.6, 300, 200, 44, 0, 0, 0.9, 0.9, 1, 1, 0, 0, 0, 0, 0),
-     c("Label", 2, 20, 380, 560, 160, 110, 2, 1, 1, 1, 1, 1, 0.2, 0.6, 0.2, 1, 8)],
+    ["labels: aligned, wrapped, outlined, right to left", ["LEVEL 1", "Join the pairs, then tap NEXT", "GREAT!", "latin", "\u0635\u0650\u0644 1", "ar"],
+     c("Label", 0, 20, 20, 560, 90, 64, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 3),
+     c("Label", 1, 20.4, 140.6, 300, 200, 44, 0, 0, 0.9, 0.9, 1, 1, 0, 0, 0, 0, 0, 3),
+     c("Label", 2, 20, 380, 560, 100, 110, 2, 1, 1, 1, 1, 1, 0.2, 0.6, 0.2, 1, 8, 3),
+     c("Label", 4, 20, 490, 560, 100, 70, 1, 1, 1, 0.8, 0.4, 1, 0, 0, 0, 0, 0, 5)],
   ];
   return cases.map(([name, strings, ...cmds]) => ({ name, ops: bg.concat(...cmds), strings }));
 }

@@ -19,6 +19,16 @@ const shot = async (page, name) => {
 };
 const at = (d, p) => d.objects.find((o) => o.path === p).screen;
 const has = (d, p) => d.objects.some((o) => o.path === p);
+// A control is on screen and neither it nor a panel it is on still grows in (a busy machine
+// takes its time).
+const still = (d, p) => has(d, p) && d.objects.every((o) => !(p + "/").startsWith(o.path + "/") ||
+  (Math.abs(o.scale[0]) > 0.99 && !(o.drawn_scale && Math.abs(o.drawn_scale[0] - 1) > 0.01)));
+async function tapStill(page, finger, p) {
+  const d = await t.until(page, (x) => still(x, p), p + " on screen");
+  await page.waitForTimeout(200);
+  await finger.tap(at(d, p));
+  return d;
+}
 
 // A phone that notes what the page showed once its HTML was read (before the game's code ran):
 // the loading line, the page's language and direction.
@@ -168,17 +178,17 @@ test("texts fit their boxes: shrunk as far as half their size, in every panel a 
     for (const code of ["de", "hi", "ar", "ja"]) {
       const c = await phone(browser);
       const p = await t.open(c, server.url + "?seed=1&lang=" + code);
-      let d = await t.settled(p);
+      await t.settled(p);
       assertFits(await labels(p), code + " level 1");
       const finger = await t.touch(p);
-      await finger.tap(at(d, "Canvas/HUD/settingsButton"));
-      d = await t.until(p, (x) => has(x, "Canvas/settingsPanel/languageButton"), "the settings");
-      await p.waitForTimeout(1000);
+      await tapStill(p, finger, "Canvas/HUD/settingsButton");
+      await t.until(p, (x) => still(x, "Canvas/settingsPanel/languageButton"), "the settings");
+      await p.waitForTimeout(300);
       assertFits(await labels(p), code + " settings");
       await shot(p, "lang-" + code + "-settings");
-      await finger.tap(at(d, "Canvas/settingsPanel/languageButton"));
-      await t.until(p, (x) => has(x, "Canvas/languagePanel/Lang_hi"), "the list of languages");
-      await p.waitForTimeout(1000);
+      await tapStill(p, finger, "Canvas/settingsPanel/languageButton");
+      await t.until(p, (x) => still(x, "Canvas/languagePanel/Lang_hi"), "the list of languages");
+      await p.waitForTimeout(300);
       const list = await labels(p);
       assertFits(list, code + " languages");
       assert.equal(list.find((l) => l.text === "日本語").face, "ja", "each language's name in its own face");
@@ -199,13 +209,9 @@ test("a language chosen in the settings is spoken at once and after a reload", a
     let d = await t.settled(page);
     assert.equal(d.language, "en");
     const finger = await t.touch(page);
-    await finger.tap(at(d, "Canvas/HUD/settingsButton"));
-    d = await t.until(page, (x) => has(x, "Canvas/settingsPanel/languageButton"), "the settings");
-    await page.waitForTimeout(800);
-    await finger.tap(at(d, "Canvas/settingsPanel/languageButton"));
-    d = await t.until(page, (x) => has(x, "Canvas/languagePanel/Lang_ja"), "the list of languages");
-    await page.waitForTimeout(800);
-    await finger.tap(at(d, "Canvas/languagePanel/Lang_ja"));
+    await tapStill(page, finger, "Canvas/HUD/settingsButton");
+    await tapStill(page, finger, "Canvas/settingsPanel/languageButton");
+    await tapStill(page, finger, "Canvas/languagePanel/Lang_ja");
     d = await t.until(page, (x) => x.language === "ja", "Japanese");
     assert.equal(d.settings.Language, "j".charCodeAt(0) * 256 + "a".charCodeAt(0), "stored as the desktop stores it");
     assert.equal(t.text(d, "levelLabel"), levelText("ja", 1));

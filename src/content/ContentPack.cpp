@@ -57,10 +57,12 @@ Content UnpackContent(std::string_view pack, const std::string& file) {
     PackReader r(pack, file);
     r.Magic(kMagic);
     Content c;
+    // The maps were written in their own order: each entry goes in at the end, with no search.
     for (size_t n = r.Count(); n > 0; --n) {
         std::string name = r.Text();
-        c.pictures[name] = r.Text();
-        std::vector<char32_t>& cps = c.codepoints[name];
+        std::string text = r.Text();
+        c.pictures.insert_or_assign(c.pictures.end(), name, std::move(text));
+        std::vector<char32_t>& cps = c.codepoints.emplace_hint(c.codepoints.end(), std::move(name), std::vector<char32_t>{})->second;
         cps.resize(r.Count());
         for (char32_t& cp : cps) cp = static_cast<char32_t>(r.Number());
     }
@@ -77,7 +79,8 @@ Content UnpackContent(std::string_view pack, const std::string& file) {
         std::map<std::string, std::string>& table = c.texts.table[r.Text()];
         for (size_t k = r.Count(); k > 0; --k) {
             std::string id = r.Text();
-            table[id] = r.Text();
+            std::string text = r.Text();
+            table.insert_or_assign(table.end(), std::move(id), std::move(text));
         }
     }
     c.themes.resize(r.Count());

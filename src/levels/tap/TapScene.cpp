@@ -3,7 +3,9 @@
 #include "levels/tap/TapScene.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Content.h"
@@ -172,7 +174,11 @@ void AddStrokeLine(SceneContext& ctx, GameObject* parent, Vector3 origin, const 
 // A drawing level: a sheet of paper, the grey outline, then the hidden strokes as parts. The
 // outline comes first, so the tutorial's anchor (the third child that is a part) is the third
 // hidden stroke.
-GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hidden, int number) {
+// A part's tap area, worked out once for every level that hides it: levels share their drawings,
+// and the area's hulls are most of what building the drawing levels costs.
+using TapAreas = std::map<std::pair<const drawings::Drawing*, int>, std::vector<Vector2>>;
+
+GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hidden, int number, TapAreas& areas) {
     World& w = ctx.world;
     GameObject* level = w.Create("Draw" + std::to_string(number) + "_" + d.name, ctx.main->bonusLevels);
     level->AddComponent<DrawScript>();
@@ -207,7 +213,9 @@ GameObject* BuildDrawLevel(SceneContext& ctx, const drawings::Drawing& d, int hi
         part->SetLocalPosition({anchor.x, anchor.y, 0});
         AddRenderer(part, dot, d.color, 2);
         auto* poly = part->AddComponent<PolygonCollider2D>();
-        for (const Vector2& p : d.TapArea(rank)) poly->points.push_back(p - anchor);
+        auto [area, made] = areas.try_emplace({&d, rank});
+        if (made) area->second = d.TapArea(rank);
+        for (const Vector2& p : area->second) poly->points.push_back(p - anchor);
         part->AddComponent<RendererLink>()->source = part->Ref();
         for (const drawings::Stroke& s : d.strokes)
             if (s.rank == rank) AddStrokeLine(ctx, part, origin, s.points, d.color, 2);
@@ -254,6 +262,7 @@ void BuildConstructorLevels(SceneContext& ctx) {
 
 void BuildDrawLevels(SceneContext& ctx) {
     const auto& levels = ctx.content.List<content::DrawLevel>();
+    TapAreas areas;
     for (size_t i = 0; i < levels.size(); ++i) {
         const content::DrawLevel& dl = levels[i];
         const drawings::Drawing* d = drawings::Find(dl.name);
@@ -261,7 +270,7 @@ void BuildDrawLevels(SceneContext& ctx) {
         if (dl.strokes < 1 || dl.strokes > d->Hideable())
             Fault(ctx.content, "draw", i, "\"" + dl.name + "\" can hide 1 to " + std::to_string(d->Hideable()) + " strokes, not " +
                                  std::to_string(dl.strokes));
-        BuildDrawLevel(ctx, *d, dl.strokes, static_cast<int>(i) + 1);
+        BuildDrawLevel(ctx, *d, dl.strokes, static_cast<int>(i) + 1, areas);
     }
 }
 

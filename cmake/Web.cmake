@@ -13,8 +13,9 @@ file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/include/nlohmann SYMB
 add_compile_options(-Wall -Wextra -fwasm-exceptions)
 # Optimised for size: the code is most of the bytes before a phone's first frame (about a fifth
 # fewer than -O3), and the frame's own work is small beside the page's painting.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz")
+# Optimised across files at the link too: about a twentieth fewer bytes sent.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -flto")
 add_link_options(-fwasm-exceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/engine/*.cpp)

@@ -6,8 +6,9 @@
 namespace engine {
 
 namespace {
-// Frames a copy may go unused before it is dropped: a picture hidden for a moment keeps it.
-constexpr int64_t kKeepFrames = 30;
+// Frames a copy may go unused before it is dropped: a picture hidden for a frame or two keeps
+// it, and the copies of a screen left behind do not add to the peak memory of the next.
+constexpr int64_t kKeepFrames = 3;
 // Beyond this the pictures are drawn from their sources: a screen of many sizes stays bounded.
 constexpr size_t kMaxBytes = size_t{48} << 20;
 

@@ -2,9 +2,11 @@
 """The web build's languages (tools/web.sh runs it with Debian's Python, whose fontTools cuts the
 fonts), from content/lang/:
 - for each face the languages use (languages.json's "font"), text-FACE.woff2: the face cut to the
-  glyphs of its languages' texts, their names and the signs numbers are written with; and
-  names-FACE.woff2, only the glyphs of its languages' names, for the list of languages while
-  another face is in use. The page loads the cut of the language it speaks, and no other.
+  glyphs of its languages' texts, their names and the signs numbers are written with;
+  first-FACE.woff2, only what the first screen says (the HUD and the guidance line), which is all
+  the page waits for before its first frame, the whole cut coming after it; and names-FACE.woff2,
+  only the glyphs of its languages' names, for the list of languages while another face is in
+  use. The page loads the cuts of the language it speaks, and no other.
 - the page's table of languages (code, face, direction, the page's own texts "page.*") and of
   the cut faces, written into index.html, where the loading screen speaks the player's language
   before any other script has arrived.
@@ -35,6 +37,9 @@ SOURCES = {
 # it to the browser's own).
 SIGNS = "".join(chr(c) for c in range(0x20, 0x7F)) + "…×·"
 PLACEHOLDER = re.compile(r"\{[a-z_]+\}")
+# What the first screen says: the texts of these ids, and numbers.
+FIRST_SCREEN = ("hud.", "guide.")
+FIRST_SIGNS = "0123456789 %+-/:.,!?"
 
 
 def cut(face, text, out_path):
@@ -74,7 +79,7 @@ def main():
     with open(os.path.join(lang_dir, "languages.json"), encoding="utf-8") as f:
         languages = json.load(f)["languages"]
 
-    texts, names = {}, {}  # face -> the characters it draws
+    texts, names, first = {}, {}, {}  # face -> the characters it draws
     table = {"order": [], "languages": {}, "faces": {}}
     for lang in languages:
         code, face = lang["code"], lang["font"]
@@ -85,6 +90,7 @@ def main():
         # The page's own texts are HTML, drawn in the browser's fonts.
         drawn = (PLACEHOLDER.sub("", v) for k, v in words.items() if not k.startswith("page."))
         texts.setdefault(face, set()).update(*drawn)
+        first.setdefault(face, set()).update(*(PLACEHOLDER.sub("", v) for k, v in words.items() if k.startswith(FIRST_SCREEN)))
         names.setdefault(face, set()).update(lang["name"])
         table["order"].append(code)
         table["languages"][code] = {
@@ -99,13 +105,16 @@ def main():
     total = 0
     for face in texts:
         full = "".join(sorted(texts[face] | names[face])) + SIGNS
-        text_file, names_file = f"text-{face}.woff2", f"names-{face}.woff2"
+        text_file, first_file, names_file = f"text-{face}.woff2", f"first-{face}.woff2", f"names-{face}.woff2"
         size = cut(face, full, os.path.join(a.site, text_file))
+        first_size = cut(face, "".join(sorted(first[face])) + FIRST_SIGNS, os.path.join(a.site, first_file))
         names_size = cut(face, "".join(sorted(names[face])), os.path.join(a.site, names_file))
         rtl = any(l["rtl"] for l in table["languages"].values() if l["face"] == face)
-        table["faces"][face] = {"text": [text_file, size], "names": [names_file, names_size], "rtl": rtl}
-        total += size + names_size
-        print(f"web_lang.py: {face}: {size} bytes ({len(texts[face] | names[face])} characters), names {names_size} bytes")
+        table["faces"][face] = {"text": [text_file, size], "first": [first_file, first_size], "names": [names_file, names_size],
+                                "rtl": rtl}
+        total += size + first_size + names_size
+        print(f"web_lang.py: {face}: {size} bytes ({len(texts[face] | names[face])} characters), first screen {first_size}, "
+              f"names {names_size} bytes")
 
     html_path = os.path.join(a.site, "index.html")
     with open(html_path, encoding="utf-8") as f:

@@ -1,8 +1,9 @@
 // Pictures: atlas pages of emoji and shapes baked at build time (atlas.json says where each
 // picture is); the first screen's pages before the first frame, the rest after it. Also the
 // text faces the labels are drawn in: each face cut at build time to the glyphs of its languages
-// (tools/web_lang.py). The language's own face is loaded whole; another face a label asks for (a
-// language's name in the list of languages) only as far as the languages' names go.
+// (tools/web_lang.py). The language's own face is loaded as far as the first screen needs before
+// the first frame and whole after it; another face a label asks for (a language's name in the
+// list of languages) only as far as the languages' names go.
 "use strict";
 (function () {
   const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
@@ -27,9 +28,10 @@
     return Promise.all(art.index.pages.map((p, i) => art.pages[i] ? null :
       loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message))));
   }
-  // face -> the promise of its load, by "text" (whole) and "names"; each resolves to whether it
-  // came. One that cannot load leaves its labels to the browser's own fonts.
+  // face -> the promise of its load, by "first", "text" (whole) and "names"; each resolves to
+  // whether it came. One that cannot load leaves its labels to the browser's own fonts.
   const faces = new Map();
+  let started = false;  // the first frame is on screen: whole faces from now on
   function loadFace(face, part) {
     const cut = W.lang.table.faces[face];
     if (!cut) return Promise.resolve(false);
@@ -53,7 +55,7 @@
     // Letters of the face: its languages' names.
     sample: (face) => W.lang.table.order.filter((c) => W.lang.table.languages[c].face === face)
       .map((c) => W.lang.table.languages[c].name).join(" "),
-    want(face) { loadFace(face, face === W.lang.face ? "text" : "names"); },
+    want(face) { loadFace(face, face !== W.lang.face ? "names" : started ? "text" : "first"); },
   };
 
   // The region of a picture: [image, x, y, w, h], or null while its page is loading.
@@ -68,15 +70,21 @@
     return img ? [img, r[1], r[2], r[3], r[4]] : null;
   }
 
-  // The face of the language the page expects is on its way already (index.html).
-  loadFace(W.lang.face, "text");
+  // The first screen's face of the language the page expects is on its way already (index.html).
+  loadFace(W.lang.face, "first");
+  // The language's face for its first frame; once that is on screen, the whole face.
+  const speak = (face) => (started ? loadFace(face, "text") : loadFace(face, "first"));
 
   W.art = {
     // What the first frame needs besides the language's face: the first screen's pages.
     first: loadFirst,
-    // The language's face, whole; resolves once it is in or has failed.
-    face: (face) => loadFace(face, "text"),
-    rest: loadRest,
+    // The language's face (what the first screen needs of it before the first frame, whole after
+    // it); resolves once it is in or has failed.
+    face: speak,
+    rest: () => {
+      started = true;
+      return Promise.all([loadRest(), loadFace(W.lang.face, "text")]);
+    },
     region,
     // The pictures asked for that the atlas does not hold.
     missing: () => [...art.missing],

@@ -1,6 +1,7 @@
 // Loading: the files the game needs before its first frame, started as soon as the page runs,
 // counted byte by byte into the loading bar, and the loading screen's messages. The sizes are
-// written in by tools/web.sh, and the size of the language's text face by tools/web_lang.py; a
+// written in by tools/web.sh, and the size of the language's first-screen face by
+// tools/web_lang.py; a
 // file not among them (one added later) is counted once it arrives. The messages are in the
 // language the page speaks (W.lang, index.html).
 "use strict";
@@ -13,7 +14,7 @@
 
   const sizes = /*@SIZES@*/{};  // file -> its size as the page reads it (uncompressed)
   if (W.lang) {
-    const [file, size] = W.lang.table.faces[W.lang.face].text;
+    const [file, size] = W.lang.table.faces[W.lang.face].first;
     sizes[file] = size;
   }
   let total = Object.values(sizes).reduce((a, b) => a + b, 0), got = 0, shown = -1, stopped = false;

@@ -12,12 +12,13 @@
   const white = (r, g, b) => r > 0.995 && g > 0.995 && b > 0.995;
 
   // Labels: the same faces, wrapping, fitting and outline whichever painter shows them. A label
-  // is drawn in its face (web/art.js loads them): the face whole, else its cut of the languages'
-  // names, else the browser's own fonts; right to left where its face's languages write so.
-  P.family = (face, part) => "FP-" + face + (part === "names" ? "-names" : "");
+  // is drawn in its face (web/art.js loads them): the face whole, else its cut of the first
+  // screen, else of the languages' names, else the browser's own fonts; right to left where its
+  // face's languages write so.
+  P.family = (face, part) => "FP-" + face + (part === "text" ? "" : "-" + part);
   const faces = () => P.faces || { rtl: () => false, want() {} };
-  const fontOf = (size, bold, face) =>
-    (bold ? "bold " : "") + size.toFixed(1) + 'px "' + P.family(face, "text") + '", "' + P.family(face, "names") + '", sans-serif';
+  const fontOf = (size, bold, face) => (bold ? "bold " : "") + size.toFixed(1) + "px " +
+    ["text", "first", "names"].map((part) => '"' + P.family(face, part) + '"').join(", ") + ", sans-serif";
   const lineHeight = (size) => size * 1.25;
   // Wrapped lines and fits of a label, kept while the label and the faces stay the same.
   const wrapped = new Map(), fits = new Map();

@@ -1,6 +1,7 @@
 """tools/web_lang.py on small made-up languages: each face is cut to the glyphs its languages'
-texts use (with its shaping kept), the page's table carries the languages and their page texts,
-the build is the same from run to run, and a text a face cannot draw stops the build."""
+texts use (with its shaping kept) and to the first screen's, the page's table carries the
+languages and their page texts, the build is the same from run to run, and a text a face cannot
+draw stops the build."""
 import hashlib
 import json
 import os
@@ -42,8 +43,8 @@ def build(languages, texts, page=PAGE):
 LANGUAGES = [{"code": "en", "name": "English", "font": "latin"},
              {"code": "ar", "name": "العربية", "rtl": True, "font": "ar"}]
 TEXTS = {
-    "en": {"hud.level": "LEVEL {n}", "guide": "Žoo", "page.loading": "Loading…"},
-    "ar": {"hud.level": "المستوى {n}", "guide": "صِل", "page.loading": "جارٍ التحميل…"},
+    "en": {"hud.level": "LEVEL {n}", "guide.lines": "Žoo", "outcome.win": "Wëll", "page.loading": "Loading…"},
+    "ar": {"hud.level": "المستوى {n}", "guide.lines": "صِل", "page.loading": "جارٍ التحميل…"},
 }
 
 
@@ -62,6 +63,10 @@ class WebLang(unittest.TestCase):
         latin, _ = cmap(files["text-latin.woff2"])
         self.assertIn(ord("Ž"), latin)
         self.assertIn(ord("7"), latin, "digits for the numbers filled in")
+        self.assertIn(ord("ë"), latin)
+        first, _ = cmap(files["first-latin.woff2"])
+        self.assertTrue({ord(c) for c in "LEVELŽo7"} <= first, "the first screen's texts and numbers")
+        self.assertNotIn(ord("ë"), first, "a text the first screen does not show")
         self.assertNotIn(ord("ß"), latin, "a letter no text uses")
         arabic, shaped = cmap(files["text-ar.woff2"])
         self.assertTrue({ord(c) for c in "المستوىصِل"} <= arabic)

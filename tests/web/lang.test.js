@@ -42,9 +42,15 @@ async function phone(browser, more) {
   });
   return context;
 }
-// The text faces the page fetched, by file name.
-const fetchedFaces = (page) => page.evaluate(() =>
-  performance.getEntriesByType("resource").map((r) => r.name.split("/").pop()).filter((n) => /\.(woff2|ttf|otf)$/.test(n)).sort());
+// The text faces the page fetched before its first frame, by file name.
+const facesBeforeFirstFrame = (page) => page.evaluate(() => {
+  const first = performance.getEntriesByName("facepuzzle-first-frame")[0].startTime;
+  return performance.getEntriesByType("resource").filter((r) => r.startTime < first).map((r) => r.name.split("/").pop())
+    .filter((n) => /\.(woff2|ttf|otf)$/.test(n)).sort();
+});
+// The language's whole face comes after the first frame.
+const wholeFace = (page, face) => page.waitForFunction((f) =>
+  [...document.fonts].some((x) => x.family === "FP-" + f && x.status === "loaded"), face, { timeout: 15000 });
 const labels = (page) => page.evaluate(() => window.facepuzzle.labels());
 
 // Every label of the frame inside its box and no smaller than half its size.
@@ -71,13 +77,15 @@ test("?lang= speaks the language from the loading screen on, in its own face alo
       assert.deepEqual(await page.evaluate(() => window.seenLoading),
                        { say: words(code)["page.loading"], lang: code, dir: code === "ar" ? "rtl" : "ltr" },
                        code + ": the loading screen as the HTML was read");
-      assert.deepEqual(await fetchedFaces(page), ["text-" + face + ".woff2"], code + ": only its face came before the first frame");
+      assert.deepEqual(await facesBeforeFirstFrame(page), ["first-" + face + ".woff2"],
+                       code + ": only its face's first screen came before the first frame");
       const drawn = await labels(page);
       const level = drawn.find((l) => l.text === levelText(code, 1));
       assert.ok(level, code + ": the level label was drawn");
       assert.equal(level.face, face);
-      assert.ok(await page.evaluate((f) => [...document.fonts].some((x) => x.family === "FP-" + f && x.status === "loaded"), face),
-                code + ": its face is loaded");
+      await wholeFace(page, face);
+      assert.ok(await page.evaluate((f) => [...document.fonts].every((x) => x.family.startsWith("FP-" + f)), face),
+                code + ": no other face was loaded");
       await shot(page, "lang-" + code + "-level1");
       await context.close();
     }
@@ -102,7 +110,8 @@ test("the browser's languages: the first the game speaks is the one it speaks", 
     assert.equal(d.language, "hi");
     assert.equal(t.text(d, "levelLabel"), levelText("hi", 1));
     assert.equal((await page.evaluate(() => window.seenLoading)).say, words("hi")["page.loading"]);
-    assert.deepEqual(await fetchedFaces(page), ["text-hi.woff2"]);
+    assert.deepEqual(await facesBeforeFirstFrame(page), ["first-hi.woff2"]);
+    await wholeFace(page, "hi");
     await context.close();
   } finally {
     await browser.close();
@@ -224,7 +233,7 @@ test("a language chosen in the settings is spoken at once and after a reload", a
     assert.equal(d.language, "ja");
     assert.equal(t.text(d, "levelLabel"), levelText("ja", 1));
     assert.equal((await page.evaluate(() => window.seenLoading)).say, words("ja")["page.loading"], "the loading screen speaks it");
-    assert.deepEqual(await fetchedFaces(page), ["text-ja.woff2"]);
+    assert.deepEqual(await facesBeforeFirstFrame(page), ["first-ja.woff2"]);
     await context.close();
   } finally {
     await browser.close();

@@ -40,8 +40,8 @@ struct PlayLayout {
     static constexpr float kOutcomeTop = 740, kOutcomeBottom = -620;
     // Along the bottom of the safe area, kept clear of grown panels for a notice.
     static constexpr float kNoticeBand = 130;
-    // The least a HUD control measures across: on a phone 400 points wide, 44 points.
-    static constexpr float kHudControl = 120;
+    // The least a HUD control measures across: on a phone 376 points wide, 44 points.
+    static constexpr float kHudControl = 126;
 
     float scale = 1;          // screen pixels per canvas unit
     engine::Vector2 canvas;   // the whole screen in canvas units

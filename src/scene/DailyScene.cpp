@@ -61,7 +61,7 @@ void BuildControl(const Ui& ui, GameObject* hud, DailyPuzzle* daily) {
     constexpr float kSide = PlayLayout::kHudControl;
     GameObject* b = ui.Button("dailyButton", hud, {0, 0}, {kSide, kSide}, kWhite, "", 0, "DailyPuzzle.Tap",
                               [daily] { daily->Tap(); });
-    ui.Pin(b, {0, 0.5f}, {95, -85});
+    ui.Pin(b, {0, 0.5f}, {95, -87});
     b->GetComponent<Image>()->cornerRadius = kSide / 2;
     daily->control = b;
     daily->dailySprite = ui.Emoji("calendar", "\U0001F4C5");

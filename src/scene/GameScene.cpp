@@ -155,13 +155,14 @@ GameObject* Banner(const Ui& ui, GameObject* canvas, const std::string& name, Co
 }
 
 void BuildOutcomeControls(const Ui& ui, GameObject* canvas, MainManager* mm) {
-    const Vector2 at{0, -330}, size{560, 170};
+    const Vector2 at{0, -330}, size{560, 180};
     // The first pop grows them in from this scale.
     const Vector3 start{0.6f, 0.6f, 1};
     auto next = [mm] { mm->NextLevel(); };
 
     mm->nextButton = ui.Button("nextButton", canvas, at, size, kGreen, Tr("outcome.next"), 80, "MainManager.NextLevel", next);
-    mm->restartButton = ui.Button("restartButton", canvas, at, size, kOrange, Tr("outcome.try_again"), 72,
+    // The fail screen's control a little shorter: the marked field keeps more of the height.
+    mm->restartButton = ui.Button("restartButton", canvas, at, {size.x, 170}, kOrange, Tr("outcome.try_again"), 72,
                                   "MainManager.Restart", [mm] { mm->Restart(); });
     mm->adNextButton = ui.Button("adNextButton", canvas, at, size, kPurple, "", 0, "MainManager.GetIQ30",
                                  [mm] { mm->GetIQ30(); });

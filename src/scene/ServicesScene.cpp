@@ -36,8 +36,8 @@ const Color kTeal = Color::Rgb255(32, 164, 150);
 // The settings and language cards: the title is kept clear of the close control in the
 // top right corner, whatever the title's length.
 constexpr float kCardWidth = 960, kCardPadding = 60;
-// Every control at least 120 across: 44 points on a phone.
-constexpr float kCloseSize = 120, kCloseX = kCardWidth / 2 - kCardPadding - kCloseSize / 2;
+// Every control at least 126 across: 44 points on a phone.
+constexpr float kCloseSize = 126, kCloseX = kCardWidth / 2 - kCardPadding - kCloseSize / 2;
 constexpr float kTitleWidth = 2 * (kCloseX - kCloseSize / 2 - 48);
 
 // Draws above everything else on the canvas, the pointers and the drag copies included.
@@ -100,7 +100,7 @@ GameObject* BuildRating(const Ui& ui, GameObject* canvas, GameObject* thanksYou)
     rate->AddComponent<CanvasGroup>();
     rate->AddComponent<InteractableLook>();
     tap->RateButton = rate;
-    ui.Button("Close", card, {0, -320}, {360, 120}, Color::Rgb255(150, 158, 184), Tr("rate.not_now"), 48, "TapStar.Close",
+    ui.Button("Close", card, {0, -320}, {360, 126}, Color::Rgb255(150, 158, 184), Tr("rate.not_now"), 48, "TapStar.Close",
               [tap] { tap->Close(); });
     panel->SetActive(false);
     return panel;
@@ -112,7 +112,7 @@ LanguageList* BuildLanguageList(const Ui& ui, GameObject* canvas) {
     black->SetActive(false);
     const auto& languages = content::Words::Active().All().languages;
     const int rows = static_cast<int>(languages.size() + 1) / 2;
-    constexpr float kRow = 140, kTop = 320;
+    constexpr float kRow = 146, kTop = 320;
     GameObject* panel = ui.RoundedPanel("languagePanel", canvas, {0, 0}, {kCardWidth, 300 + rows * kRow}, kWhite, 60);
     auto* list = panel->AddComponent<LanguageList>();
     list->black = black;
@@ -123,7 +123,7 @@ LanguageList* BuildLanguageList(const Ui& ui, GameObject* canvas) {
     for (size_t i = 0; i < languages.size(); ++i) {
         const std::string code = languages[i].code;
         const Vector2 at{i % 2 == 0 ? -200.f : 200.f, kTop - static_cast<float>(i / 2) * kRow};
-        GameObject* b = ui.Button("Lang_" + code, panel, at, {380, 120}, kTeal, languages[i].name, 50,
+        GameObject* b = ui.Button("Lang_" + code, panel, at, {380, 126}, kTeal, languages[i].name, 50,
                                   "LanguageList.Pick(" + code + ")", [list, code] { list->Pick(code); });
         // Each name in its own script, whatever the language in use.
         if (Text* name = b->Find("Label") ? b->Find("Label")->GetComponent<Text>() : nullptr) name->font = languages[i].font;
@@ -216,7 +216,7 @@ SettingScript* BuildSettings(const Ui& ui, GameObject* canvas, GameObject* hud, 
     constexpr float kSide = PlayLayout::kHudControl;
     GameObject* open = ui.Button("settingsButton", hud, {0, 0}, {kSide, kSide}, kWhite, "", 0,
                                  "open settings", [panel] { panel->SetActive(true); });
-    ui.Pin(open, {1, 0.5f}, {-95, -85});
+    ui.Pin(open, {1, 0.5f}, {-95, -87});
     open->GetComponent<Image>()->cornerRadius = kSide / 2;
     ui.Picture("Gear", open, {0, 0}, {76, 76}, ui.Emoji("gear", "\u2699\uFE0F"));
     return settings;

@@ -86,11 +86,11 @@ inline bool Overlap(const Box& a, const Box& b, double by = 1) {
     return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > by && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > by;
 }
 
-// The least a HUD control measures across on a phone: 44 points where the short side is 400
+// The least a control measures across on a phone: 44 points where the short side is 390
 // points, at any pixel density.
 inline double ThumbSize(const nlohmann::json& dump) {
     const double w = dump["screen"]["width"], h = dump["screen"]["height"];
-    return 0.11 * std::min(w, h);
+    return 44.0 / 390 * std::min(w, h);
 }
 
 // Every drawn object inside the screen; the HUD starting at the top of the screen; nothing on

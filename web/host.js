@@ -94,7 +94,6 @@
     // The game speaks this language from now on (at its start, and when chosen in the settings).
     language(code) {
       W.lang.use(code);
-      if (notice.classList.contains("shown") && FacePuzzleHost.secondTab) say(secondTabNotice());
       W.art.face(W.lang.face).then(() => { faceIn = true; ready(); });
     },
     openUrl(url) {
@@ -107,16 +106,15 @@
 
   // The game is built once it knows whether it owns the saves; it runs its first frame once the
   // first screen's pictures and the text face are in.
-  // The game may still be loading when the other tab closes: it takes over once it runs.
-  const secondTabNotice = () => W.lang.say("second_tab");
+  // The game may still be loading when the other tab closes: it takes over once it runs. A tab
+  // without the saves says so with the game's own notice (in the player's language, clear of
+  // the HUD), which follows secondTab.
   function lostSaves() {
     FacePuzzleHost.secondTab = api.secondTab = true;
-    say(secondTabNotice());
     if (running) Module._fp_lose_saves();
   }
   const owner = W.saves.claim(() => api.ready.then(() => {
     FacePuzzleHost.secondTab = api.secondTab = false;
-    notice.classList.remove("shown");
     Module._fp_take_saves();
   }), lostSaves);
   // The first frame also waits for the face of the language the game speaks (it says which
@@ -140,7 +138,6 @@
       Module.addRunDependency("facepuzzle-saves");
       owner.then((mine) => {
         FacePuzzleHost.secondTab = api.secondTab = !mine;
-        if (!mine) say(secondTabNotice());
         Module.removeRunDependency("facepuzzle-saves");
       });
     }],

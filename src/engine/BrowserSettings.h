@@ -42,8 +42,8 @@ public:
     void Delete(const std::string& key) override;
     void Commit() override;
     std::map<std::string, int> All() const override;
-    // The tab that does not own the saves says so on the page itself.
-    Trouble SaveTrouble() const override { return readOnly_ ? Trouble::None : trouble_; }
+    // The tab that does not own the saves says so with the game's own notice, clear of the HUD.
+    Trouble SaveTrouble() const override { return readOnly_ ? Trouble::OtherTab : trouble_; }
     bool Unsaved() const override { return !readOnly_ && (values_.Changed() || rewrite_); }
 
     bool ReadOnly() const { return readOnly_; }

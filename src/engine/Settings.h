@@ -22,7 +22,8 @@ public:
     virtual std::map<std::string, int> All() const = 0;
 
     // Why progress is not being saved now, told to the player on screen; None while it is.
-    enum class Trouble { None, DiskFull, ReadOnly, InUse, Unlocked, Other };
+    // OtherTab: in the browser, another tab of the game owns the saves.
+    enum class Trouble { None, DiskFull, ReadOnly, InUse, Unlocked, Other, OtherTab };
     virtual Trouble SaveTrouble() const { return Trouble::None; }
     // Whether changes made in this run are not on disk (after a failed save, or with no file).
     virtual bool Unsaved() const { return false; }
@@ -39,6 +40,7 @@ inline const char* TroubleWords(Settings::Trouble t) {
         case Settings::Trouble::ReadOnly: return "the settings file cannot be written";
         case Settings::Trouble::InUse: return "another program holds the settings file";
         case Settings::Trouble::Unlocked: return "the data directory could not be locked for this copy";
+        case Settings::Trouble::OtherTab: return "the game is open in another tab";
         case Settings::Trouble::Other: break;
     }
     return "the settings file cannot be used";

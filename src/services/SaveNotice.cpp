@@ -17,6 +17,7 @@ const char* SaveTroubleTextId(Settings::Trouble trouble) {
         case Settings::Trouble::ReadOnly: return "save.why.read_only";
         case Settings::Trouble::InUse: return "save.why.in_use";
         case Settings::Trouble::Unlocked: return "save.why.unlocked";
+        case Settings::Trouble::OtherTab: return "save.why.other_tab";
         case Settings::Trouble::None:
         case Settings::Trouble::Other: break;
     }

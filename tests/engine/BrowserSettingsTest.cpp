@@ -138,6 +138,15 @@ TEST(BrowserSettingsTest, ASecondTabReadsButNeverWrites) {
     EXPECT_EQ(s.Get("SAVELEVEL"), 5) << "the tab plays on with its own progress";
     EXPECT_EQ(f.storage.writes, 0);
     EXPECT_EQ(f.storage.values[kKey], R"({"SAVELEVEL": 4})");
+    EXPECT_EQ(s.SaveTrouble(), Settings::Trouble::OtherTab) << "the game's notice says why nothing is saved";
+    EXPECT_FALSE(s.Unsaved()) << "nothing this tab could save is waiting";
+
+    // A tab that owned the saves and lost them to another says the same from then on.
+    Fixture o;
+    BrowserSettings owner = o.Open();
+    EXPECT_EQ(owner.SaveTrouble(), Settings::Trouble::None);
+    owner.StopWriting();
+    EXPECT_EQ(owner.SaveTrouble(), Settings::Trouble::OtherTab);
 
     // Damage seen by a second tab is left to the tab that owns the saves.
     Fixture g;

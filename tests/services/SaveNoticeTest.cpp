@@ -56,7 +56,7 @@ TEST(SaveNotice, SaysWhyForEachReasonAndGoesWhenSavingWorksAgain) {
     } reasons[] = {
         {Settings::Trouble::DiskFull, "save.why.full"},   {Settings::Trouble::ReadOnly, "save.why.read_only"},
         {Settings::Trouble::InUse, "save.why.in_use"},    {Settings::Trouble::Unlocked, "save.why.unlocked"},
-        {Settings::Trouble::Other, "save.why.other"},
+        {Settings::Trouble::Other, "save.why.other"},     {Settings::Trouble::OtherTab, "save.why.other_tab"},
     };
     for (const auto& r : reasons) {
         SCOPED_TRACE(r.id);

@@ -110,6 +110,9 @@ async function winByScript(page, level) {
   return t.until(page, (x) => x.settings.SAVELEVEL === level, `level ${level} won by the script`);
 }
 
+// The game's notice that this tab does not save, and why.
+const tabNotice = (d) => d.objects.find((o) => o.path === "Canvas/saveNotice/Banner/Reason");
+
 test("a second tab says it does not save and leaves the first tab's progress alone", async () => {
   const context = await t.phone(browser);
   const first = await t.open(context, server.url + "?seed=4");
@@ -118,9 +121,10 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   const second = await t.open(context, server.url + "?seed=4");
   assert.equal(await first.evaluate(() => window.facepuzzle.secondTab), false);
   assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), true);
-  assert.match(await second.locator("#notice").innerText(), /open in another tab/);
-  assert.equal(await second.locator("#notice").isVisible(), true);
-  assert.equal(await first.locator("#notice").isVisible(), false);
+  const said = await t.until(second, (x) => tabNotice(x) !== undefined, "the second tab's notice");
+  assert.equal(tabNotice(said).text_id, "save.why.other_tab");
+  assert.match(tabNotice(said).text, /open in another tab/);
+  assert.equal(tabNotice(await t.dump(first)), undefined, "the first tab saves and says nothing");
   // The second tab reads the saves and plays on, but what it wins stays in its memory.
   assert.equal(t.text(await t.dump(second), "levelLabel"), "LEVEL 2");
   const won = await winByScript(second, 2);
@@ -133,12 +137,40 @@ test("a second tab says it does not save and leaves the first tab's progress alo
   // own unsaved win is gone) and saves what it wins from now on.
   await first.close();
   await second.waitForFunction(() => window.facepuzzle.secondTab === false, null, { timeout: 10000 });
-  assert.equal(await second.locator("#notice").isVisible(), false, "the notice is gone");
+  await t.until(second, (x) => tabNotice(x) === undefined, "the notice gone");
   const fresh = await t.until(second, (x) => t.text(x, "levelLabel") === "LEVEL 2" && x.settings.SAVELEVEL === 1, "the stored state");
   assert.equal(fresh.settings.STARS, 10);
   await winByScript(second, 2);
   await second.waitForFunction(() => JSON.parse(localStorage.getItem("facepuzzle.settings") || "{}").SAVELEVEL === 2);
   await context.close();
+});
+
+// What a second tab says stays clear of the HUD (the hint control, the level, the stars) on
+// phones of every shape, also turned sideways: the game's own notice, and the page's if shown.
+test("a second tab's notice keeps clear of the HUD", async () => {
+  const phones = [{ width: 390, height: 844 }, { width: 360, height: 640 }, { width: 844, height: 390 }];
+  const overlap = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  const box = (o) => ({ what: o.path, x0: o.screen[0] - o.size[0] / 2, y0: o.screen[1] - o.size[1] / 2,
+                        x1: o.screen[0] + o.size[0] / 2, y1: o.screen[1] + o.size[1] / 2 });
+  for (const viewport of phones) {
+    const shape = `${viewport.width}x${viewport.height}`;
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const first = await t.open(context, server.url + "?seed=4");
+    const second = await t.open(context, server.url + "?seed=4");
+    assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), true, shape);
+    const d = await t.until(second, (x) => tabNotice(x) !== undefined, `${shape}: the second tab's notice`);
+    const hud = d.objects.filter((o) => o.path.startsWith("Canvas/HUD/") && o.size && o.color && (o.alpha ?? 1) > 0 &&
+                                        o.size[0] > 0 && o.size[1] > 0).map(box);
+    assert.ok(hud.some((b) => /hintButton|LevelPill|StarsPill/.test(b.what)), `${shape}: the HUD is on screen`);
+    const says = [box(d.objects.find((o) => o.path === "Canvas/saveNotice/Banner"))];
+    if (await second.locator("#notice").isVisible()) {
+      const r = await second.locator("#notice").boundingBox();
+      says.push({ what: "the page's notice", x0: r.x * 3, y0: r.y * 3, x1: (r.x + r.width) * 3, y1: (r.y + r.height) * 3 });
+    }
+    for (const n of says)
+      for (const h of hud) assert.ok(!overlap(n, h), `${shape}: ${n.what} lies over ${h.what}`);
+    await context.close();
+  }
 });
 
 // A save the browser refuses (a full quota): the game says so on the page and keeps the
@@ -219,7 +251,7 @@ test("without the lock interface, a tab frozen while another took the saves stop
 
   await cdp.send("Page.setWebLifecycleState", { state: "active" });
   await first.waitForFunction(() => window.facepuzzle.secondTab === true, null, { timeout: 10000 });
-  assert.match(await first.locator("#notice").innerText(), /open in another tab/);
+  await t.until(first, (x) => (tabNotice(x) || {}).text_id === "save.why.other_tab", "the frozen tab's notice");
   await first.waitForTimeout(2500);  // a heartbeat or two of the first tab
   assert.equal(await second.evaluate(() => window.facepuzzle.secondTab), false, "the new tab still owns the saves");
   // What the first tab wins (its level 1) stays in its memory.

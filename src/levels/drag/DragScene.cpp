@@ -46,8 +46,8 @@ using palette::kInk;
 const Color kCard = Color(1, 1, 1, 0.9f);
 const Color kPlace1 = Color::Rgb255(255, 241, 196, 0.95f);
 const Color kPlace2 = Color::Rgb255(205, 240, 214, 0.95f);
-// The missing half's place: a faint ink silhouette, well below the slot's dark shadows.
-const Color kMissingHalf = Color(kInk.r, kInk.g, kInk.b, 0.16f);
+// The missing half's place: a faint ink shape, well below the slot's dark shadows.
+const Color kMissingHalf = Color(kInk.r, kInk.g, kInk.b, 0.1f);
 
 struct Builder {
     SceneContext& ctx;
@@ -100,8 +100,11 @@ void BuildMatchBoard(const Builder& b, MainManager* mm) {
         // A left half covers only part of the slot; the rest of the box still takes the drop.
         GameObject* area = b.Rect("DropArea", slot, {0, 0}, {kSlotBox, kSlotBox});
         area->AddComponent<Text>();
+        // The place of the missing half: the same plain shape for every half, so it says where
+        // a half goes and never which one.
         GameObject* missing = b.Rect("MissingHalf", slot, {0, 0}, {kSlotBox / 2, kSlotBox});
         Image* outline = b.Picture(missing);
+        outline->sprite = b.ctx.Shape("rounded", kSlotBox / 2, kSlotBox);
         outline->color = kMissingHalf;
         outline->raycastTarget = false;  // the drop area under it takes the drop
         auto* fit = slot->AddComponent<SpriteFit>();

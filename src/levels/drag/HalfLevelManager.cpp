@@ -2,7 +2,6 @@
 
 #include "engine/UI.h"
 #include "levels/drag/ItemSlot.h"
-#include "levels/drag/SpriteFit.h"
 
 using namespace engine;
 
@@ -12,9 +11,6 @@ void HalfLevelManager::DressSlot(GameObject& slot, int p) {
         img->sprite = firstHalfs[i];
         img->color = Color::White();  // undoes a silhouette left by a shadow level
     }
-    // The faint shape of the half this slot waits for.
-    if (auto* fit = slot.GetComponent<SpriteFit>(); fit && fit->missingHalf)
-        if (auto* img = fit->missingHalf->GetComponent<Image>()) img->sprite = lastHalfs[i];
     if (auto* s = slot.GetComponent<ItemSlot>()) {
         s->halfScript = this;
         s->type = u'5';

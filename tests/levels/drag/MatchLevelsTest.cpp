@@ -173,14 +173,19 @@ protected:
 };
 }  // namespace
 
-TEST_F(MissingHalfTest, EachWaitingSlotShowsTheFaintShapeOfItsRightHalfUntilTheRightDrop) {
+TEST_F(MissingHalfTest, EachWaitingSlotShowsWhereItsHalfGoesButNotWhichUntilTheRightDrop) {
     Play("Half1");
+    const Sprite* hint = SpriteOf(MissingHalf(Slot(1)));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->source, Sprite::Source::Shape) << "a plain shape, not a picture";
     for (int k = 1; k <= 3; ++k) {
         GameObject* slot = HalfSlotFor(k);
         GameObject* missing = MissingHalf(slot);
         ASSERT_NE(missing, nullptr);
         EXPECT_TRUE(missing->ActiveInHierarchy()) << "slot " << slot->name;
-        EXPECT_EQ(SpriteOf(missing), SpriteOf(Piece(k))) << "the shape of the half that goes there";
+        // The same for every slot: it cannot tell the halves apart, so it gives no answer away.
+        EXPECT_EQ(SpriteOf(missing), hint) << "slot " << slot->name;
+        for (int p = 1; p <= 3; ++p) EXPECT_NE(Base(SpriteOf(missing)), Base(SpriteOf(Piece(p))));
         const Color c = Img(missing)->color;
         EXPECT_GT(c.a, 0.f);
         EXPECT_LT(c.a, 0.3f) << "faint, well below a silhouette";

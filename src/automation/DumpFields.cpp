@@ -9,6 +9,7 @@
 #include "engine/UI.h"
 #include "input/CanvasFingerGo.h"
 #include "input/FingerGo.h"
+#include "input/KeyFocus.h"
 #include "kinds/LevelKind.h"
 #include "progression/MainManager.h"
 #include "progression/StarCount.h"
@@ -51,6 +52,15 @@ json ComponentFields(const Component& c) {
     if (auto* s = dynamic_cast<const Status*>(&c)) return {{"newStatus", s->newStatus}};
     if (auto* f = dynamic_cast<const FingerGo*>(&c)) return {{"f", f->f}, {"stop", f->stop}};
     if (auto* f = dynamic_cast<const CanvasFingerGo*>(&c)) return {{"f", f->f}, {"stop", f->stop}};
+    if (auto* k = dynamic_cast<const KeyFocus*>(&c)) {
+        const KeyTarget* t = k->Focused();
+        return {{"shown", k->Shown()},
+                {"focus", ObjectPath(t ? t->object : nullptr)},
+                {"cell", t && t->cell},
+                {"picked", ObjectPath(k->Picked())},
+                {"targets", k->Targets().size()}};
+    }
+    if (auto* h = dynamic_cast<const HoverLift*>(&c)) return {{"lifted", ObjectPath(h->Lifted())}};
     if (auto* b = dynamic_cast<const Button*>(&c))
         return {{"action", b->action}, {"interactable", b->interactable}};
     if (auto* l = dynamic_cast<const LineRenderer*>(&c)) {

@@ -27,9 +27,22 @@ struct InputState {
     bool buttonHeld = false;  // it is down
     bool buttonUp = false;    // it went up this frame
     Vector2 pointer;          // primary pointer position
+    // A mouse (or pen) points at the screen: what lies under it may show it. A finger never
+    // hovers, so a touch clears this.
+    bool mouseOver = false;
+    // The button and pointer of this frame are a step the game played (World::playedPointer),
+    // not the device's.
+    bool pointerPlayed = false;
     std::set<std::string> keysDown;  // keys that went down this frame, by lower-case name
 
     bool KeyDown(const std::string& key) const { return keysDown.count(key) != 0; }
+};
+
+// One step of a pointer the game plays itself (the keyboard's press on what it has in focus):
+// it stands in for the device's pointer in the frame that takes it.
+struct PointerStep {
+    enum class Kind { Down, Move, Up } kind = Kind::Down;
+    Vector2 position;  // engine screen space
 };
 
 }  // namespace engine

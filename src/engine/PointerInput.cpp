@@ -28,6 +28,7 @@ void PointerInput::Fill(InputState& s, int screenHeight) {
                 case Phase::Move: tracker_.FingerMove(e.id, p); break;
                 case Phase::Up: tracker_.FingerUp(e.id, p); break;
                 case Phase::Cancel: tracker_.FingerUp(e.id, p, true); break;
+                case Phase::Leave: break;
             }
         } else {
             switch (e.phase) {
@@ -36,6 +37,7 @@ void PointerInput::Fill(InputState& s, int screenHeight) {
                 // A mouse or pen the browser takes away is let go where it was.
                 case Phase::Up:
                 case Phase::Cancel: tracker_.MouseUp(p); break;
+                case Phase::Leave: tracker_.MouseLeave(); break;
             }
         }
     }

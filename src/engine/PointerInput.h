@@ -14,7 +14,7 @@ namespace engine {
 // frame that takes them.
 class PointerInput {
 public:
-    enum class Phase { Down, Move, Up, Cancel };
+    enum class Phase { Down, Move, Up, Cancel, Leave };
     void Pointer(int32_t id, bool touch, Phase phase, float x, float y);
     void Key(const std::string& name);
     // Every pointer is let go (the page was hidden or lost focus).

@@ -13,6 +13,7 @@ bool Lifted(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Ca
 void PointerTracker::MouseDown(Vector2 p) { queue_.push_back({Kind::MouseDown, 0, p, {}}); }
 void PointerTracker::MouseMove(Vector2 p) { queue_.push_back({Kind::MouseMove, 0, p, {}}); }
 void PointerTracker::MouseUp(Vector2 p) { queue_.push_back({Kind::MouseUp, 0, p, {}}); }
+void PointerTracker::MouseLeave() { queue_.push_back({Kind::MouseLeave, 0, {}, {}}); }
 void PointerTracker::FingerDown(int64_t id, Vector2 p) { queue_.push_back({Kind::FingerDown, id, p, {}}); }
 void PointerTracker::FingerMove(int64_t id, Vector2 p) { queue_.push_back({Kind::FingerMove, id, p, {}}); }
 void PointerTracker::FingerUp(int64_t id, Vector2 p, bool canceled) {
@@ -39,16 +40,23 @@ bool PointerTracker::Apply(const Event& e, InputState& s) {
             if (wentDown_ || wentUp_) return false;
             if (!mouseHeld_) wentDown_ = true;
             mouseHeld_ = true;
+            mouseOver_ = true;
             pointer_ = e.p;
             return true;
         case Kind::MouseMove:
-            if (!primaryTouch_) pointer_ = e.p;
+            if (!primaryTouch_) {
+                pointer_ = e.p;
+                mouseOver_ = true;
+            }
             return true;
         case Kind::MouseUp:
             if (wentUp_) return false;
             if (mouseHeld_) wentUp_ = true;
             mouseHeld_ = false;
             pointer_ = e.p;
+            return true;
+        case Kind::MouseLeave:
+            mouseOver_ = false;
             return true;
         case Kind::FingerDown: {
             if (Find(e.finger)) return true;  // already down: a repeated report
@@ -58,6 +66,7 @@ bool PointerTracker::Apply(const Event& e, InputState& s) {
             if (primary && (wentDown_ || wentUp_)) return false;
             fingers_.push_back({e.finger, FreeId(), e.p, TouchPhase::Began});
             began_.push_back(e.finger);
+            mouseOver_ = false;  // a touch leaves no hover behind
             if (primary) {
                 primaryTouch_ = true;
                 primaryId_ = e.finger;
@@ -114,6 +123,7 @@ void PointerTracker::Fill(InputState& s) {
     s.buttonUp = wentUp_;
     s.buttonHeld = mouseHeld_ || primaryTouch_;
     s.pointer = pointer_;
+    s.mouseOver = mouseOver_ && !primaryTouch_;
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     void MouseDown(Vector2 p);
     void MouseMove(Vector2 p);
     void MouseUp(Vector2 p);
+    // The mouse left the window or page: nothing is pointed at until it comes back.
+    void MouseLeave();
     // id: the device's own number for the finger while it is down.
     void FingerDown(int64_t id, Vector2 p);
     void FingerMove(int64_t id, Vector2 p);
@@ -35,7 +37,7 @@ public:
     void Fill(InputState& s);
 
 private:
-    enum class Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, FingerCancel, CancelAll, Key };
+    enum class Kind { MouseDown, MouseMove, MouseUp, MouseLeave, FingerDown, FingerMove, FingerUp, FingerCancel, CancelAll, Key };
     struct Event {
         Kind kind;
         int64_t finger = 0;
@@ -58,6 +60,7 @@ private:
     std::vector<int64_t> began_;  // fingers that went down in the frame being filled
     bool wentDown_ = false, wentUp_ = false;
     bool mouseHeld_ = false;
+    bool mouseOver_ = false;
     bool primaryTouch_ = false;
     int64_t primaryId_ = 0;
     Vector2 pointer_;

@@ -276,7 +276,8 @@ void World::RunInvokes() {
 }
 
 double World::SecondsToNextDue() const {
-    if (!pendingStart_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty()) return 0;
+    if (!pendingStart_.empty() || !destroyQueue_.empty() || !componentDestroyQueue_.empty() || !playedPointer.empty())
+        return 0;
     double next = std::min(tweens.SecondsToNextChange(time_), services_->SecondsToNextEvent(time_));
     if (!invokes_.empty()) next = std::min(next, std::max(0.0, invokes_.front().due - time_));
     return next;
@@ -289,6 +290,17 @@ void World::Step(float dt) {
     for (Canvas* c : canvases_) c->FitScreen(screenWidth, screenHeight, safeArea);
     if (screenWidth != fittedWidth_ || screenHeight != fittedHeight_ || !(safeArea == fittedSafe_)) NotifyScreenResize();
     services_->BeginFrame(frame_);
+    input.pointerPlayed = false;
+    if (!playedPointer.empty()) {
+        const PointerStep step = playedPointer.front();
+        playedPointer.pop_front();
+        input.pointerPlayed = true;
+        input.touches.clear();
+        input.pointer = step.position;
+        input.buttonDown = step.kind == PointerStep::Kind::Down;
+        input.buttonUp = step.kind == PointerStep::Kind::Up;
+        input.buttonHeld = step.kind != PointerStep::Kind::Up;
+    }
     events_->Process();
     services_->Tick(frame_, time_);
 

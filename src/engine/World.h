@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,6 +92,9 @@ public:
 
     // Services.
     InputState input;
+    // Pointer steps the game plays itself, one a frame, each in place of the device's pointer in
+    // its frame (input.pointerPlayed tells that frame so).
+    std::deque<PointerStep> playedPointer;
     Random random;
     Log log;
     // Which face the game's texts are drawn in ("latin", "cyrillic", "ar", "hi", "ja", "ko",

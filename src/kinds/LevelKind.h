@@ -35,6 +35,7 @@ struct AutoMove;
 enum class SolveResult;
 }  // namespace automation
 struct SceneContext;
+struct KeyTarget;
 
 // What a kind's review page draws with; tools/review_sheet.cpp paints it with the emoji font.
 // Coordinates are page pixels, y down.
@@ -96,6 +97,10 @@ struct LevelKind {
     // Autoplay: the next move on its level object (which carries its component).
     automation::SolveResult (*solve)(engine::World& world, engine::GameObject* level, bool wrong,
                                      engine::Random& rng, automation::AutoMove& move) = nullptr;
+
+    // Keyboard: what its level object on screen offers to the focus (kinds/KeyTarget.h), in
+    // any order; only what a finger could reach now.
+    void (*keyTargets)(engine::World& world, engine::GameObject* level, std::vector<KeyTarget>& out) = nullptr;
 
     // Dump: fills out with the fields of a component of this kind (its level component and its
     // boards' parts); false for a component it does not know.

@@ -26,6 +26,7 @@
 #include "progression/StarCount.h"
 #include "progression/Status.h"
 #include "scene/DailyScene.h"
+#include "scene/KeysScene.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
 #include "scene/UiBuilder.h"
@@ -377,6 +378,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     BuildServicePanels(ctx);
     BuildDailyAndAlbum(ctx, options.today);
     BuildSaveNotice(ctx);
+    BuildKeyFocus(ctx);
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
         for (GameObject* level : container->Children()) level->SetActive(false);
     if (mm->christmasLevels->ChildCount() == 0) BuildChristmasLevels(world, mm);

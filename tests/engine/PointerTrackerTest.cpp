@@ -201,3 +201,28 @@ INSTANTIATE_TEST_SUITE_P(Rules, PointerTrackerTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// Only a mouse points without pressing: a finger clears what it pointed at, and so does the
+// mouse leaving the window.
+TEST(PointerTrackerHover, AMouseHoversAndAFingerNeverLeavesAHoverBehind) {
+    PointerTracker t;
+    InputState s;
+    t.Fill(s);
+    EXPECT_FALSE(s.mouseOver) << "nothing has pointed yet";
+    t.MouseMove({10, 20});
+    t.Fill(s);
+    EXPECT_TRUE(s.mouseOver);
+    t.FingerDown(1, {30, 40});
+    t.Fill(s);
+    EXPECT_FALSE(s.mouseOver) << "while a finger is down";
+    t.FingerUp(1, {30, 40});
+    t.Fill(s);
+    t.Fill(s);
+    EXPECT_FALSE(s.mouseOver) << "after the finger is lifted";
+    t.MouseMove({12, 22});
+    t.Fill(s);
+    EXPECT_TRUE(s.mouseOver) << "the mouse moved again";
+    t.MouseLeave();
+    t.Fill(s);
+    EXPECT_FALSE(s.mouseOver) << "the mouse left the window";
+}

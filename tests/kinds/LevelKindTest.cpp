@@ -44,7 +44,7 @@ TEST(LevelKinds, TheTableIsWhole) {
             EXPECT_TRUE(turns.insert(k->bonusTurn).second) << "turn " << k->bonusTurn << " twice";
         }
         EXPECT_TRUE(k->load && k->count && k->pack && k->unpack && k->pictures) << "content";
-        EXPECT_TRUE(k->build && k->solve && k->dump && k->sheet) << "scene, autoplay, dump or review sheet";
+        EXPECT_TRUE(k->build && k->solve && k->dump && k->sheet && k->keyTargets) << "scene, autoplay, dump, review sheet or keys";
         EXPECT_GT(k->sheetPerPage, 0);
         EXPECT_GT(k->sheetBand, 0);
     }

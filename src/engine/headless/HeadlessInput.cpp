@@ -33,6 +33,11 @@ void HeadlessInput::Fill(InputState& s) {
     s.buttonUp = wentUp;
     s.buttonHeld = held_;
     s.pointer = pointer_;
+    // A scripted move with the button up is a mouse hovering there; a press is a finger's and
+    // leaves no hover behind. In touch mode nothing hovers.
+    if (wentDown || wentUp || held_) hovering_ = false;
+    else if (!(pointer_ == lastFramePointer_)) hovering_ = true;
+    s.mouseOver = !touchMode && hovering_;
     if (touchMode && (wentDown || wentUp || held_)) {
         TouchPhase phase = wentDown ? TouchPhase::Began
                            : wentUp ? TouchPhase::Ended

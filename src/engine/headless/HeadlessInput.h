@@ -9,7 +9,7 @@ namespace engine {
 
 // Input without a device: pointer presses, moves and releases and key presses are queued and
 // handed to the frame in order. In touch mode the pointer is also reported as finger 0 of the
-// touch list, as a touch screen does.
+// touch list, as a touch screen does. A move with the button up hovers, as a mouse does.
 class HeadlessInput {
 public:
     void Down(Vector2 p);
@@ -33,6 +33,7 @@ private:
     bool held_ = false;
     Vector2 pointer_;
     Vector2 lastFramePointer_;
+    bool hovering_ = false;
 };
 
 }  // namespace engine

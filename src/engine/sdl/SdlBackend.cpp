@@ -331,6 +331,7 @@ bool SdlBackend::PumpInput(World& w) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: pause(false); break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: m.input.CancelAll(); break;
+                    case SDL_WINDOWEVENT_LEAVE: m.input.MouseLeave(); break;
                     case SDL_WINDOWEVENT_EXPOSED: m.forceRedraw = true; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(w); break;
                     default: break;

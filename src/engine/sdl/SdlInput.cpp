@@ -5,8 +5,9 @@
 
 namespace engine {
 
-std::string SdlInput::KeyName(SDL_Keycode key) {
+std::string SdlInput::KeyName(SDL_Keycode key, Uint16 mod) {
     if (key == SDLK_AC_BACK) return "escape";  // the back key of phones
+    if (key == SDLK_TAB && (mod & KMOD_SHIFT)) return "shift_tab";
     std::string n = SDL_GetKeyName(key);
     for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return n;
@@ -56,7 +57,7 @@ bool SdlInput::Handle(const SDL_Event& e, const ScreenSpace& space) {
         }
         case SDL_KEYDOWN:
             if (e.key.repeat) return true;
-            tracker_.Key(KeyName(e.key.keysym.sym));
+            tracker_.Key(KeyName(e.key.keysym.sym, e.key.keysym.mod));
             return true;
         default:
             return false;

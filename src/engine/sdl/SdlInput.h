@@ -19,6 +19,8 @@ public:
     bool Handle(const SDL_Event& e, const ScreenSpace& space);
     // Every finger and the mouse button are let go (the window lost focus).
     void CancelAll();
+    // The mouse left the window.
+    void MouseLeave() { tracker_.MouseLeave(); }
     // The mouse is at this window point now, though no motion said so (the window moved or
     // changed size under it).
     void PointerAt(float x, float y, const ScreenSpace& space);
@@ -28,8 +30,9 @@ public:
     void WindowChanged(const ScreenSpace& space);
     // This frame's input.
     void Fill(InputState& s) { tracker_.Fill(s); }
-    // The lower-case engine name of a key ("s", "escape", "space", ...).
-    static std::string KeyName(SDL_Keycode key);
+    // The lower-case engine name of a key ("s", "escape", "space", ...); Tab with Shift held is
+    // "shift_tab".
+    static std::string KeyName(SDL_Keycode key, Uint16 mod = 0);
 
 private:
     struct Held {

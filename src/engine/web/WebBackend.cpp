@@ -134,7 +134,7 @@ bool WebBackend::Frame(double nowMs) {
 }
 
 void WebBackend::OnPointer(int32_t id, bool touch, int phase, float x, float y) {
-    input_.Pointer(id, touch, static_cast<PointerInput::Phase>(std::clamp(phase, 0, 3)), x, y);
+    input_.Pointer(id, touch, static_cast<PointerInput::Phase>(std::clamp(phase, 0, 4)), x, y);
 }
 
 void WebBackend::OnKey(const std::string& name) { input_.Key(name); }

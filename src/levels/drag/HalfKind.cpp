@@ -5,6 +5,7 @@
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
+#include "levels/drag/DragKeys.h"
 #include "levels/drag/DragScene.h"
 #include "levels/drag/HalfLevelManager.h"
 
@@ -79,6 +80,7 @@ const LevelKind kHalfKind{
     .pictures = Pictures,
     .build = BuildHalfLevels,
     .solve = automation::SolveHalf,
+    .keyTargets = HalfKeyTargets,
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = ReviewSheet::kCell + 10,

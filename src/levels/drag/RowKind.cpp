@@ -8,6 +8,7 @@
 #include "content/PackIo.h"
 #include "levels/drag/BonusLevelManager2.h"
 #include "levels/drag/DragAutoplay.h"
+#include "levels/drag/DragKeys.h"
 #include "levels/drag/DragScene.h"
 
 using nlohmann::json;
@@ -233,6 +234,7 @@ const LevelKind kRowKind{
     .pictures = Pictures,
     .build = BuildRowLevels,
     .solve = automation::SolveRow,
+    .keyTargets = RowKeyTargets,
     .dump = Dump,
     .sheetPerPage = 7,
     .sheetBand = 3 * ReviewSheet::kCell + 20,

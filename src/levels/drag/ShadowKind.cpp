@@ -5,6 +5,7 @@
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
 #include "levels/drag/DragAutoplay.h"
+#include "levels/drag/DragKeys.h"
 #include "levels/drag/DragScene.h"
 #include "levels/drag/ShadowLevelManager.h"
 
@@ -74,6 +75,7 @@ const LevelKind kShadowKind{
     .pictures = Pictures,
     .build = BuildShadowLevels,
     .solve = automation::SolveShadow,
+    .keyTargets = ShadowKeyTargets,
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = 2 * ReviewSheet::kCell + 10,

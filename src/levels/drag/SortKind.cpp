@@ -7,6 +7,7 @@
 #include "content/PackIo.h"
 #include "levels/drag/BonusLevelManager1.h"
 #include "levels/drag/DragAutoplay.h"
+#include "levels/drag/DragKeys.h"
 #include "levels/drag/DragScene.h"
 
 using nlohmann::json;
@@ -92,6 +93,7 @@ const LevelKind kSortKind{
     .pictures = Pictures,
     .build = BuildSortLevels,
     .solve = automation::SolveSort,
+    .keyTargets = SortKeyTargets,
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = ReviewSheet::kCell + 10,

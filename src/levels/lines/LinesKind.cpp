@@ -9,6 +9,7 @@
 #include "content/Knowledge.h"
 #include "levels/lines/LinesCheck.h"
 #include "content/PackIo.h"
+#include "levels/lines/LinesKeys.h"
 #include "levels/lines/LevelManager.h"
 
 using nlohmann::json;
@@ -132,6 +133,7 @@ const LevelKind kLinesKind{
     .pictures = Pictures,
     .build = BuildLineLevels,
     .solve = automation::SolveLines,
+    .keyTargets = LinesKeyTargets,
     .dump = Dump,
     .sheetPerPage = 24,
     .sheetBand = ReviewSheet::kCell + 10,

@@ -8,6 +8,7 @@
 #include "automation/Dump.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapKeys.h"
 #include "levels/tap/ConstructorLevelManager.h"
 #include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
@@ -113,6 +114,7 @@ const LevelKind kConstructorKind{
     .pictures = Pictures,
     .build = BuildConstructorLevels,
     .solve = automation::SolveConstructor,
+    .keyTargets = ConstructorKeyTargets,
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = 2 * ReviewSheet::kCell,

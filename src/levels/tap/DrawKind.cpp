@@ -6,6 +6,7 @@
 #include "automation/Dump.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapKeys.h"
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/Drawings.h"
 #include "levels/tap/TapAutoplay.h"
@@ -127,6 +128,7 @@ const LevelKind kDrawKind{
     .pictures = Pictures,
     .build = BuildDrawLevels,
     .solve = automation::SolveDraw,
+    .keyTargets = DrawKeyTargets,
     .dump = Dump,
     .sheetPerPage = 7,
     .sheetBand = kSheetPaper + 16,

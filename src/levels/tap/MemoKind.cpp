@@ -5,6 +5,7 @@
 #include "automation/Dump.h"
 #include "content/ContentCheck.h"
 #include "content/PackIo.h"
+#include "levels/tap/TapKeys.h"
 #include "levels/tap/MemoLevelManager.h"
 #include "levels/tap/TapAutoplay.h"
 #include "levels/tap/TapScene.h"
@@ -70,6 +71,7 @@ const LevelKind kMemoKind{
     .pictures = Pictures,
     .build = BuildMemoLevels,
     .solve = automation::SolveMemo,
+    .keyTargets = MemoKeyTargets,
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = ReviewSheet::kCell + 10,

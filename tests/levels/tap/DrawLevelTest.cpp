@@ -8,6 +8,7 @@
 #include "levels/tap/DrawScript.h"
 #include "levels/tap/Drawings.h"
 #include "levels/tap/TapFixture.h"
+#include "levels/tap/TapKeys.h"
 #include "support/HandProbe.h"
 #include "levels/tap/DrawKind.h"
 
@@ -292,6 +293,41 @@ TEST(Drawings, APartIsTappedAnywhereOnItsPlaceAndOnlyThere) {
                 EXPECT_FALSE(area->Contains(d.Anchor(other))) << "part " << rank << " claims where part " << other << " stands";
             }
             EXPECT_TRUE(area->Contains(d.Anchor(rank))) << "part " << rank;
+        }
+    }
+}
+
+// The keyboard taps a drawing at the centres of a grid of cells over its paper: every part of
+// every drawing has a cell that reveals it and no other part.
+TEST(Drawings, EveryPartHasAKeyCellOfItsOwn) {
+    World w;
+    w.MakeCurrent();
+    auto* own = w.Create("own")->AddComponent<PolygonCollider2D>();
+    auto* other = w.Create("other")->AddComponent<PolygonCollider2D>();
+    for (const drawings::Drawing& d : drawings::All()) {
+        SCOPED_TRACE(d.name);
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const drawings::Stroke& s : d.strokes)
+            for (const Vector2& p : s.points) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        const std::vector<Vector2> cells = PaperCells((lo + hi) * 0.5f, drawings::kSheetWidth, drawings::kSheetHeight);
+        ASSERT_EQ(cells.size(), static_cast<size_t>(kPaperColumns * kPaperRows));
+        for (int rank = 1; rank <= d.Hideable(); ++rank) {
+            own->points = d.TapArea(rank);
+            int found = 0;
+            for (const Vector2& c : cells) {
+                if (!own->Contains(c)) continue;
+                bool alone = true;
+                for (int r = 1; r <= d.Hideable() && alone; ++r) {
+                    if (r == rank) continue;
+                    other->points = d.TapArea(r);
+                    alone = !other->Contains(c);
+                }
+                found += alone;
+            }
+            EXPECT_GE(found, 1) << "part " << rank << " has no cell of its own";
         }
     }
 }

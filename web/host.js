@@ -145,6 +145,8 @@
       performance.mark("facepuzzle-runtime-ready");
       running = true;
       input.visibility();
+      // The keyboard plays the game from the start, as a window's would.
+      if (!document.activeElement || document.activeElement === document.body) canvas.focus({ preventScroll: true });
     },
     instantiateWasm(imports, receive) {
       W.load.code.then((m) => WebAssembly.instantiate(m, imports).then((instance) => receive(instance, m))).catch(W.load.failed);

@@ -366,7 +366,7 @@ seconds of game time from the start, never smaller than the line before's.
   T up X Y             release it there
   T tap X Y            press, and release one frame later
   T drag X1 Y1 X2 Y2 S press at (X1, Y1), move every frame for S seconds to (X2, Y2), release
-  T key NAME           press a key (escape, s, ...)
+  T key NAME           press a key (escape, s, tab, shift_tab, left, return, space, ...)
   T ads MODE           switch the rewarded-video stand-in's mode (as --ads)
   T dump FILE          write the state as JSON at the end of that frame
   T quit               end the run at the end of that frame

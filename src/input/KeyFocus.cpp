@@ -12,8 +12,10 @@ using namespace engine;
 
 namespace {
 
-// Ring thickness in canvas units: a light band inside a dark one reads on any background.
-constexpr float kLight = 8, kDark = 5, kGap = 6;
+// Ring thickness in canvas units, and at least in screen pixels: a light band inside a dark one
+// reads on any background.
+constexpr float kLight = 10, kDark = 6, kGap = 6;
+constexpr float kLightPixels = 4, kDarkPixels = 2.5f;
 // Steps of a played drag between its press and its release; more than the press threshold.
 constexpr int kDragSteps = 8;
 
@@ -210,9 +212,10 @@ void KeyFocus::Place(GameObject* ringObject, const KeyTarget* on) {
     ringObject->SetPosition({on->center.x, on->center.y, 0});
     if (auto* r = ringObject->Rect()) r->SetSize(inner);
     // Children: four dark bars, then four light bars inside them (top, bottom, left, right).
+    const float light = std::max(kLight, kLightPixels / scale), dark = std::max(kDark, kDarkPixels / scale);
     for (int layer = 0; layer < 2; ++layer) {
-        const float t = layer == 0 ? kLight + 2 * kDark : kLight;
-        const float inset = layer == 0 ? -kDark : 0;
+        const float t = layer == 0 ? light + 2 * dark : light;
+        const float inset = layer == 0 ? -dark : 0;
         const float w = inner.x + 2 * (t + inset), h = inner.y + 2 * (t + inset);
         const Vector2 pos[4] = {{0, (inner.y + t) / 2 + inset}, {0, -(inner.y + t) / 2 - inset},
                                 {-(inner.x + t) / 2 - inset, 0}, {(inner.x + t) / 2 + inset, 0}};
@@ -245,8 +248,8 @@ void KeyFocus::Update() {
     const bool press = Pressed(in, {"return", "space", "keypad enter"});
     const bool any = tab || back || left || right || up || down || press;
     if (any || shown_) Refresh();
-    // Keys wait while a played gesture runs: it stands for the press before them.
-    if (any && world().playedPointer.empty()) {
+    // A press while a played gesture still runs plays after it: the frame takes one step at a time.
+    if (any) {
         if (!shown_) {
             shown_ = true;
             if (focused_ >= targets_.size()) Step(1);

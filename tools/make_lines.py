@@ -76,11 +76,11 @@ def shape_for(n, rng):
     if n <= 200:
         return rng.choice([(4, 2)] * 6 + [(3, 3)] * 2 + [(5, 2)] * 2)
     if n <= 300:
-        return rng.choice([(4, 2)] * 5 + [(5, 2)] * 4 + [(3, 3)] * 1 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 4 + [(5, 2)] * 5 + [(3, 3)] * 1 + [(4, 3)] * 1)
     if n <= 340:
-        return rng.choice([(4, 2)] * 4 + [(5, 2)] * 5 + [(3, 3)] * 1)
+        return rng.choice([(4, 2)] * 2 + [(5, 2)] * 6 + [(3, 3)] * 1 + [(4, 3)] * 1)
     # The last levels are the largest fields: five rows or chains of three.
-    return rng.choice([(4, 2)] * 1 + [(5, 2)] * 3 + [(3, 3)] * 3 + [(4, 3)] * 3)
+    return rng.choice([(5, 2)] * 4 + [(3, 3)] * 2 + [(4, 3)] * 4)
 
 
 def difficulty(rows, cols):
@@ -172,6 +172,8 @@ class Builder:
                 s -= 8
             elif last is not None and n - last < 10:
                 s -= 3
+            elif last is not None and n - last < 20:
+                s -= 1
         return s + self.rng.random() * 2
 
     def build_level(self, n, rows_wanted, cols, theme, fine):
@@ -240,7 +242,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=13)
+    ap.add_argument("--seed", type=int, default=5)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

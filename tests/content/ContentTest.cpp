@@ -59,7 +59,7 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
     const auto threeColumns = std::count_if(lines.end() - 60, lines.end(), [](const auto& l) { return !l.t.empty(); });
     EXPECT_GE(threeColumns, 15);
     // The game keeps getting harder: each hundred levels asks, on average, for more pairs than
-    // the hundred before (the last ones between four and five).
+    // the hundred before, the last hundred well over four and a half.
     double before = 0;
     for (size_t from = 0; from + 100 <= lines.size(); from += 100) {
         double pairs = 0;
@@ -71,6 +71,7 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
         }
         before = pairs;
     }
+    EXPECT_GE(before, 4.6) << "the last hundred levels";
     for (const LevelKind* k : LevelKinds()) {
         if (k->bonusTurn >= 0) {
             EXPECT_GE(k->count(c), 14u) << k->name;
@@ -91,6 +92,9 @@ TEST(RealContent, PairsOfOneKindNeverMeetOnALevel) {
         {"sun", "night_with_stars"}, {"sunrise", "crescent_moon"},   {"snail", "rabbit"},
         {"turtle", "rocket"},        {"boy", "old_woman"},           {"spoon", "spaghetti"},
         {"fork_and_knife", "soft_ice_cream"}, {"kitchen_knife", "pie"}, {"chopsticks", "bread"},
+        // Things one of several could claim: every siren car, every insect eater, every doctor.
+        {"police_light", "ambulance"}, {"police_light", "fire_engine"}, {"bat", "fly"},
+        {"lab_coat", "stethoscope"},   {"receipt", "credit_card"},      {"beard", "man"},
     };
     for (const auto& [a, b] : crossed) {
         EXPECT_TRUE(k.GoesWith(a, b)) << a << " and " << b;

@@ -412,7 +412,7 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     }
     // The cards over the game grow where a wide screen has the room.
     for (const char* path : {"Canvas/settingsPanel", "Canvas/languagePanel", "Canvas/ratingPanel", "Canvas/thankYouPanel",
-                             "Canvas/bonusLevelPanel", "Canvas/albumPanel"})
+                             "Canvas/bonusLevelPanel", "Canvas/albumPanel", "Canvas/VideoOverlay/VideoPanel"})
         if (GameObject* o = world.FindPath(path)) fit->panels.push_back(o);
     fit->Capture();
 

@@ -252,7 +252,7 @@ RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     overlay->progress = fill;
     GameObject* timer = ui.RoundedPanel("Timer", panel, {430, 860}, {120, 120}, Color::Rgb255(255, 255, 255, 0.15f), 60);
     overlay->countdown = ui.Label("Countdown", timer, {0, 0}, {120, 120}, "3", 64, kWhite);
-    overlay->closeButton = ui.CloseButton("VideoClose", panel, {430, 860}, 120, "RewardedVideoOverlay.Close",
+    overlay->closeButton = ui.CloseButton("VideoClose", panel, {430, 860}, 176, "RewardedVideoOverlay.Close",
                                           [overlay] { overlay->Close(); });
     overlay->closeButton->SetActive(false);
     panel->SetActive(false);

@@ -11,6 +11,7 @@
 #include "automation/Dump.h"
 #include "automation/GameSession.h"
 #include "engine/Settings.h"
+#include "engine/platform/SimulatedAds.h"
 #include "kinds/LevelKind.h"
 #include "presentation/ScreenFit.h"
 #include "progression/MainManager.h"
@@ -139,7 +140,6 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         {"Canvas/ratingPanel", "Canvas/ratingPanel/Card", ""},
         {"Canvas/thankYouPanel", "Canvas/thankYouPanel/Card", ""},
         {"Canvas/bonusLevelPanel", "Canvas/bonusLevelPanel/Card", ""},
-        {"Canvas/VideoOverlay/VideoPanel", nullptr, ""},
         {"Canvas/albumPanel", "Canvas/albumPanel/Card", "Canvas/albumPanel/Card/AlbumClose"},
     };
     const double k = layoutcheck::Scale(Dump());
@@ -164,6 +164,23 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
         o->SetActive(false);
         session->Frame(1.f / 60);
     }
+
+    // The video over everything, once its close control is offered.
+    auto* ads = dynamic_cast<engine::SimulatedAds*>(w.services().ads.get());
+    ASSERT_NE(ads, nullptr);
+    ads->SetMode(engine::AdsMode::Available);
+    for (int i = 0; i < 120 && !ads->Available(); ++i) session->Frame(1.f / 60);
+    ads->Show("RV_HINT");
+    for (int i = 0; i < 600 && ads->VideoPhase() != engine::SimulatedAds::Phase::Ended; ++i) session->Frame(1.f / 60);
+    ASSERT_EQ(ads->VideoPhase(), engine::SimulatedAds::Phase::Ended);
+    session->Frame(1.f / 60);
+    // The hint control's pulse scales it; measure it at rest.
+    w.tweens.KillAll(mm->hintButton);
+    mm->hintButton->SetLocalScale(engine::Vector3::One());
+    const json d = Dump();
+    Box close;
+    ASSERT_TRUE(layoutcheck::Find(d, "Canvas/VideoOverlay/VideoPanel/VideoClose", close)) << "the video's close control";
+    Check("video", layoutcheck::ScreenFaults(d, shape.thumb));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,

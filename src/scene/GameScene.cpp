@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "content/Content.h"
@@ -407,7 +408,8 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
             grid->anchor = title;
             grid->below = title->Rect()->AnchoredPosition().y - grid->cells[0]->Rect()->AnchoredPosition().y;
             grid->sides = width - grid->step.x;
-            grid->corners = {{close, width / 2 - close->Rect()->AnchoredPosition().x}};
+            // Measured from the side it was built on: a mirrored card has it on the other.
+            grid->corners = {{close, width / 2 - std::abs(close->Rect()->AnchoredPosition().x)}};
         }
     }
     // The cards over the game grow where a wide screen has the room.

@@ -218,3 +218,33 @@ TEST(HudPills, KeepEverythingTheyShowInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings card's close control keeps to the card's corner at the end a reader starts
+// from, in a language written either way, in portrait and turned sideways.
+TEST(SettingsClose, StaysInTheCornerInBothDirections) {
+    for (const char* screen : {"390x844", "844x390"})
+        for (const char* lang : {"en", "ar"}) {
+            SCOPED_TRACE(std::string(screen) + " " + lang);
+            automation::SessionSetup setup;
+            setup.settings = std::make_unique<engine::MemorySettings>();
+            automation::GameSession s(
+                autotest::Parse({"--headless", "--screen", screen, "--lang", lang, "--seed", "1", "--frames", "60"}),
+                std::move(setup));
+            ASSERT_TRUE(s.Start());
+            s.world().FindPath("Canvas/settingsPanel")->SetActive(true);
+            while (!s.Done()) s.Frame(1.f / 60);
+            const json d = automation::DumpState(s.world(), 0);
+            Box card, close;
+            ASSERT_TRUE(layoutcheck::Find(d, "Canvas/settingsPanel", card));
+            ASSERT_TRUE(layoutcheck::Find(d, "Canvas/settingsPanel/SettingsClose", close));
+            const double quarter = card.Width() / 4;
+            if (std::string(lang) == "ar") EXPECT_LT(close.x1, card.x0 + quarter) << "on the card's left";
+            else EXPECT_GT(close.x0, card.x1 - quarter) << "on the card's right";
+            EXPECT_GE(close.x0, card.x0);
+            EXPECT_LE(close.x1, card.x1);
+        }
+}
+
+}  // namespace

@@ -36,8 +36,9 @@ std::vector<std::string> Tokens(std::string_view line) {
     return out;
 }
 
+// Decimal only: strtod would also take "0x10" (16) or "0x1p3".
 bool Number(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);

@@ -82,6 +82,11 @@ TEST(ScriptParser, NamesTheLineAndTheFault) {
         {"abc tap 1 2", "script line 1: time \"abc\" is not a number of seconds"},
         {"nan tap 1 2", "script line 1: time \"nan\" is not a number of seconds"},
         {"-1 tap 1 2", "script line 1: time -1 is negative"},
+        // strtod alone would read these as hexadecimal: 16 s, a tap at (32, 2), a 1 s drag
+        {"0x10 tap 1 2", "script line 1: time \"0x10\" is not a number of seconds"},
+        {"1 tap 0x20 2", "script line 1: X \"0x20\" is not a number"},
+        {"1 drag 1 2 3 4 0x1p0", "script line 1: drag seconds \"0x1p0\" is not a number"},
+        {"infinity tap 1 2", "script line 1: time \"infinity\" is not a number of seconds"},
         {"1", "script line 1: a command must follow the time (down, move, up, tap, drag, key, ads, dump or quit)"},
         {"1 jump 1 2", "script line 1: unknown command \"jump\" (expected down, move, up, tap, drag, key, ads, dump or quit)"},
         {"1 TAP 1 2", "script line 1: unknown command \"TAP\" (expected down, move, up, tap, drag, key, ads, dump or quit)"},

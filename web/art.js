@@ -81,9 +81,12 @@
     // The language's face (what the first screen needs of it before the first frame, whole after
     // it); resolves once it is in or has failed.
     face: speak,
+    // After the first frame: the rest of the pictures, the language's whole face, and the other
+    // faces' small cuts of the languages' names, so the list of languages opens in them.
     rest: () => {
       started = true;
-      return Promise.all([loadRest(), loadFace(W.lang.face, "text")]);
+      const names = Object.keys(W.lang.table.faces).filter((f) => f !== W.lang.face).map((f) => loadFace(f, "names"));
+      return Promise.all([loadRest(), loadFace(W.lang.face, "text"), ...names]);
     },
     region,
     // The pictures asked for that the atlas does not hold.

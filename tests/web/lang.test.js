@@ -84,8 +84,9 @@ test("?lang= speaks the language from the loading screen on, in its own face alo
       assert.ok(level, code + ": the level label was drawn");
       assert.equal(level.face, face);
       await wholeFace(page, face);
-      assert.ok(await page.evaluate((f) => [...document.fonts].every((x) => x.family.startsWith("FP-" + f)), face),
-                code + ": no other face was loaded");
+      const others = await page.evaluate((f) => [...document.fonts].map((x) => x.family)
+        .filter((x) => !x.startsWith("FP-" + f) && !x.endsWith("-names")), face);
+      assert.deepEqual(others, [], code + ": of the other faces only the languages' names");
       await shot(page, "lang-" + code + "-level1");
       await context.close();
     }
@@ -217,6 +218,10 @@ test("a language chosen in the settings is spoken at once and after a reload", a
     const page = await t.open(context, server.url + "?seed=1");
     let d = await t.settled(page);
     assert.equal(d.language, "en");
+    // The other faces' cuts of the languages' names come after the first frame, before the list
+    // of languages is opened.
+    await page.waitForFunction(() => ["cyrillic", "ja", "ko", "zh", "ar", "hi"].every((f) =>
+      [...document.fonts].some((x) => x.family === "FP-" + f + "-names" && x.status === "loaded")), null, { timeout: 15000 });
     const finger = await t.touch(page);
     await tapStill(page, finger, "Canvas/HUD/settingsButton");
     await tapStill(page, finger, "Canvas/settingsPanel/languageButton");

@@ -105,6 +105,7 @@ json DumpObject(World& world, const GameObject& o) {
             j["text_size"] = Vec2(t->drawnSize, 0.1);
             j["text_box"] = Vec2(t->drawnBox, 0.1);
             j["text_scale"] = Round(t->drawnScale, 0.01);
+            j["text_word"] = Round(t->drawnWord, 0.1);
         }
         if (!j.contains("color")) {
             j["color"] = Col(t->color);

@@ -113,6 +113,7 @@ public:
     Vector2 drawnSize{0, 0};
     Vector2 drawnBox{0, 0};
     float drawnScale = 1;  // the drawn size over fontSize: below 1 when shrunk to fit
+    float drawnWord = 0;   // its widest word as drawn: wider than the box, that word was broken
 };
 
 // A pressable control. Clicks run onClick while interactable; pressing one selects it.

@@ -234,8 +234,9 @@ RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
 
     GameObject* panel = ui.Dim("VideoPanel", holder, Color::Rgb255(8, 8, 16, 0.96f));
     overlay->panel = panel;
-    GameObject* badge = ui.RoundedPanel("AdBadge", panel, {-430, 860}, {120, 70}, kYellow, 20);
-    ui.Label("Text", badge, {0, 0}, {120, 70}, Tr("video.badge"), 44, kInk);
+    // Wide enough for the word in every language ("WERBUNG", "РЕКЛАМА"), its left edge where it was.
+    GameObject* badge = ui.RoundedPanel("AdBadge", panel, {-390, 860}, {200, 70}, kYellow, 20);
+    ui.Label("Text", badge, {0, 0}, {180, 70}, Tr("video.badge"), 44, kInk);
     overlay->title = ui.Label("Title", panel, {0, 640}, {960, 200}, "", 62, kWhite);
     GameObject* frame = ui.RoundedPanel("VideoFrame", panel, {0, 40}, {900, 900}, Color::Rgb255(40, 46, 78), 40);
     auto* click = frame->AddComponent<engine::Button>();

@@ -56,6 +56,9 @@ protected:
             if (w > bw + 1.5 || h > bh + 1.5)
                 fault = "is " + std::to_string(int(w)) + "x" + std::to_string(int(h)) + " in a box of " +
                         std::to_string(int(bw)) + "x" + std::to_string(int(bh));
+            else if (o.value("text_word", 0.0) > bw + 1.5)
+                fault = "breaks a word of " + std::to_string(int(o["text_word"].get<double>())) +
+                        " px across lines in a box " + std::to_string(int(bw)) + " wide";
             else if (scale < kSmallest)
                 fault = "had to be drawn at " + std::to_string(int(scale * 100)) + "% of its size to fit";
             if (fault.empty()) continue;
@@ -73,16 +76,21 @@ protected:
               const std::function<void()>& each = nullptr, const std::vector<std::string>& ids = {},
               const std::string& label = "") {
         std::vector<GameObject*> shown;
-        for (const std::string& p : paths) {
-            GameObject* o = world->FindPath(p);
-            if (!o) continue;  // a panel this build does not have
-            for (GameObject* a = o; a; a = a->Parent())
-                if (!a->ActiveSelf()) {
-                    a->SetActive(true);
-                    shown.push_back(a);
-                }
-        }
+        auto showAll = [&] {
+            for (const std::string& p : paths) {
+                GameObject* o = world->FindPath(p);
+                if (!o) continue;  // a panel this build does not have
+                for (GameObject* a = o; a; a = a->Parent())
+                    if (!a->ActiveSelf()) {
+                        a->SetActive(true);
+                        shown.push_back(a);
+                    }
+            }
+        };
+        showAll();
         Frames(90);
+        // A scene without levels hides what only a level shows (the HINT control): show it again.
+        showAll();
         // FP_TEXT_SHOTS=DIR keeps a picture of each panel in each language, to look at.
         if (const char* dir = std::getenv("FP_TEXT_SHOTS")) {
             std::string name = paths.front().substr(paths.front().rfind('/') + 1);
@@ -136,7 +144,10 @@ TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
         world = std::make_unique<World>();
         world->MakeCurrent();
         backend.UpdateScreenSize(*world);
-        world->SetSettings(std::make_unique<MemorySettings>());
+        // Past the first tutorials, which keep the HINT control hidden.
+        auto store = std::make_unique<MemorySettings>();
+        store->values = {{"SAVELEVEL", 5}};
+        world->SetSettings(std::move(store));
         world->services().ads = std::make_unique<SimulatedAds>(AdsMode::Never);
         GameSceneOptions o;
         o.language = lang.code;
@@ -167,7 +178,8 @@ TEST_P(TextFit, EveryTextFitsItsBoxInEveryLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFit,
-                         ::testing::Values(Shape{"Phone540x960", 540, 960}, Shape{"TallPhone720x1600", 720, 1600},
+                         ::testing::Values(Shape{"Phone540x960", 540, 960}, Shape{"Phone720x1280", 720, 1280},
+                                           Shape{"TallPhone720x1600", 720, 1600},
                                            Shape{"Landscape1280x720", 1280, 720}, Shape{"Small360x640", 360, 640}),
                          [](const auto& info) { return std::string(info.param.name); });
 

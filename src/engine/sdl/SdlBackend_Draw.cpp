@@ -467,8 +467,9 @@ void SdlBackend::Impl::RecordUi(World& w) {
             // leave more room above and below their letters than the box needs.
             auto height = [&](const TextImage* t, int size) { return static_cast<float>(t->lines) * 1.2f * size * k; };
             for (int tries = 0; ti && ti->fill && tries < 4; ++tries) {
-                const float over = std::max(static_cast<float>(ti->w) * k / std::max(size.x, 1.f),
-                                            height(ti, px) / std::max(size.y, 1.f));
+                // A word wider than the box would be broken across lines: shrink it whole instead.
+                const float wide = static_cast<float>(std::max(ti->w, ti->widestWord)) * k;
+                const float over = std::max(wide / std::max(size.x, 1.f), height(ti, px) / std::max(size.y, 1.f));
                 if (over <= 1.001f) break;
                 const int smaller = std::max(px / 2, static_cast<int>(std::floor(px / (over > 1.3f ? std::sqrt(over) : over))));
                 if (smaller >= px) break;
@@ -479,6 +480,7 @@ void SdlBackend::Impl::RecordUi(World& w) {
             if (!ti || !ti->fill) continue;
             const float tw = static_cast<float>(ti->w) * k, th = static_cast<float>(ti->h) * k;
             txt->drawnSize = {tw, height(ti, px)};
+            txt->drawnWord = static_cast<float>(ti->widestWord) * k;
             txt->drawnBox = {size.x, size.y};
             txt->drawnScale = static_cast<float>(px) / static_cast<float>(asked);
             float x = d.x + (d.w - tw) / 2;

@@ -26,6 +26,26 @@ std::vector<char32_t> Decode(const std::string& s) {
 
 void Encode(char32_t cp, std::string& out) { AppendUtf8(out, cp); }
 
+// Scripts written without spaces break between any two letters; every other word stays whole.
+bool BreaksAnywhere(char32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
+
+int WidestWord(TTF_Font* f, const std::string& text) {
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::vector<char32_t> cps = Decode(word);
+        if (!word.empty() && std::none_of(cps.begin(), cps.end(), BreaksAnywhere)) {
+            int w = 0;
+            if (TTF_SizeUTF8(f, word.c_str(), &w, nullptr) == 0) widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
 bool Alnum(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool Joins(char32_t c) { return Alnum(c) || c == '+' || c == '-' || c == '%' || c == '.' || c == '/' || c == '_'; }
 }  // namespace
@@ -168,6 +188,7 @@ const TextImage* TextCache::Get(const std::string& text, int px, bool bold, int 
     Entry e;
     e.lastUsed = frame_;
     e.image.fill = Render(f, shaped, wrapPx, align, e.image.w, e.image.h);
+    e.image.widestWord = WidestWord(f, shaped);
     e.image.lines = std::max(1, static_cast<int>(std::lround(static_cast<double>(e.image.h) / std::max(1, TTF_FontLineSkip(f)))));
     if (outlinePx > 0) {
         int ow = 0, oh = 0;

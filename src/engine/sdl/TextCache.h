@@ -20,6 +20,7 @@ struct TextImage {
     int w = 0, h = 0;
     int outlinePx = 0;
     int lines = 1;  // how many lines the text was wrapped into
+    int widestWord = 0;  // the widest word that must stay on one line, in pixels
 };
 
 // One face of the text font: a file (and the face's index in a collection), shaped right to

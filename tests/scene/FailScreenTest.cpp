@@ -77,8 +77,9 @@ protected:
     void BootAt(Lost level) {
         const auto& lines = Content().List<content::LinesLevel>();
         auto first = [&](std::function<bool(const content::LinesLevel&)> fits) {
+            // Every fifth turn may be a bonus level instead: start on a turn that plays a line level.
             for (size_t i = 1; i < lines.size(); ++i)
-                if (fits(lines[i])) return static_cast<int>(i);
+                if (i % 5 != 4 && fits(lines[i])) return static_cast<int>(i);
             return -1;
         };
         switch (level) {

@@ -19,37 +19,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.f / 60;
 
-// The demo scene, held still, in a hidden window of SDL's dummy video driver (drawn by software).
-struct Window {
-    SdlBackend backend;
-    World world;
-    DemoScene scene;
-    bool ok = false;
-    Window(bool shortcuts, bool stillLayer) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+// The demo window at a phone's size, drawn by SDL's software renderer.
+struct Window : DemoWindow {
+    Window(bool shortcuts, bool stillLayer) : DemoWindow(Options(shortcuts, stillLayer)) {
+        pumpInput = true;
+        if (ok) EXPECT_EQ(backend.GetStats().renderer, "software");
+    }
+    static SdlOptions Options(bool shortcuts, bool stillLayer) {
         SdlOptions o;
-        o.hidden = true;
-        o.vsync = false;
         o.width = 540;
         o.height = 960;
         o.stillLayer = stillLayer;
         o.softwareShortcuts = shortcuts;
-        std::string error;
-        ok = backend.Init(o, error) == SdlBackend::InitResult::Ok;
-        EXPECT_TRUE(ok) << error;
-        if (!ok) return;
-        EXPECT_EQ(backend.GetStats().renderer, "software");
-        backend.UpdateScreenSize(world);
-        scene = BuildDemoScene(world, DemoOptions{true});
-    }
-    void Frame(const std::string& screenshot = "") {
-        backend.PumpInput(world);
-        if (!screenshot.empty()) backend.SaveScreenshot(screenshot);
-        world.Step(kDt);
-        backend.Draw(world);
-        backend.Present();
+        return o;
     }
 };
 

@@ -19,6 +19,7 @@
 #include "engine/Camera.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "engine/sdl/SdlBackend.h"
 #include "scene/DemoScene.h"
 
 namespace sdltest {
@@ -115,6 +116,34 @@ struct Picture {
 };
 
 // The demo scene as the window of the given size lays it out, for where things should be.
+// The demo scene, held still, in a hidden window of SDL's dummy video driver (drawn by
+// software); `options` say what else the window is (its size, still layer, shortcuts).
+struct DemoWindow {
+    engine::SdlBackend backend;
+    engine::World world;
+    DemoScene scene;
+    bool ok = false;
+    bool pumpInput = false;  // read the window's events each frame (a resize, an expose)
+    explicit DemoWindow(engine::SdlOptions o) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        ok = backend.Init(o, error) == engine::SdlBackend::InitResult::Ok;
+        EXPECT_TRUE(ok) << error;
+        if (!ok) return;
+        backend.UpdateScreenSize(world);
+        scene = BuildDemoScene(world, DemoOptions{true});
+    }
+    void Frame(const std::string& screenshot = "") {
+        if (pumpInput) backend.PumpInput(world);
+        if (!screenshot.empty()) backend.SaveScreenshot(screenshot);
+        world.Step(1.f / 60);
+        backend.Draw(world);
+        backend.Present();
+    }
+};
+
 struct DemoLayout {
     engine::World world;
     DemoScene scene;

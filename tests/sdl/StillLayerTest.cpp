@@ -17,33 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.f / 60;
 
-// The demo scene in a hidden window of SDL's dummy video driver, drawn by software.
-struct Window {
-    SdlBackend backend;
-    World world;
-    DemoScene scene;
-    explicit Window(bool stillLayer) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+struct Window : DemoWindow {
+    explicit Window(bool stillLayer) : DemoWindow(Options(stillLayer)) {}
+    static SdlOptions Options(bool stillLayer) {
         SdlOptions o;
-        o.hidden = true;
-        o.vsync = false;
         o.stillLayer = stillLayer;
-        std::string error;
-        ok = backend.Init(o, error) == SdlBackend::InitResult::Ok;
-        EXPECT_TRUE(ok) << error;
-        if (!ok) return;
-        backend.UpdateScreenSize(world);
-        scene = BuildDemoScene(world, DemoOptions{true});
+        return o;
     }
-    void Frame(const std::string& screenshot = "") {
-        if (!screenshot.empty()) backend.SaveScreenshot(screenshot);
-        world.Step(kDt);
-        backend.Draw(world);
-        backend.Present();
-    }
-    bool ok = false;
 };
 
 // One scripted run; the screenshots it took, in order.

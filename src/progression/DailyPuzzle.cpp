@@ -16,6 +16,9 @@ DailyPuzzle* DailyPuzzle::_instance = nullptr;
 namespace {
 // How long a note stays up.
 constexpr double kNoteSeconds = 2.5;
+// The control turns into the way back under the finger that opened the puzzle: a press this soon
+// after it changed is the rest of a double tap or click, not a wish to leave.
+constexpr double kSwitchGuardSeconds = 0.5;
 
 void Show(GameObject* o, bool v) {
     if (o && o->ActiveSelf() != v) o->SetActive(v);
@@ -136,6 +139,8 @@ int DailyPuzzle::LevelNumber() {
 }
 
 void DailyPuzzle::Tap() {
+    const double now = world().timeExact();
+    if (switchedAt_ >= 0 && now >= switchedAt_ && now < switchedAt_ + kSwitchGuardSeconds) return;
     if (Playing()) Back();
     else Open();
 }
@@ -158,6 +163,7 @@ void DailyPuzzle::Open() {
     Pin(l);
     Show(note, false);
     mm->PlayAside(l);
+    if (Playing()) switchedAt_ = world().timeExact();
     Refresh();
 }
 
@@ -166,6 +172,7 @@ void DailyPuzzle::Back() {
     // Only from the level itself: a win or fail screen goes on through its own controls.
     if (!mm || !Playing() || !mm->Playing()) return;
     mm->ReturnFromAside();
+    switchedAt_ = world().timeExact();
 }
 
 void DailyPuzzle::Won() {

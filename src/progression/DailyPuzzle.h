@@ -83,5 +83,6 @@ private:
     int32_t localDay_ = -1;
     double localCheckedAt_ = 0;
     double noteUntil_ = -1;
+    double switchedAt_ = -1;  // when the control last opened the puzzle or led back
     bool wonNow_ = false;
 };

@@ -226,4 +226,29 @@ TEST_F(DailyPuzzleTest, TheControlWaitsWhileALevelIsDecided) {
     EXPECT_TRUE(Control()->GetComponent<engine::Button>()->interactable);
 }
 
+// The control becomes the way back under the finger that opened the puzzle: the second and third
+// press of a quick double or triple tap leave the puzzle open; a later press leads back.
+TEST_F(DailyPuzzleTest, AQuickDoubleOrTripleTapOpensThePuzzleOnce) {
+    BootOn(DayOfKind(kLine));
+    engine::GameObject* main = Cur();
+    for (int presses : {2, 3}) {
+        SCOPED_TRACE(std::to_string(presses) + " presses");
+        for (int i = 0; i < presses; ++i) {
+            Click(Control());
+            StepSeconds(0.1f);
+        }
+        EXPECT_TRUE(Daily()->Playing());
+        EXPECT_NE(Cur(), main);
+        StepSeconds(0.5f);
+        // Going back is guarded alike, so a double tap on the arrow does not open it again.
+        Click(Control());
+        Step();
+        Click(Control());
+        Step();
+        EXPECT_FALSE(Daily()->Playing());
+        EXPECT_EQ(Cur(), main);
+        StepSeconds(0.6f);
+    }
+}
+
 }  // namespace

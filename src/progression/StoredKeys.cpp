@@ -11,7 +11,7 @@ namespace stored {
 const std::vector<Key>& AllKeys() {
     static const std::vector<Key> keys = {kSaveLevel, kSaveBonusLevel, kSaveValentine, kStars, kNumStatus,
                                           kPerCurStatus, kHaveRate, kVibro, kSound, kMusic, kTutor3,
-                                          kPendingWinIq, kDailyWon, kDailyStreak, kDailyDay, kDailyLevel};
+                                          kPendingWinIq, kDailyWon, kDailyStreak, kDailyAhead, kDailyDay, kDailyLevel};
     return keys;
 }
 

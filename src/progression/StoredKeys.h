@@ -46,6 +46,8 @@ inline constexpr Key kPendingWinIq{"pendingWinIQ", 0, 1};
 // (days since 1970-01-01) of the last daily puzzle won, and how many days in a row it ends.
 inline constexpr Key kDailyWon{"dailyWon", 0, 2932896};
 inline constexpr Key kDailyStreak{"dailyStreak", 1, 2932897};
+// The latest day won on a clock set far ahead and passed over since (daily/DailyRecord.h).
+inline constexpr Key kDailyAhead{"dailyAhead", 0, 2932896};
 // Today's puzzle, fixed when it is first opened so that progress made later that day does not
 // move it: its day number and the level object it is (an index over all level objects).
 inline constexpr Key kDailyDay{"dailyDay", 0, 2932896};

@@ -89,7 +89,7 @@ int TellBusy(const automation::Options& o, const std::string& dataDir, const std
     } catch (const std::exception&) {
         // Without the texts the window shows their ids; the line above has said it all.
     }
-    language::Start(world, texts, o.language, language::FromEnvironment());
+    StartBusyLanguage(world, texts, o.language, language::FromEnvironment(), dataDir);
     bool closed = false;
     BuildBusyScene(world, [&closed] { closed = true; });
     engine::LoopOptions loop;

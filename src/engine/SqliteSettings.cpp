@@ -316,8 +316,9 @@ std::string ClearSideFiles(const std::string& path, bool readOnly, std::vector<s
 
 
 // Opens the store at path and reads it. readOnly opens it as a read-only medium would; waitMs is
-// how long to wait for another process's lock.
-Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
+// how long to wait for another process's lock; asItStands reads the file alone, as it stood at
+// its last close, making no side file.
+Attempt TryOpen(const std::string& path, bool readOnly, int waitMs, bool asItStands = false) {
     Attempt a;
     if (std::string why = NotADatabase(path); !why.empty()) {
         a.outcome = Outcome::Damaged;
@@ -346,9 +347,9 @@ Attempt TryOpen(const std::string& path, bool readOnly, int waitMs) {
     };
 
     const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = stuck.empty() ? sqlite3_open_v2(path.c_str(), &db, flags, nullptr)
-                           : sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
-                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = stuck.empty() && !asItStands ? sqlite3_open_v2(path.c_str(), &db, flags, nullptr)
+                                          : sqlite3_open_v2(("file:" + UriPath(path) + "?immutable=1").c_str(), &db,
+                                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK && !readOnly && stuck.empty()) {
         // A directory that cannot be written may still hold a file that can be read.
         sqlite3_close_v2(db);
@@ -694,6 +695,23 @@ std::unique_ptr<Settings> SqliteSettings::Open(const std::string& dataDir, Repor
         Tell(report, "Cannot open the settings" + noSave);
     }
     return memory({});
+}
+
+std::unique_ptr<Settings> SqliteSettings::ReadOnlyCopy(const std::string& dataDir, int waitMs) {
+    auto copy = std::make_unique<MemorySettings>();
+    try {
+        const std::string path = (fs::path(dataDir) / kFileName).string();
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::status(path, ec))) return copy;
+        // Without a write-ahead log nobody is writing, and reading through one would make it.
+        const bool noLog = !fs::exists(fs::symlink_status(path + "-wal", ec));
+        Attempt a = TryOpen(path, true, waitMs, noLog);
+        if (a.db) sqlite3_close_v2(a.db);
+        if (a.outcome == Outcome::Ok || a.outcome == Outcome::Unwritable) copy->values = std::move(a.values);
+    } catch (...) {
+        // Nothing read is nothing lost: the caller goes on without the stored values.
+    }
+    return copy;
 }
 
 SqliteSettings::SqliteSettings(sqlite3* db, std::string path, std::map<std::string, int> values,

@@ -43,6 +43,12 @@ public:
     static std::unique_ptr<Settings> Open(const std::string& dataDir, Report report);
     static std::unique_ptr<Settings> Open(const std::string& dataDir, Report report, const Options& options);
 
+    // What the store in dataDir holds, for a copy of the game that must not use it (another copy
+    // runs there): read without the data directory's lock, waiting at most waitMs for a writer,
+    // and never creating, moving, mending or writing anything there. A missing, damaged or
+    // unreadable store gives an empty one; nothing is reported. The copy is kept in memory only.
+    static std::unique_ptr<Settings> ReadOnlyCopy(const std::string& dataDir, int waitMs);
+
     ~SqliteSettings() override;
     SqliteSettings(const SqliteSettings&) = delete;
     SqliteSettings& operator=(const SqliteSettings&) = delete;

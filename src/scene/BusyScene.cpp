@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "engine/Camera.h"
+#include "engine/SqliteSettings.h"
 #include "engine/UI.h"
 #include "presentation/Words.h"
 #include "scene/Palette.h"
+#include "services/Language.h"
 
 using namespace engine;
 
@@ -41,6 +43,14 @@ Text* Label(GameObject* o, const char* id, float size, Color c) {
 }
 
 }  // namespace
+
+void StartBusyLanguage(World& world, const content::Texts& texts, const std::string& chosen,
+                       const std::vector<std::string>& preferred, const std::string& dataDir) {
+    // The running copy may be writing: a moment's wait for it, no more, before the message shows.
+    constexpr int kWaitMs = 250;
+    world.SetSettings(SqliteSettings::ReadOnlyCopy(dataDir, kWaitMs));
+    language::Start(world, texts, chosen, preferred);
+}
 
 BusyScene BuildBusyScene(World& world, std::function<void()> onClose) {
     BusyScene s;

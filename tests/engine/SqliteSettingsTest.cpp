@@ -1025,6 +1025,101 @@ TEST_F(SqliteSettingsTest, EachCommitIsSyncedOnce) {
     EXPECT_EQ(DiskValues(db), (std::map<std::string, int>{{"SAVELEVEL", 40}, {"STARS", 400}}));
 }
 
+// A copy of the game that must not use the store (another copy runs there) still reads what
+// it holds: without the lock, never waiting long for a writer, and leaving every file in the
+// data directory as it was, whatever state the store is in.
+TEST_F(SqliteSettingsTest, AReadOnlyCopyLeavesTheStoreAsItIs) {
+    const std::map<std::string, int> stored{{"Language", 'd' * 256 + 'e'}, {"SAVELEVEL", 12}};
+    auto listing = [this] {
+        std::map<std::string, std::string> files;
+        std::error_code ec;
+        for (auto& entry : fs::directory_iterator(dir, ec)) {
+            const std::string name = entry.path().filename().string();
+            // The shared-memory index is how readers and writers meet, not part of the store.
+            files[name] = name.size() > 4 && name.compare(name.size() - 4, 4, "-shm") == 0
+                              ? ""
+                              : std::to_string(std::hash<std::string>{}(ReadBytes(entry.path().string())));
+        }
+        return files;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool values;  // the stored values come through
+    };
+    std::unique_ptr<Settings> running;
+    pid_t writer = -1;
+    const Case cases[] = {
+        {"in use by the running copy", [&] {
+             running = Open();
+             for (const auto& [k, v] : stored) running->Set(k, v);
+             running->Commit();
+         }, true},
+        {"closed", [&] { MakeStore(stored); }, true},
+        {"damaged", [&] {
+             fs::create_directories(dir);
+             WriteBytes(db, std::string(4096, 'x'));
+         }, false},
+        {"cut short", [&] {
+             MakeStore(stored);
+             WriteBytes(db, ReadBytes(db).substr(0, 1500));
+         }, false},
+        {"held by a writer", [&] {
+             MakeStore(stored);
+             int ready[2];
+             ASSERT_EQ(pipe(ready), 0);
+             writer = fork();
+             ASSERT_GE(writer, 0);
+             if (writer == 0) {
+                 close(ready[0]);
+                 sqlite3* other = nullptr;
+                 sqlite3_open(db.c_str(), &other);
+                 sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+                 const bool locked = sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE settings SET value = 13 WHERE key = 'SAVELEVEL'",
+                                                  nullptr, nullptr, nullptr) == SQLITE_OK;
+                 ssize_t unused = write(ready[1], locked ? "l" : "x", 1);
+                 (void)unused;
+                 std::this_thread::sleep_for(std::chrono::seconds(4));
+                 _exit(0);
+             }
+             close(ready[1]);
+             char c = 0;
+             ASSERT_EQ(read(ready[0], &c, 1), 1);
+             close(ready[0]);
+             ASSERT_EQ(c, 'l');
+         }, false},
+        {"no data directory", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        c.make();
+        const auto before = listing();
+        const auto start = std::chrono::steady_clock::now();
+        const std::unique_ptr<Settings> copy = SqliteSettings::ReadOnlyCopy(dir, 250);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(listing(), before) << "nothing made, moved, mended or written";
+        EXPECT_FALSE(before.empty() && fs::exists(dir)) << "no directory made";
+        if (c.values) {
+            EXPECT_EQ(copy->All(), stored);
+        } else if (writer < 0) {
+            EXPECT_TRUE(copy->All().empty());
+        }
+        EXPECT_LT(seconds, 2.0) << "the copy waits a moment for a writer, not until it is done";
+        // Kept in memory: a change to the copy reaches nothing on disk.
+        copy->Set("SAVELEVEL", 99);
+        copy->Flush();
+        EXPECT_EQ(listing(), before);
+        if (writer > 0) {
+            kill(writer, SIGKILL);
+            waitpid(writer, nullptr, 0);
+            writer = -1;
+        }
+        running.reset();
+    }
+}
+
 TEST(DefaultDataDir, FollowsTheEnvironment) {
     struct Case {
         const char* own;

@@ -118,6 +118,9 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 0}, {960, 1560}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
     card->AddComponent<CardFit>();
+    // Written right to left, the card reads from its right: the close in that corner, each row's
+    // title, pictures and bar starting there, the previous page on that side.
+    card->AddComponent<MirrorInRtl>();
     ui.Label("Title", card, {0, 700}, {700, 110}, Tr("album.title"), 80, kInk);
     ui.CloseButton("AlbumClose", card, {390, 690}, 130, "PictureAlbum.Close", [album] { album->Close(); });
     album->summary = ui.Label("Summary", card, {0, 610}, {880, 90}, "", 34, kMuted);
@@ -127,15 +130,15 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
         PictureAlbum::Row row;
         row.root = ui.RoundedPanel("Theme" + std::to_string(i), card, {0, kTop - i * kRowHeight}, {880, 170}, kPale, 30);
         row.root->GetComponent<Image>()->raycastTarget = false;
+        row.root->AddComponent<MirrorInRtl>();
         row.title = ui.Label("Title", row.root, {-150, 48}, {520, 60}, "", 42, kInk);
         row.title->align = Text::Align::Left;
         row.count = ui.Label("Count", row.root, {300, 48}, {200, 60}, "", 40, kInk);
         row.count->align = Text::Align::Right;
         GameObject* bar = ui.RoundedPanel("Bar", row.root, {-20, 2}, {800, 18}, kWhite, 9);
         bar->GetComponent<Image>()->raycastTarget = false;
+        // Its length is the share found, from the bar's start (PictureAlbum::Fill).
         row.fill = ui.Panel(ui.Rect("Fill", bar, {0, 0}, {800, 18}), kGreen, 9);
-        row.fill->filled = true;
-        row.fill->fillMethod = Image::FillMethod::Horizontal;
         row.fill->raycastTarget = false;
         for (int k = 0; k < kPicturesPerRow; ++k)
             row.pictures.push_back(

@@ -86,9 +86,18 @@ void PictureAlbum::PreviousPage() {
 void PictureAlbum::Update() {
     if (!panel || !panel->ActiveInHierarchy()) return;
     const InputState& in = world().input;
-    if (in.KeyDown("right") || in.KeyDown("page down")) NextPage();
-    if (in.KeyDown("left") || in.KeyDown("page up")) PreviousPage();
+    // The arrow keys go the way the pager's controls stand, which a right-to-left card swaps.
+    const bool rtl = content::Words::Active().Rtl();
+    if (in.KeyDown(rtl ? "left" : "right") || in.KeyDown("page down")) NextPage();
+    if (in.KeyDown(rtl ? "right" : "left") || in.KeyDown("page up")) PreviousPage();
 }
+
+namespace {
+void SetLabel(GameObject* control, const char* text) {
+    GameObject* label = control ? control->Find("Label") : nullptr;
+    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = text;
+}
+}  // namespace
 
 void PictureAlbum::Fill() {
     const std::vector<album::ThemeCount> counts = Counts();
@@ -100,6 +109,10 @@ void PictureAlbum::Fill() {
                  {"total", std::to_string(book->Total())},
                  {"complete", std::to_string(complete)},
                  {"themes", std::to_string(counts.size())}});
+    // The arrows point the way the pages turn.
+    const bool rtl = content::Words::Active().Rtl();
+    SetLabel(previous, rtl ? ">" : "<");
+    SetLabel(next, rtl ? "<" : ">");
     const size_t first = static_cast<size_t>(page_) * rows.size();
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
@@ -111,7 +124,16 @@ void PictureAlbum::Fill() {
         // A theme's title is its text id "theme.<id>".
         SetText(row.title, "theme." + c.id);
         SetText(row.count, "album.count", {{"found", std::to_string(c.found)}, {"total", std::to_string(c.total)}});
-        row.fill->fillAmount = c.total ? static_cast<float>(c.found) / static_cast<float>(c.total) : 0;
+        // The bar fills from the end a reader starts at.
+        GameObject* fill = row.fill->gameObject();
+        RectTransform* r = fill->Rect();
+        const RectTransform* bar = fill->Parent() ? fill->Parent()->Rect() : nullptr;
+        if (r && bar) {
+            const float whole = bar->Size().x;
+            const float share = c.total ? static_cast<float>(c.found) / static_cast<float>(c.total) : 0;
+            r->SetSize({whole * share, r->Size().y});
+            r->SetAnchoredPosition({(rtl ? 1.f : -1.f) * whole * (1 - share) / 2, 0});
+        }
         row.badge->SetActive(c.Complete());
         // Found pictures first, then the rest as shadows, so a page shows what was collected.
         std::vector<std::string> shown;

@@ -11,11 +11,13 @@
 #include "automation/Dump.h"
 #include "automation/GameSession.h"
 #include "engine/Settings.h"
+#include "engine/UI.h"
 #include "engine/platform/SimulatedAds.h"
 #include "kinds/LevelKind.h"
 #include "presentation/ScreenFit.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
+#include "services/PictureAlbum.h"
 #include "support/LayoutCheck.h"
 
 namespace {
@@ -244,6 +246,77 @@ TEST(SettingsClose, StaysInTheCornerInBothDirections) {
             else EXPECT_GT(close.x0, card.x1 - quarter) << "on the card's right";
             EXPECT_GE(close.x0, card.x0);
             EXPECT_LE(close.x1, card.x1);
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// The album card reads from the side its language starts at: in Arabic a whole mirror of the
+// English card (the close, each row's title, pictures and bar, the pager and its arrow keys).
+TEST(AlbumCard, ReadsFromTheStartInBothDirections) {
+    for (const char* screen : {"390x844", "844x390"})
+        for (const char* lang : {"en", "ar"}) {
+            SCOPED_TRACE(std::string(screen) + " " + lang);
+            const bool rtl = std::string(lang) == "ar";
+            automation::SessionSetup setup;
+            setup.settings = std::make_unique<engine::MemorySettings>();
+            automation::GameSession s(
+                autotest::Parse({"--headless", "--screen", screen, "--lang", lang, "--seed", "1", "--frames", "60"}),
+                std::move(setup));
+            ASSERT_TRUE(s.Start());
+            engine::GameObject* keeper = s.world().FindPath("PictureAlbum");
+            auto* album = keeper ? keeper->GetComponent<PictureAlbum>() : nullptr;
+            ASSERT_NE(album, nullptr);
+            // Two of the first theme's pictures found, so its bar is partly filled.
+            const album::Theme& theme = album->book->Themes().at(0);
+            ASSERT_GE(theme.pictures.size(), 4u);
+            album->book->Record(s.world().settings(), {theme.pictures[0], theme.pictures[1]});
+            album->Open();
+            while (!s.Done()) s.Frame(1.f / 60);
+            const json d = automation::DumpState(s.world(), 0);
+            const std::string card = "Canvas/albumPanel/Card";
+            Box box, close, row, first, second, title, bar, fill, previous, next;
+            ASSERT_TRUE(layoutcheck::Find(d, card, box));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/AlbumClose", close));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/Theme0", row));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/Theme0/Picture0", first));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/Theme0/Picture1", second));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/Theme0/Title", title));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/Theme0/Bar", bar));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/Theme0/Bar/Fill", fill));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/AlbumPrevious", previous));
+            ASSERT_TRUE(layoutcheck::Find(d, card + "/AlbumNext", next));
+            // Distances from the start edge, so both directions are held to one rule.
+            auto fromStart = [&](const Box& outer, const Box& b) { return rtl ? outer.x1 - b.x1 : b.x0 - outer.x0; };
+            auto centre = [](const Box& b) { return (b.x0 + b.x1) / 2; };
+            auto fromEnd = [&](const Box& outer, const Box& b) { return rtl ? b.x0 - outer.x0 : outer.x1 - b.x1; };
+            EXPECT_LT(fromEnd(box, close), box.Width() / 4) << "the close in the far corner, as the settings'";
+            EXPECT_GE(close.x0, box.x0);
+            EXPECT_LE(close.x1, box.x1);
+            EXPECT_LT(fromStart(row, first), fromStart(row, second)) << "pictures run from the start";
+            EXPECT_LT(fromStart(row, first), row.Width() / 4);
+            EXPECT_LT(fromStart(row, title), fromStart(row, first) + row.Width() / 8) << "the title starts the row";
+            EXPECT_LT(rtl ? -(centre(title) - centre(row)) : centre(title) - centre(row), 0) << "on the start half";
+            EXPECT_NEAR(fromStart(bar, fill), 0, 1.5) << "the bar fills from its start";
+            EXPECT_NEAR(fill.Width(), bar.Width() * 2 / theme.pictures.size(), 2);
+            EXPECT_LT(fromStart(box, previous), fromStart(box, next)) << "the previous page at the start";
+            for (const auto& o : d["objects"]) {
+                if (o["path"] == card + "/AlbumPrevious/Label") EXPECT_EQ(o.value("text", ""), rtl ? ">" : "<");
+                if (o["path"] == card + "/AlbumNext/Label") EXPECT_EQ(o.value("text", ""), rtl ? "<" : ">");
+            }
+            const auto* words = s.world().FindPath(card + "/Theme0/Title")->GetComponent<engine::Text>();
+            ASSERT_NE(words, nullptr);
+            EXPECT_EQ(words->align, rtl ? engine::Text::Align::Right : engine::Text::Align::Left);
+            // The arrow key that points at the next page's control turns to it.
+            ASSERT_GT(album->PageCount(), 1);
+            s.Frame(1.f / 60, {rtl ? "left" : "right"});
+            s.Frame(1.f / 60);
+            EXPECT_EQ(album->Page(), 1);
+            s.Frame(1.f / 60, {rtl ? "right" : "left"});
+            s.Frame(1.f / 60);
+            EXPECT_EQ(album->Page(), 0);
         }
 }
 

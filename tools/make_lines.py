@@ -17,6 +17,11 @@ from collections import defaultdict
 
 SPACING = 50
 USES = 2
+# A picture comes back at most this often in any run of SPACING levels, so late levels do not
+# lean on a few busy pictures (a wave, a wheel, a musical note).
+PICTURE_USES = 5
+# Opposites of one kind (young and old, happy and sad) are this many levels apart at least.
+OPPOSITE_GAP = 10
 FIRST_LEVEL = {"f": ["rabbit", "gorilla", "dog"], "s": ["carrot", "banana", "bone"]}
 
 
@@ -33,9 +38,13 @@ class Knowledge:
         self.plain = {}
         self.goes = defaultdict(set)
         stand_ins = defaultdict(set)
+        self.kind = {}
         for link in k["links"]:
             a, rel, b = link[:3]
             self.links[frozenset((a, b))] = (a, rel, b)
+            if rel == "opposite":
+                shared = [t for t in self.themes if t in k["pictures"][a]["themes"] and t in k["pictures"][b]["themes"]]
+                self.kind[frozenset((a, b))] = shared[0] if shared else a
             self.plain[frozenset((a, b))] = link[3] if len(link) > 3 else 2
         for link in k["links"] + k["near"]:
             a, rel, b = link[:3]
@@ -73,14 +82,16 @@ def shape_for(n, rng):
         return 3, 2
     if n <= 100:
         return (4, 2) if n > 66 or n % 2 == 0 else (3, 2)
+    # A chain asks for two pairs a row but counts one more than its rows: the pairs last longer
+    # on two columns, so chains come now and then until the last levels.
     if n <= 200:
-        return rng.choice([(4, 2)] * 6 + [(3, 3)] * 2 + [(5, 2)] * 2)
+        return rng.choice([(4, 2)] * 12 + [(5, 2)] * 6 + [(3, 3)] * 2)
     if n <= 300:
-        return rng.choice([(4, 2)] * 4 + [(5, 2)] * 5 + [(3, 3)] * 1 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 9 + [(5, 2)] * 9 + [(3, 3)] * 1 + [(4, 3)] * 1)
     if n <= 340:
-        return rng.choice([(4, 2)] * 2 + [(5, 2)] * 6 + [(3, 3)] * 1 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 3 + [(5, 2)] * 6 + [(4, 3)] * 1)
     # The last levels are the largest fields: five rows or chains of three.
-    return rng.choice([(5, 2)] * 4 + [(3, 3)] * 2 + [(4, 3)] * 4)
+    return rng.choice([(5, 2)] * 6 + [(4, 3)] * 4)
 
 
 def difficulty(rows, cols):
@@ -94,6 +105,8 @@ class Builder:
         self.uses = defaultdict(list)  # frozenset pair -> levels
         self.levels = []
         self.picture_last = {}  # picture -> last level it was on
+        self.picture_levels = defaultdict(list)  # picture -> levels it was on
+        self.kind_last = {}  # kind of opposite -> last level it was on
         self.total = 400
 
     def usable(self, pair, n):
@@ -102,7 +115,15 @@ class Builder:
         if (n <= 60 and plain > 1) or (n <= 150 and plain > 2):
             return False
         u = self.uses[pair]
-        return len(u) < USES and (not u or n - u[-1] >= SPACING)
+        if len(u) >= USES or (u and n - u[-1] < SPACING):
+            return False
+        kind = self.k.kind.get(pair)
+        if kind is not None and n - self.kind_last.get(kind, -OPPOSITE_GAP) < OPPOSITE_GAP:
+            return False
+        return all(self.picture_free(p, n) for p in pair)
+
+    def picture_free(self, p, n):
+        return sum(1 for m in self.picture_levels[p] if n - m < SPACING) < PICTURE_USES
 
     def clash(self, rows, new, fine):
         """new is a row (tuple of pictures): does it offer or take a second answer?"""
@@ -201,17 +222,23 @@ class Builder:
                 [c for c in scored if any(not self.uses[p] for p in c[1])][:20]
             if fresh_first:
                 pool = [self.rng.choice(fresh_first)] + pool
+            kinds = set()
             for cand in pool:
                 if len(rows) == rows_wanted:
                     break
                 row, ps, rel = cand
                 if any(p in pairs for p in ps):
                     continue
+                # One kind of opposite per level at most.
+                ks = {self.k.kind[p] for p in ps if p in self.k.kind}
+                if ks & kinds:
+                    continue
                 if self.clash(rows, row, fine):
                     continue
                 # Early levels keep one way round: the subject on the left.
                 rows.append(row)
                 pairs.extend(ps)
+                kinds |= ks
             if len(rows) < rows_wanted:
                 continue
             in_theme = sum(1 for r in rows if theme in self.k.themes_of(*r))
@@ -230,9 +257,12 @@ class Builder:
     def add(self, n, rows, pairs):
         for p in pairs:
             self.uses[p].append(n)
+            if p in self.k.kind:
+                self.kind_last[self.k.kind[p]] = n
         for r in rows:
             for p in r:
                 self.picture_last[p] = n
+                self.picture_levels[p].append(n)
         cols = len(rows[0])
         level = {"f": [r[0] for r in rows], "s": [r[1] for r in rows]}
         if cols == 3:
@@ -242,7 +272,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=29)
+    ap.add_argument("--seed", type=int, default=4)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

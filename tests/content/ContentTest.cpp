@@ -59,7 +59,7 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
     const auto threeColumns = std::count_if(lines.end() - 60, lines.end(), [](const auto& l) { return !l.t.empty(); });
     EXPECT_GE(threeColumns, 15);
     // The game keeps getting harder: each hundred levels asks, on average, for more pairs than
-    // the hundred before, the last hundred well over four and a half.
+    // the hundred before, the last hundred nearly five.
     double before = 0;
     for (size_t from = 0; from + 100 <= lines.size(); from += 100) {
         double pairs = 0;
@@ -67,11 +67,11 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
         pairs /= 100;
         EXPECT_GT(pairs, before) << "levels " << from + 1 << "-" << from + 100;
         if (from >= 100) {
-            EXPECT_GE(pairs, 4.0) << "levels " << from + 1 << "-" << from + 100;
+            EXPECT_GE(pairs, 4.2) << "levels " << from + 1 << "-" << from + 100;
         }
         before = pairs;
     }
-    EXPECT_GE(before, 4.6) << "the last hundred levels";
+    EXPECT_GE(before, 4.8) << "the last hundred levels";
     for (const LevelKind* k : LevelKinds()) {
         if (k->bonusTurn >= 0) {
             EXPECT_GE(k->count(c), 14u) << k->name;
@@ -103,8 +103,63 @@ TEST(RealContent, PairsOfOneKindNeverMeetOnALevel) {
     // Links a child does not make at a glance stay off the levels' pairs.
     for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
              {"beaver", "water_wave"}, {"tooth", "shark"}, {"nose", "elephant"}, {"gear", "bicycle"},
-             {"hot_beverage", "sleepy"}, {"eye", "monocle"}, {"fuel_pump", "tractor"}, {"cinema", "ticket"}})
+             {"hot_beverage", "sleepy"}, {"eye", "monocle"}, {"fuel_pump", "tractor"}, {"cinema", "ticket"},
+             {"astonished", "fireworks"}, {"ladder", "tree"}, {"ghost", "castle"}, {"envelope", "page"},
+             {"magnifying_glass", "books"}})
         EXPECT_FALSE(k.PairOf(a, b)) << a << " and " << b;
+}
+
+// Late levels do not lean on a few busy pictures, and opposites of one kind (young and old,
+// happy and sad) do not come back level after level.
+TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
+    const content::Content c = content::LoadContent(FP_CONTENT_DIR);
+    const content::Knowledge k =
+        content::LoadKnowledge((std::filesystem::path(FP_CONTENT_DIR) / "knowledge.json").string(), c.pictures);
+    const auto& lines = c.List<content::LinesLevel>();
+    constexpr size_t kWindow = 50, kMostInWindow = 5, kOppositeGap = 10;
+
+    std::map<std::string, std::vector<size_t>> on;       // picture -> levels (0-based)
+    std::map<std::string, std::vector<size_t>> opposite;  // kind of opposite -> levels
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        const std::vector<const std::vector<std::string>*> cols =
+            l.t.empty() ? std::vector{&l.f, &l.s} : std::vector{&l.f, &l.s, &l.t};
+        for (const auto* col : cols)
+            for (const auto& p : *col) on[p].push_back(i);
+        for (size_t c2 = 0; c2 + 1 < cols.size(); ++c2) {
+            for (size_t r = 0; r < l.f.size(); ++r) {
+                const std::string& a = (*cols[c2])[r];
+                const std::string& b = (*cols[c2 + 1])[r];
+                const content::Link* link = k.PairOf(a, b);
+                if (!link || link->relation != "opposite") continue;
+                // The kind is the first theme the two sides share (people: young and old).
+                std::string kind = a;
+                for (const auto& theme : k.themes) {
+                    const auto& ta = k.pictures.at(a).themes;
+                    const auto& tb = k.pictures.at(b).themes;
+                    if (std::count(ta.begin(), ta.end(), theme) && std::count(tb.begin(), tb.end(), theme)) {
+                        kind = theme;
+                        break;
+                    }
+                }
+                opposite[kind].push_back(i);
+            }
+        }
+    }
+    for (const auto& [picture, levels] : on) {
+        for (size_t j = 0; j + kMostInWindow < levels.size(); ++j) {
+            EXPECT_GE(levels[j + kMostInWindow] - levels[j], kWindow)
+                << picture << " on " << kMostInWindow + 1 << " levels from level " << levels[j] + 1 << " to "
+                << levels[j + kMostInWindow] + 1;
+        }
+    }
+    EXPECT_GE(opposite["people"].size(), 3u) << "young and old pairs";
+    for (const auto& [kind, levels] : opposite) {
+        for (size_t j = 0; j + 1 < levels.size(); ++j) {
+            EXPECT_GE(levels[j + 1] - levels[j], kOppositeGap)
+                << kind << " opposites on levels " << levels[j] + 1 << " and " << levels[j + 1] + 1;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

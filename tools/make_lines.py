@@ -20,6 +20,8 @@ USES = 2
 # A picture comes back at most this often in any run of SPACING levels, so late levels do not
 # lean on a few busy pictures (a wave, a wheel, a musical note).
 PICTURE_USES = 5
+# and never on two levels closer than this.
+PICTURE_GAP = 3
 # Opposites of one kind (young and old, happy and sad) are this many levels apart at least.
 OPPOSITE_GAP = 10
 FIRST_LEVEL = {"f": ["rabbit", "gorilla", "dog"], "s": ["carrot", "banana", "bone"]}
@@ -42,8 +44,9 @@ class Knowledge:
         for link in k["links"]:
             a, rel, b = link[:3]
             self.links[frozenset((a, b))] = (a, rel, b)
-            if rel == "opposite":
-                shared = [t for t in self.themes if t in k["pictures"][a]["themes"] and t in k["pictures"][b]["themes"]]
+            shared = [t for t in self.themes if t in k["pictures"][a]["themes"] and t in k["pictures"][b]["themes"]]
+            # Growing up (boy, man, old man) is one kind with the people's opposites.
+            if rel == "opposite" or (rel == "becomes" and "people" in shared):
                 self.kind[frozenset((a, b))] = shared[0] if shared else a
             self.plain[frozenset((a, b))] = link[3] if len(link) > 3 else 2
         for link in k["links"] + k["near"]:
@@ -123,7 +126,10 @@ class Builder:
         return all(self.picture_free(p, n) for p in pair)
 
     def picture_free(self, p, n):
-        return sum(1 for m in self.picture_levels[p] if n - m < SPACING) < PICTURE_USES
+        seen = self.picture_levels[p]
+        if seen and n - seen[-1] < PICTURE_GAP:
+            return False
+        return sum(1 for m in seen if n - m < SPACING) < PICTURE_USES
 
     def clash(self, rows, new, fine):
         """new is a row (tuple of pictures): does it offer or take a second answer?"""
@@ -272,7 +278,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=24)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

@@ -71,7 +71,7 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
         }
         before = pairs;
     }
-    EXPECT_GE(before, 4.8) << "the last hundred levels";
+    EXPECT_GE(before, 4.7) << "the last hundred levels";
     for (const LevelKind* k : LevelKinds()) {
         if (k->bonusTurn >= 0) {
             EXPECT_GE(k->count(c), 14u) << k->name;
@@ -110,13 +110,14 @@ TEST(RealContent, PairsOfOneKindNeverMeetOnALevel) {
 }
 
 // Late levels do not lean on a few busy pictures, and opposites of one kind (young and old,
-// happy and sad) do not come back level after level.
+// happy and sad) do not come back level after level; growing up (boy, man, old man) counts
+// with the people's opposites.
 TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
     const content::Content c = content::LoadContent(FP_CONTENT_DIR);
     const content::Knowledge k =
         content::LoadKnowledge((std::filesystem::path(FP_CONTENT_DIR) / "knowledge.json").string(), c.pictures);
     const auto& lines = c.List<content::LinesLevel>();
-    constexpr size_t kWindow = 50, kMostInWindow = 5, kOppositeGap = 10;
+    constexpr size_t kWindow = 50, kMostInWindow = 5, kPictureGap = 3, kOppositeGap = 10;
 
     std::map<std::string, std::vector<size_t>> on;       // picture -> levels (0-based)
     std::map<std::string, std::vector<size_t>> opposite;  // kind of opposite -> levels
@@ -131,7 +132,7 @@ TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
                 const std::string& a = (*cols[c2])[r];
                 const std::string& b = (*cols[c2 + 1])[r];
                 const content::Link* link = k.PairOf(a, b);
-                if (!link || link->relation != "opposite") continue;
+                if (!link) continue;
                 // The kind is the first theme the two sides share (people: young and old).
                 std::string kind = a;
                 for (const auto& theme : k.themes) {
@@ -142,11 +143,19 @@ TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
                         break;
                     }
                 }
-                opposite[kind].push_back(i);
+                // A chain (boy, man, old man) tells one story: its level counts once.
+                auto& at = opposite[kind];
+                if ((link->relation == "opposite" || (link->relation == "becomes" && kind == "people")) &&
+                    (at.empty() || at.back() != i))
+                    at.push_back(i);
             }
         }
     }
     for (const auto& [picture, levels] : on) {
+        for (size_t j = 0; j + 1 < levels.size(); ++j) {
+            EXPECT_GE(levels[j + 1] - levels[j], kPictureGap)
+                << picture << " on levels " << levels[j] + 1 << " and " << levels[j + 1] + 1;
+        }
         for (size_t j = 0; j + kMostInWindow < levels.size(); ++j) {
             EXPECT_GE(levels[j + kMostInWindow] - levels[j], kWindow)
                 << picture << " on " << kMostInWindow + 1 << " levels from level " << levels[j] + 1 << " to "

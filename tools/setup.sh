@@ -18,8 +18,9 @@ packages=(
   time strace clang libclang-rt-dev
   # Checks the installed game's desktop entry.
   desktop-file-utils
-  # The web build and its browser tests; the site's pictures as WebP, its files precompressed.
-  emscripten node-acorn chromium python3 webp brotli
+  # The web build and its browser tests; the site's pictures as WebP on a palette, its files
+  # precompressed.
+  emscripten node-acorn chromium python3 webp pngquant brotli
 )
 # Node and npm may come from elsewhere than Debian; any working pair will do.
 command -v node >/dev/null || packages+=(nodejs)

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Finishes a built web site for a phone's first visit (tools/web.sh runs it once the files are
 in place, before the service worker's list is written):
-- the atlas pages become lossless WebP (Debian's cwebp: a third of the PNG's bytes, shown by
-  every phone browser) and atlas.json names them;
+- the atlas pages become WebP (Debian's cwebp, shown by every phone browser), on a palette of
+  256 colours where each picture keeps its look (tools/web_pictures.py), and atlas.json names
+  them; the icons get a palette the same way;
 - the page's scripts (web/*.js, one module each) become one file, page.js, in their order in
   index.html: one request instead of a dozen, which on a slow phone network is round trips;
 - the page preloads the first screen's pages, and its loader learns the size of each file it
@@ -12,20 +13,21 @@ import concurrent.futures
 import json
 import os
 import re
-import subprocess
 import sys
+
+import web_pictures
 
 # What the page reads before its first frame besides the first screen's atlas pages and the
 # language's text face (tools/web_lang.py gives the page its size).
 FIRST_FILES = ["facepuzzle.wasm", "facepuzzle.js", "content.pack", "atlas.json"]
 
 
-def to_webp(site, name):
+def to_webp(site, name, rects):
     src = os.path.join(site, name)
     out = os.path.splitext(name)[0] + ".webp"
-    subprocess.run(["cwebp", "-quiet", "-lossless", "-z", "9", "-mt", src, "-o", os.path.join(site, out)], check=True)
+    used, worst = web_pictures.shrink(src, os.path.join(site, out), rects)
     os.remove(src)
-    return out
+    return out, used, worst
 
 
 def main():
@@ -35,10 +37,21 @@ def main():
     index_path = os.path.join(site, "atlas.json")
     with open(index_path, encoding="utf-8") as f:
         index = json.load(f)
-    pngs = [p for p in index["pages"] if p["file"].endswith(".png")]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
-        for page, out in zip(pngs, pool.map(lambda p: to_webp(site, p["file"]), pngs)):
-            page["file"] = out
+    rects = [[] for _ in index["pages"]]
+    for page, x, y, w, h in index["pictures"].values():
+        rects[page].append((x, y, w, h))
+    pngs = [(i, p) for i, p in enumerate(index["pages"]) if p["file"].endswith(".png")]
+    before = sum(os.path.getsize(os.path.join(site, p["file"])) for _, p in pngs)
+    # Processes: comparing the pictures is Python's own work.
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(6, os.cpu_count() or 1)) as pool:
+        done = list(pool.map(to_webp, [site] * len(pngs), [p["file"] for _, p in pngs], [rects[i] for i, _ in pngs]))
+        icons = [n for n in os.listdir(site) if n.startswith("icon-") and n.endswith(".png")]
+        icon_scores = list(pool.map(web_pictures.shrink_png, [os.path.join(site, n) for n in icons]))
+    for (_, page), (out, _, _) in zip(pngs, done):
+        page["file"] = out
+    after = sum(os.path.getsize(os.path.join(site, out)) for out, _, _ in done)
+    kept = [p["file"] for (_, p), (_, used, _) in zip(pngs, done) if not used]
+    worst = min([w for _, used, w in done if used] + icon_scores, default=float("inf"))
     with open(index_path, "w", encoding="utf-8") as f:
         json.dump(index, f, ensure_ascii=False, separators=(",", ":"))
 
@@ -48,7 +61,9 @@ def main():
     replace(os.path.join(site, "page.js"), "/*@SIZES@*/{}", json.dumps(sizes, separators=(",", ":")))
     preloads = "\n".join(f'<link rel="preload" href="{p}" as="fetch" crossorigin>' for p in first_pages)
     replace(os.path.join(site, "index.html"), "<!--@FIRST_PRELOADS@-->", preloads)
-    print(f"web_finish.py: {len(pngs)} atlas pages as WebP, {sum(sizes.values())} bytes before the first frame")
+    print(f"web_finish.py: {len(pngs)} atlas pages as WebP, {before} -> {after} bytes"
+          f" ({len(pngs) - len(kept)} on a palette, worst picture {worst:.1f} dB"
+          f"{', lossless: ' + ' '.join(kept) if kept else ''}), {sum(sizes.values())} bytes before the first frame")
 
 
 def bundle(site):

@@ -22,8 +22,10 @@ USES = 2
 PICTURE_USES = 5
 # and never on two levels closer than this.
 PICTURE_GAP = 3
-# Opposites of one kind (young and old, happy and sad) are this many levels apart at least.
+# Opposites of one kind (young and old, happy and sad), and pictures with their look-alike
+# faces, are this many levels apart at least.
 OPPOSITE_GAP = 10
+CUTLERY = {"kitchen_knife", "fork_and_knife", "spoon", "chopsticks"}
 FIRST_LEVEL = {"f": ["rabbit", "gorilla", "dog"], "s": ["carrot", "banana", "bone"]}
 
 
@@ -45,9 +47,13 @@ class Knowledge:
             a, rel, b = link[:3]
             self.links[frozenset((a, b))] = (a, rel, b)
             shared = [t for t in self.themes if t in k["pictures"][a]["themes"] and t in k["pictures"][b]["themes"]]
-            # Growing up (boy, man, old man) is one kind with the people's opposites.
+            # Growing up (boy, man, old man) is one kind with the people's opposites; a picture
+            # and its look-alike face (a cat and a cat face, a laughing cat and a laughing face)
+            # are a kind of their own.
             if rel == "opposite" or (rel == "becomes" and "people" in shared):
                 self.kind[frozenset((a, b))] = shared[0] if shared else a
+            elif rel == "same":
+                self.kind[frozenset((a, b))] = "same " + (shared[0] if shared else a)
             self.plain[frozenset((a, b))] = link[3] if len(link) > 3 else 2
         for link in k["links"] + k["near"]:
             a, rel, b = link[:3]
@@ -180,6 +186,9 @@ class Builder:
                         # around a wave, two instruments around a note, two birds around a feather).
                         if ra == rc and wa == wc and ra not in ("goes_with", "used_with"):
                             continue
+                        # Nor two foods around a knife or two cutleries around a dish.
+                        if mid in CUTLERY or (a in CUTLERY and c in CUTLERY):
+                            continue
                         out.append(((a, mid, c), [pa, pc], ra + "+" + rc))
         return out
 
@@ -278,7 +287,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=24)
+    ap.add_argument("--seed", type=int, default=57)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

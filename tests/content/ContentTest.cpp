@@ -105,13 +105,14 @@ TEST(RealContent, PairsOfOneKindNeverMeetOnALevel) {
              {"beaver", "water_wave"}, {"tooth", "shark"}, {"nose", "elephant"}, {"gear", "bicycle"},
              {"hot_beverage", "sleepy"}, {"eye", "monocle"}, {"fuel_pump", "tractor"}, {"cinema", "ticket"},
              {"astonished", "fireworks"}, {"ladder", "tree"}, {"ghost", "castle"}, {"envelope", "page"},
-             {"magnifying_glass", "books"}})
+             {"magnifying_glass", "books"}, {"petri_dish", "microbe"}, {"envelope", "post_office"},
+             {"guard", "saluting"}, {"parachute", "helicopter"}})
         EXPECT_FALSE(k.PairOf(a, b)) << a << " and " << b;
 }
 
 // Late levels do not lean on a few busy pictures, and opposites of one kind (young and old,
-// happy and sad) do not come back level after level; growing up (boy, man, old man) counts
-// with the people's opposites.
+// happy and sad) or pictures with their look-alike faces do not come back level after level;
+// growing up (boy, man, old man) counts with the people's opposites.
 TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
     const content::Content c = content::LoadContent(FP_CONTENT_DIR);
     const content::Knowledge k =
@@ -143,9 +144,13 @@ TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
                         break;
                     }
                 }
-                // A chain (boy, man, old man) tells one story: its level counts once.
+                // A picture with its look-alike face (cat, cat face; laughing cat, laughing face)
+                // is a kind of its own. A chain (boy, man, old man) tells one story: its level
+                // counts once.
+                if (link->relation == "same") kind = "same " + kind;
                 auto& at = opposite[kind];
-                if ((link->relation == "opposite" || (link->relation == "becomes" && kind == "people")) &&
+                if ((link->relation == "opposite" || link->relation == "same" ||
+                     (link->relation == "becomes" && kind == "people")) &&
                     (at.empty() || at.back() != i))
                     at.push_back(i);
             }
@@ -163,10 +168,11 @@ TEST(RealContent, PicturesAndOppositesAreSpreadOut) {
         }
     }
     EXPECT_GE(opposite["people"].size(), 3u) << "young and old pairs";
+    EXPECT_GE(opposite["same feelings"].size(), 3u) << "cat faces with their feelings";
     for (const auto& [kind, levels] : opposite) {
         for (size_t j = 0; j + 1 < levels.size(); ++j) {
             EXPECT_GE(levels[j + 1] - levels[j], kOppositeGap)
-                << kind << " opposites on levels " << levels[j] + 1 << " and " << levels[j + 1] + 1;
+                << kind << " pairs on levels " << levels[j] + 1 << " and " << levels[j + 1] + 1;
         }
     }
 }

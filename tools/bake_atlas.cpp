@@ -2,8 +2,10 @@
 // colour emoji font as the desktop draws them, and every painted shape the scene registers, packed
 // into PNG atlas pages with an index (atlas.json) that maps each picture to its page and square.
 // The pictures of the first screen go on the first pages, so the page can show the first frame
-// before the rest has loaded. Also writes the app icons, the checked content (content.pack) and
-// the game's sounds (sounds.pack), made here so that the page does not spend its start making them.
+// before the rest has loaded; the others follow in the order the levels first draw them, so the
+// pages that come first after the first frame are those of the levels played first. Also writes
+// the app icons, the checked content (content.pack) and the game's sounds (sounds.pack), made
+// here so that the page does not spend its start making them.
 //
 //   bake_atlas --out DIR [--content DIR] [--emoji-font FILE]
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,12 +40,15 @@ constexpr const char* kDefaultEmojiFont = "/usr/share/fonts/truetype/noto/NotoCo
 constexpr int kContent = 136;  // the font's bitmaps are 136 x 128 at size 109
 constexpr int kPad = 2;        // transparent border, so filtering never reaches a neighbour
 constexpr int kPage = 1024;
+constexpr int kOrderLevels = 600;           // levels whose pictures are laid out in the order drawn
+constexpr int kOrderFrames = 60 * 60 * 180;  // the autoplayer's time for them, at most
 
 struct Picture {
     std::string key;
     std::vector<uint32_t> argb;  // straight alpha
     int w = 0, h = 0;
     bool first = false;
+    int use = 0;  // when the first levels first draw it (frame), later for a picture they never draw
     int page = -1, x = 0, y = 0;
 };
 
@@ -102,10 +108,12 @@ void Shape(const std::string& key, Picture& pic) {
     for (size_t i = 0; i < mask.size(); ++i) pic.argb[i] = (static_cast<uint32_t>(mask[i]) << 24) | 0xffffffu;
 }
 
-// Shelf packing, first-screen pictures first; a page holds only first or only later pictures.
+// Shelf packing, first-screen pictures first, then by first use; a page holds only first or only
+// later pictures.
 int Pack(std::vector<Picture>& pics) {
     std::stable_sort(pics.begin(), pics.end(), [](const Picture& a, const Picture& b) {
         if (a.first != b.first) return a.first;
+        if (a.use != b.use) return a.use < b.use;
         return a.h > b.h;
     });
     int page = -1, x = 0, y = 0, shelf = 0;
@@ -209,6 +217,30 @@ int main(int argc, char** argv) {
     o.headless = true;
     o.seed = 1;
     o.contentDir = contentDir;
+    // The order of first use: the autoplayer wins the first levels in a session of its own, gone
+    // before the first screen's is built (one scene at a time in a process).
+    std::map<std::string, int> firstUse;
+    {
+        automation::Options play = o;
+        play.autoplay = kOrderLevels;
+        automation::SessionSetup playSetup;
+        playSetup.screenWidth = 1170;
+        playSetup.screenHeight = 2532;
+        playSetup.settings = std::make_unique<engine::MemorySettings>();
+        automation::GameSession player(play, std::move(playSetup));
+        if (!player.Start()) return 1;
+        for (int f = 0; f < kOrderFrames && !player.Done(); ++f) {
+            player.Frame(1.f / 60);
+            engine::FrameRecord rec;
+            engine::RecordFrame(player.world(), rec);
+            for (const auto& c : rec.Commands())
+                if (!c.text.empty() && c.op != engine::FrameRecord::Label) firstUse.emplace(c.text, f);
+        }
+        // The order only speeds the pages' arrival; a run that stops early leaves the rest after.
+        if (!player.Done() || player.ExitCode() != 0)
+            std::fprintf(stderr, "bake_atlas: the autoplayer stopped before %d levels (%s); what it did not reach goes last\n",
+                         kOrderLevels, player.Error().empty() ? "out of time" : player.Error().c_str());
+    }
     automation::SessionSetup setup;
     setup.screenWidth = 1170;
     setup.screenHeight = 2532;
@@ -254,6 +286,8 @@ int main(int argc, char** argv) {
         Picture p;
         p.key = key;
         p.first = firstKeys.count(key) != 0;
+        const auto use = firstUse.find(key);
+        p.use = use == firstUse.end() ? kOrderFrames : use->second;
         if (key.rfind("shape:", 0) == 0) {
             Shape(key, p);
         } else if (!Emoji(font, key, p)) {
@@ -281,8 +315,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bake_atlas: cannot write the icons\n");
             return 1;
         }
-    std::printf("bake_atlas: %zu pictures (%zu on the first screen) on %d pages in %s\n", pics.size(), firstKeys.size(),
-                pages, out.c_str());
+    const auto ordered = std::count_if(pics.begin(), pics.end(), [](const Picture& p) { return p.use < kOrderFrames; });
+    std::printf("bake_atlas: %zu pictures (%zu on the first screen, %td drawn by the first %d levels) on %d pages in %s\n",
+                pics.size(), firstKeys.size(), ordered, kOrderLevels, pages, out.c_str());
     TTF_CloseFont(font);
     TTF_Quit();
     SDL_Quit();

@@ -7,7 +7,8 @@
 "use strict";
 (function () {
   const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
-  const art = { index: null, pages: [], missing: new Set() };  // pages: the atlas images
+  // pages: the atlas images; waiting: pictures asked for while their page had not come
+  const art = { index: null, pages: [], missing: new Set(), waiting: new Set() };
 
   function loadImage(src) {
     return new Promise((resolve, reject) => {
@@ -23,10 +24,16 @@
     const first = art.index.pages.map((p, i) => (p.first ? i : -1)).filter((i) => i >= 0);
     await Promise.all(first.map(async (i) => { art.pages[i] = await W.load.image(art.index.pages[i].file); }));
   }
-  // After it; resolves once every page has come or failed.
+  // After it, in the atlas's order, which is the order the levels first draw the pictures in:
+  // two at a time, so on a slow network the next levels' pages come before the later ones
+  // instead of all sharing it. Resolves once every page has come or failed.
   function loadRest() {
-    return Promise.all(art.index.pages.map((p, i) => art.pages[i] ? null :
-      loadImage(p.file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message))));
+    const todo = art.index.pages.map((p, i) => i).filter((i) => !art.pages[i]);
+    const next = async () => {
+      for (let i = todo.shift(); i !== undefined; i = todo.shift())
+        await loadImage(art.index.pages[i].file).then((img) => { art.pages[i] = img; }, (e) => console.warn("facepuzzle: " + e.message));
+    };
+    return Promise.all([next(), next()]);
   }
   // face -> the promise of its load, by "first", "text" (whole) and "names"; each resolves to
   // whether it came. One that cannot load leaves its labels to the browser's own fonts.
@@ -67,6 +74,7 @@
       return null;
     }
     const img = art.pages[r[0]];
+    if (!img) art.waiting.add(key);
     return img ? [img, r[1], r[2], r[3], r[4]] : null;
   }
 
@@ -91,5 +99,7 @@
     region,
     // The pictures asked for that the atlas does not hold.
     missing: () => [...art.missing],
+    // The pictures asked for whose page has not come (yet).
+    waiting: () => [...art.waiting].filter((key) => !art.pages[art.index.pictures[key][0]]),
   };
 })();

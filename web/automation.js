@@ -4,7 +4,8 @@
 (function () {
   const W = (window.FacePuzzleWeb = window.FacePuzzleWeb || {});
 
-  // game: running(), firstFrameMs(), frameTimes(), missingPictures() and the painter (screen).
+  // game: running(), firstFrameMs(), frameTimes(), missingPictures(), waitingPictures() and the
+  // painter (screen).
   W.automation = function (game) {
     let readyResolve;
     const ready = new Promise((resolve) => { readyResolve = resolve; });
@@ -29,6 +30,8 @@
       frameTimes: game.frameTimes,
       // The pictures the game asked for that the atlas does not hold (none in a sound build).
       missingPictures: game.missingPictures,
+      // The pictures the game asked for whose atlas page has not come yet (drawn as nothing).
+      waitingPictures: game.waitingPictures,
       // The painter of the last frame: "gl" (WebGL) or "2d" (Canvas 2D).
       renderer() { return game.screen.kind(); },
       // RGBA bytes of a box of the next frame painted (canvas pixels, rows from the top).

@@ -45,6 +45,7 @@
     firstFrameMs: () => (firstFrame === null ? null : firstFrame - W.load.started),
     frameTimes: () => frameTimes.slice(),
     missingPictures: W.art.missing,
+    waitingPictures: W.art.waiting,
     screen,
   });
   window.facepuzzle = api;

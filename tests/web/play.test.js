@@ -1,6 +1,6 @@
 // A player's first visit on a phone: the first screen, level 1 solved with the finger, the win
 // screen and NEXT, the progress kept over a reload, and the game starting again with the
-// network gone.
+// network gone; the pages of pictures in the order the levels need them.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -96,6 +96,47 @@ test("the first screen's pictures come with the first atlas pages", async () => 
     for (const p of pictures)
       assert.ok(await t.standOut(page, p.screen, card) > 0.1, `${p.sprite} is drawn at ${p.screen} from the first pages`);
     await context.close();
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+// After the first frame the pages come in the order the levels first draw their pictures: with
+// only the first page after the first screen's let through, level 2 has all its pictures, and
+// with that page held back too it lacks some (so the check sees a page that has not come).
+test("level 2's pictures come with the first page after the first screen's", async () => {
+  const server = await t.serve();
+  const browser = await t.launch();
+  try {
+    const site = process.env.FP_WEB_SITE || path.join(__dirname, "../../build-web/site");
+    const index = JSON.parse(fs.readFileSync(path.join(site, "atlas.json"), "utf8"));
+    const later = index.pages.filter((p) => !p.first).map((p) => p.file);
+    for (const [letThrough, waits] of [[1, false], [0, true]]) {
+      const held = new Set(later.slice(letThrough));
+      const context = await t.phone(browser);
+      await context.route(/atlas-[0-9]+\.webp$/, (route) => (held.has(new URL(route.request().url()).pathname.slice(1)) ? route.abort() : route.continue()));
+      const page = await t.open(context, server.url + "?seed=1");
+      const settled = await t.settled(page);
+      const finger = await t.touch(page);
+      for (const [from, to] of t.linePairs(settled)) {
+        await finger.drag(from, to);
+        await page.waitForTimeout(300);
+      }
+      const won = await t.until(page, (d) => d.objects.some((o) => o.path === "Canvas/nextButton"), "the win screen");
+      await page.waitForTimeout(800);  // the button takes presses once it has come in
+      await finger.tap(won.objects.find((o) => o.path === "Canvas/nextButton").screen);
+      await t.until(page, (d) => t.text(d, "levelLabel") === "LEVEL 2", "level 2 after NEXT");
+      await t.settled(page, "level 2's pictures to pop in");
+      // Every page let through has come (or failed) before the check.
+      await page.waitForFunction((n) => performance.getEntriesByType("resource").filter((r) => /atlas-[0-9]+\.webp$/.test(r.name)).length >= n,
+                                 index.pages.length - held.size);
+      await page.waitForTimeout(300);
+      const waiting = await page.evaluate(() => window.facepuzzle.waitingPictures());
+      if (waits) assert.ok(waiting.length > 0, "with that page held back, level 2 waits for pictures");
+      else assert.deepEqual(waiting, [], "level 2 draws every picture from the pages let through");
+      await context.close();
+    }
   } finally {
     await browser.close();
     await server.close();

@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
+#include "presentation/SoundBank.h"
 #include "scene/BusyScene.h"
 #include "scene/DemoScene.h"
 #include "services/Language.h"
@@ -158,6 +159,7 @@ int RunWindow(const automation::Options& o) {
     if (!o.mute) {
         opening = engine::SdlAudio::Opening::Start();
         setup.sound = std::make_unique<engine::SoundOutput>();
+        setup.makeSounds = [] { return MakeGameSounds(); };
     }
     automation::GameSession session(o, std::move(setup));
     // Whatever happens next, nothing waits for a device that is still opening.

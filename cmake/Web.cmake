@@ -31,7 +31,8 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   src/presentation/*.cpp src/scene/*.cpp src/content/*.cpp src/automation/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
-target_compile_definitions(game PUBLIC FP_CONTENT_DIR="/content" FP_WITH_SQLITE=0)
+# The content comes checked in the content pack: no readers or checks of the content files.
+target_compile_definitions(game PUBLIC FP_CONTENT_DIR="/content" FP_WITH_SQLITE=0 FP_CONTENT_FILES=0)
 
 add_executable(facepuzzle app/web/WebMain.cpp)
 target_link_libraries(facepuzzle PRIVATE game engine_web)

@@ -19,7 +19,6 @@
 #include "engine/platform/Services.h"
 #include "input/InputController.h"
 #include "engine/platform/SimulatedAds.h"
-#include "presentation/SoundBank.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
 #include "services/Language.h"
@@ -77,14 +76,21 @@ bool GameSession::Start() {
         player_.Add(commands);
         scripted_ = true;
     }
-    const ContentLookup found = setup_.loadContent ? ContentLookup{} : FindContent(options_.contentDir);
-    if (!setup_.loadContent && found.dir.empty()) {
-        Fail(2, found.Error());
+    if (!setup_.loadContent) {
+#if FP_CONTENT_FILES
+        const ContentLookup found = FindContent(options_.contentDir);
+        if (found.dir.empty()) {
+            Fail(2, found.Error());
+            return false;
+        }
+        setup_.loadContent = [dir = found.dir] { return content::LoadContent(dir); };
+#else
+        Fail(2, "this build reads no content files: its content must be handed in");
         return false;
+#endif
     }
     try {
-        content_ = std::make_unique<content::Content>(setup_.loadContent ? setup_.loadContent()
-                                                                          : content::LoadContent(found.dir));
+        content_ = std::make_unique<content::Content>(setup_.loadContent());
     } catch (const std::exception& e) {
         Fail(2, std::string("content error: ") + e.what());
         return false;
@@ -125,9 +131,11 @@ bool GameSession::Start() {
         w.sound.SetOutput(std::move(setup_.sound));
         // Made beside the first frames instead of before them: the synthesis takes a while.
         // A detached thread, not std::async: a quit must not wait for the synthesis to finish.
-        std::promise<std::vector<engine::SoundClip>> made;
-        sounds_ = made.get_future();
-        std::thread([made = std::move(made)]() mutable { made.set_value(MakeGameSounds()); }).detach();
+        if (setup_.makeSounds) {
+            std::promise<std::vector<engine::SoundClip>> made;
+            sounds_ = made.get_future();
+            std::thread([made = std::move(made), make = setup_.makeSounds]() mutable { made.set_value(make()); }).detach();
+        }
     }
     seed_ = options_.seed ? *options_.seed : Random::ClockSeed();
     w.random.Seed(seed_);

@@ -32,8 +32,11 @@ struct SessionSetup {
     // The backend's platform services (links, screenshots); null: the headless platform.
     std::unique_ptr<engine::Platform> platform;
     // The backend's sound output; null: the game is heard by nobody (its sounds are still
-    // recorded). The game's sounds are synthesised only when there is one.
+    // recorded).
     std::unique_ptr<engine::SoundOutput> sound;
+    // Makes the game's sounds for that output, on a thread of its own beside the first frames
+    // (the desktop's synthesis); a build that brings its sounds in another way leaves it empty.
+    std::function<std::vector<engine::SoundClip>()> makeSounds;
     // A store to use instead of the SQLite file in the data directory (benchmarks, tests).
     std::unique_ptr<engine::Settings> settings;
     // Gives the content instead of loading and checking content/ (a build whose content was

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
+#include <cstdio>
 
 #include "automation/ScreenSpace.h"
 #include "engine/headless/HeadlessInput.h"
@@ -52,9 +52,9 @@ std::string Quoted(const std::string& s) {
 }
 
 std::string FormatNumber(double v) {
-    std::ostringstream o;
-    o << v;
-    return o.str();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 struct Syntax {

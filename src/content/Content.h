@@ -19,6 +19,18 @@
 
 #include "content/Texts.h"
 
+// A build whose content is fixed when it is built (the web build, FP_CONTENT_FILES=0) reads only
+// the content pack that was checked as it was made: the content files' readers and checks and
+// the review sheets stay out of its code. FileOnly(f): a kind's reader or review sheet where
+// content files are read, else none.
+#ifndef FP_CONTENT_FILES
+#define FP_CONTENT_FILES 1
+#endif
+template <class F>
+constexpr F* FileOnly(F* f) {
+    return FP_CONTENT_FILES ? f : nullptr;
+}
+
 namespace content {
 
 // A content file that cannot be used. The message reads "<file>: <where>: <fault>", e.g.

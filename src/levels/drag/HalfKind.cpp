@@ -73,7 +73,7 @@ const LevelKind kHalfKind{
     .guideText = "guide.half",
     .file = "drag.json",
     .fields = {"half"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -84,5 +84,5 @@ const LevelKind kHalfKind{
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = ReviewSheet::kCell + 10,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

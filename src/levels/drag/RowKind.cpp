@@ -227,7 +227,7 @@ const LevelKind kRowKind{
     .guideText = "guide.row",
     .file = "drag.json",
     .fields = {"families", "row"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -238,5 +238,5 @@ const LevelKind kRowKind{
     .dump = Dump,
     .sheetPerPage = 7,
     .sheetBand = 3 * ReviewSheet::kCell + 20,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

@@ -68,7 +68,7 @@ const LevelKind kShadowKind{
     .guideText = "guide.shadow",
     .file = "drag.json",
     .fields = {"shadow"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -79,5 +79,5 @@ const LevelKind kShadowKind{
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = 2 * ReviewSheet::kCell + 10,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

@@ -86,7 +86,7 @@ const LevelKind kSortKind{
     .guideText = "guide.sort",
     .file = "drag.json",
     .fields = {"sort"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -97,5 +97,5 @@ const LevelKind kSortKind{
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = ReviewSheet::kCell + 10,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

@@ -126,7 +126,7 @@ const LevelKind kLinesKind{
     .guideTextOf = GuideOf,
     .file = "lines.json",
     .fields = {"levels"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -137,5 +137,5 @@ const LevelKind kLinesKind{
     .dump = Dump,
     .sheetPerPage = 24,
     .sheetBand = ReviewSheet::kCell + 10,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

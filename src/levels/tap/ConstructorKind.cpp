@@ -107,7 +107,7 @@ const LevelKind kConstructorKind{
     .guideText = "guide.constructor",
     .file = "tap.json",
     .fields = {"constructor"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -118,5 +118,5 @@ const LevelKind kConstructorKind{
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = 2 * ReviewSheet::kCell,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

@@ -121,7 +121,7 @@ const LevelKind kDrawKind{
     .guideText = "guide.draw",
     .file = "tap.json",
     .fields = {"draw"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -132,5 +132,5 @@ const LevelKind kDrawKind{
     .dump = Dump,
     .sheetPerPage = 7,
     .sheetBand = kSheetPaper + 16,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

@@ -64,7 +64,7 @@ const LevelKind kMemoKind{
     .guideText = "guide.memo",
     .file = "tap.json",
     .fields = {"memo"},
-    .load = Load,
+    .load = FileOnly(Load),
     .count = Count,
     .pack = Pack,
     .unpack = Unpack,
@@ -75,5 +75,5 @@ const LevelKind kMemoKind{
     .dump = Dump,
     .sheetPerPage = 14,
     .sheetBand = ReviewSheet::kCell + 10,
-    .sheet = Sheet,
+    .sheet = FileOnly(Sheet),
 };

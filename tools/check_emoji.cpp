@@ -9,6 +9,12 @@
 // rendered glyphs: how much the three silhouettes of a shadow level overlap, and how much
 // the left and right halves of a half picture differ from each other's mirror image.
 //
+// With --halves FILE it checks the table of half extents (content/halves.json) against the
+// font: for every picture of a half level, the box of each half that the font draws on, in the
+// square the game draws a picture in, and the share of that square a whole picture's art spans.
+// The game has no font when it runs headless, so it fits the halves to their tiles from this
+// table. --write-halves FILE writes the table instead.
+//
 // Built with the game (target check_emoji) and run by the tests content.glyphs*; by hand, from the
 // repository root:
 //   cmake --build build --target check_emoji && ./build/check_emoji content/emoji.json --drag content/drag.json
@@ -18,10 +24,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,6 +44,10 @@ constexpr int kFontSize = 109;
 constexpr double kMaxSilhouetteOverlap = 0.75;
 // A half picture is refused when its halves differ less than this from each other's mirror image.
 constexpr double kMinHalfDifference = 0.20;
+// The square a picture is drawn in, as the game's atlas lays it out: the glyph fitted in and centred.
+constexpr int kSquare = 136;
+// A pixel counts as drawn from this alpha on; fainter ones are the edge's smoothing.
+constexpr int kDrawnAlpha = 32;
 
 std::optional<std::vector<uint32_t>> ParseCodepoints(const std::string& hex) {
     std::vector<uint32_t> out;
@@ -128,6 +140,60 @@ double HalfDifference(const Glyph& g) {
     return either ? static_cast<double>(one) / static_cast<double>(either) : 0.0;
 }
 
+// A box in the picture's square, x1 and y1 past its last column and row; empty when x1 <= x0.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const Box&) const = default;
+    int Span() const { return std::max(x1 - x0, y1 - y0); }
+    std::string Text() const {
+        return "[" + std::to_string(x0) + ", " + std::to_string(y0) + ", " + std::to_string(x1) + ", " + std::to_string(y1) + "]";
+    }
+};
+
+// The drawn box of the columns [from, to) of the picture's square, where the glyph is placed as
+// the atlas places it: scaled down to fit if it must, centred.
+Box DrawnBox(const Glyph& g, int from, int to) {
+    const double k = std::min(1.0, static_cast<double>(kSquare) / std::max(g.w, g.h));
+    const int fw = std::max(1, static_cast<int>(g.w * k)), fh = std::max(1, static_cast<int>(g.h * k));
+    const int ox = (kSquare - fw) / 2, oy = (kSquare - fh) / 2;
+    Box b{kSquare, kSquare, 0, 0};
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const int sx = ox + x;
+            if (sx < from || sx >= to) continue;
+            const int gx = std::min(g.w - 1, static_cast<int>(x / k)), gy = std::min(g.h - 1, static_cast<int>(y / k));
+            if (g.At(gx, gy)[3] < kDrawnAlpha) continue;
+            b.x0 = std::min(b.x0, sx), b.x1 = std::max(b.x1, sx + 1);
+            b.y0 = std::min(b.y0, oy + y), b.y1 = std::max(b.y1, oy + y + 1);
+        }
+    return b.x1 > b.x0 ? b : Box{};
+}
+
+struct HalfExtent {
+    Box left, right;
+};
+
+// The table as the game reads it: one line per picture, so a change shows as the lines it touches.
+std::string HalvesText(double whole, const std::map<std::string, HalfExtent>& extents) {
+    char share[16];
+    std::snprintf(share, sizeof share, "%.2f", whole);
+    std::string out = "{\n  \"square\": " + std::to_string(kSquare) + ",\n  \"whole\": " + share + ",\n  \"pictures\": {";
+    bool first = true;
+    for (const auto& [name, e] : extents) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += "    \"" + name + "\": {\"left\": " + e.left.Text() + ", \"right\": " + e.right.Text() + "}";
+    }
+    return out + "\n  }\n}\n";
+}
+
+std::optional<Box> ReadBox(const nlohmann::json& v) {
+    if (!v.is_array() || v.size() != 4) return std::nullopt;
+    for (auto& n : v)
+        if (!n.is_number_integer()) return std::nullopt;
+    return Box{v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>()};
+}
+
 std::optional<nlohmann::json> ReadJson(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -142,21 +208,92 @@ std::optional<nlohmann::json> ReadJson(const std::string& path) {
     }
 }
 
+// The middle of the spans of every whole picture's drawn box: how much of its square a picture
+// fills, so a half can be made to fill its tile as much.
+double WholeShare(const std::map<std::string, Glyph>& glyphs) {
+    std::vector<int> spans;
+    for (const auto& [name, g] : glyphs)
+        if (name.rfind("status_", 0) != 0) spans.push_back(DrawnBox(g, 0, kSquare).Span());
+    if (spans.empty()) return 1;
+    std::nth_element(spans.begin(), spans.begin() + static_cast<long>(spans.size() / 2), spans.end());
+    return static_cast<double>(spans[spans.size() / 2]) / kSquare;
+}
+
+// Writes the table, or checks it line by line; the number of faults found.
+int Halves(const std::string& path, bool write, const std::map<std::string, Glyph>& glyphs,
+           const std::map<std::string, HalfExtent>& extents) {
+    const double whole = WholeShare(glyphs);
+    if (write) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << HalvesText(whole, extents);
+        if (!out) {
+            std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+            return 1;
+        }
+        std::printf("%s: %zu half pictures written\n", path.c_str(), extents.size());
+        return 0;
+    }
+    auto table = ReadJson(path);
+    if (!table) return 1;
+    int failures = 0;
+    auto fail = [&](const std::string& what) {
+        std::printf("FAIL half extent %s\n", what.c_str());
+        ++failures;
+    };
+    if (!table->is_object() || !(*table)["pictures"].is_object()) {
+        fail(path + ": expected {\"square\": ..., \"whole\": ..., \"pictures\": {...}}");
+        return failures;
+    }
+    if (table->value("square", 0) != kSquare) fail("square: the table is not of " + std::to_string(kSquare) + " px squares");
+    char share[16];
+    std::snprintf(share, sizeof share, "%.2f", whole);
+    const double stored = (*table)["whole"].is_number() ? (*table)["whole"].get<double>() : -1;
+    if (std::abs(stored - std::stod(share)) > 0.001) fail(std::string("whole: the font's pictures span ") + share);
+    const nlohmann::json& rows = (*table)["pictures"];
+    for (const auto& [name, e] : extents) {
+        if (!rows.contains(name)) {
+            fail(name + ": missing");
+            continue;
+        }
+        const nlohmann::json& row = rows[name];
+        const auto left = row.is_object() && row.contains("left") ? ReadBox(row["left"]) : std::nullopt;
+        const auto right = row.is_object() && row.contains("right") ? ReadBox(row["right"]) : std::nullopt;
+        if (!left || *left != e.left) fail(name + ": left is " + e.left.Text());
+        if (!right || *right != e.right) fail(name + ": right is " + e.right.Text());
+    }
+    for (auto it = rows.begin(); it != rows.end(); ++it)
+        if (!extents.count(it.key())) fail(it.key() + ": in no half level");
+    std::printf("%s: %zu half pictures checked\n", path.c_str(), extents.size());
+    if (failures) std::printf("to write it again: check_emoji emoji.json --drag drag.json --write-halves %s\n", path.c_str());
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string catalogPath, dragPath, fontPath = kDefaultFont;
+    std::string catalogPath, dragPath, halvesPath, fontPath = kDefaultFont;
+    bool writeHalves = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--drag" && i + 1 < argc) dragPath = argv[++i];
         else if (a == "--font" && i + 1 < argc) fontPath = argv[++i];
+        else if ((a == "--halves" || a == "--write-halves") && i + 1 < argc) {
+            halvesPath = argv[++i];
+            writeHalves = a == "--write-halves";
+        }
         else if (catalogPath.empty() && a[0] != '-') catalogPath = a;
         else {
-            std::fprintf(stderr, "usage: %s emoji.json [--drag drag.json] [--font font.ttf]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s emoji.json [--drag drag.json [--halves | --write-halves halves.json]] [--font font.ttf]\n",
+                         argv[0]);
             return 2;
         }
     }
     if (catalogPath.empty()) catalogPath = "content/emoji.json";
+    if (!halvesPath.empty() && dragPath.empty()) {
+        std::fprintf(stderr, "the half extents are those of the half levels: give --drag too\n");
+        return 2;
+    }
 
     auto catalog = ReadJson(catalogPath);
     if (!catalog) return 1;
@@ -226,6 +363,7 @@ int main(int argc, char** argv) {
                 }
         }
         n = 0;
+        std::map<std::string, HalfExtent> extents;
         for (auto& level : drag->value("half", nlohmann::json::array())) {
             ++n;
             for (auto& name : pictures(level)) {
@@ -234,8 +372,10 @@ int main(int argc, char** argv) {
                 bool bad = d < kMinHalfDifference;
                 failures += bad;
                 std::printf("%s half %d: %s halves differ %.2f\n", bad ? "FAIL" : "ok  ", n, name.c_str(), d);
+                extents[name] = {DrawnBox(glyphs[name], 0, kSquare / 2), DrawnBox(glyphs[name], kSquare / 2, kSquare)};
             }
         }
+        if (!halvesPath.empty()) failures += Halves(halvesPath, writeHalves, glyphs, extents);
     }
 
     TTF_CloseFont(font);

@@ -92,14 +92,6 @@ std::string ArtKey(const Sprite& s) {
            std::to_string(static_cast<int>(s.height));
 }
 
-Vector2 PartRange(const Sprite& s) {
-    switch (s.part) {
-        case Sprite::Part::Left: return {0, 0.5f};
-        case Sprite::Part::Right: return {0.5f, 1};
-        case Sprite::Part::Whole: break;
-    }
-    return {0, 1};
-}
 
 namespace {
 
@@ -180,9 +172,9 @@ void RecordWorld(World& w, Camera& cam, Painter& paint) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(item)) {
             SpritePlace at;
             if (!PlaceWorldSprite(*sr, cam, paint.height, ppu, at)) continue;
-            const Vector2 u = PartRange(*sr->sprite);
+            const ArtBox u = DrawnBox(*sr->sprite);
             paint.Picture(ArtKey(*sr->sprite), at.rect.x, at.rect.y, at.rect.w, at.rect.h, sr->color, at.flipX, at.flipY,
-                          u.x, 0, u.y, 1);
+                          u.x0, u.y0, u.x1, u.y1);
         } else if (auto* lr = dynamic_cast<LineRenderer*>(item)) {
             paint.Line(*lr, cam, ppu);
         }
@@ -217,19 +209,19 @@ void RecordImage(Painter& paint, const Image& img, float x, float y, float w, fl
     }
     const std::string key = ArtKey(*img.sprite);
     if (radial) return paint.Radial(&key, x, y, w, h, fill, c);
-    const Vector2 u = PartRange(*img.sprite);
-    float u1 = u.y, v0 = 0;
+    const ArtBox u = DrawnBox(*img.sprite);
+    float u1 = u.x1, v0 = u.y0;
     if (fill < 1) {
         if (img.fillMethod == Image::FillMethod::Horizontal) {
             w *= fill;
-            u1 = u.x + (u.y - u.x) * fill;
+            u1 = u.x0 + (u.x1 - u.x0) * fill;
         } else {
             y += h * (1 - fill);
             h *= fill;
-            v0 = 1 - fill;
+            v0 = u.y1 - (u.y1 - u.y0) * fill;
         }
     }
-    paint.Picture(key, x, y, w, h, c, lossy.x < 0, lossy.y < 0, u.x, v0, u1, 1);
+    paint.Picture(key, x, y, w, h, c, lossy.x < 0, lossy.y < 0, u.x0, v0, u1, u.y1);
 }
 
 void RecordUi(World& w, Painter& paint) {

@@ -47,8 +47,6 @@ private:
 // The name of a sprite's picture in the page's atlas: the emoji's UTF-8 text, or
 // "shape:<name>:<width>x<height>" for a painted shape. Halves share their emoji's picture.
 std::string ArtKey(const Sprite& s);
-// The part of the picture a sprite shows, as a range of its width (0..1).
-Vector2 PartRange(const Sprite& s);
 
 // Records what the world shows: the sky, world sprites and lines sorted by layer and order,
 // world particles, then the UI canvas in drawing order and the confetti on top. The canvas is

@@ -16,11 +16,31 @@ struct Sprite {
     Source source = Source::Emoji;
     std::string glyph;   // UTF-8 emoji for Source::Emoji; shape name ("rounded", "circle", ...) otherwise
     Part part = Part::Whole;
+    // A cut picture's art: the box of its square it draws, as shares of the side from the top
+    // left (x0, y0, x1, y1), and the share of the side that is drawn as large as the box it is
+    // fitted into, one for every cut of one picture so they are drawn at one scale. Without a
+    // box (span 0) it draws its part's share of the square.
+    float box[4] = {0, 0, 1, 1};
+    float span = 0;
     float width = 128, height = 128;
     float pixelsPerUnit = 100;
     // World size at scale 1.
     Vector2 WorldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
+
+// The box of its art's square that a sprite draws, as shares of the side from the top left.
+struct ArtBox {
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+};
+inline ArtBox DrawnBox(const Sprite& s) {
+    if (s.span > 0) return {s.box[0], s.box[1], s.box[2], s.box[3]};
+    switch (s.part) {
+        case Sprite::Part::Left: return {0, 0, 0.5f, 1};
+        case Sprite::Part::Right: return {0.5f, 0, 1, 1};
+        case Sprite::Part::Whole: break;
+    }
+    return {};
+}
 
 // How a line strip's texture is laid along it.
 enum class LineTextureMode { Stretch, Tile };

@@ -16,13 +16,19 @@ const Sprite* SceneContext::Picture(const std::string& name) const {
     return world.AddSprite(s);
 }
 
-const Sprite* SceneContext::PictureHalf(const std::string& name, Sprite::Part part) const {
+const Sprite* SceneContext::PictureHalf(const std::string& name, Sprite::Part part, const ArtBox& box, float span) const {
     const std::string key = name + (part == Sprite::Part::Left ? "#L" : "#R");
     if (const Sprite* s = world.FindSprite(key)) return s;
     Sprite s = *Picture(name);
     s.name = key;
     s.part = part;
-    s.width = s.width / 2;
+    if (span > 0) {
+        s.box[0] = box.x0, s.box[1] = box.y0, s.box[2] = box.x1, s.box[3] = box.y1;
+        s.span = span;
+    }
+    const ArtBox drawn = DrawnBox(s);
+    s.width *= drawn.x1 - drawn.x0;
+    s.height *= drawn.y1 - drawn.y0;
     return world.AddSprite(s);
 }
 

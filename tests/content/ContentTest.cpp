@@ -1,6 +1,7 @@
 #include "content/Content.h"
 #include "content/Knowledge.h"
 #include "kinds/LevelKind.h"
+#include "levels/drag/HalfKind.h"
 #include "levels/drag/RowKind.h"
 #include "levels/lines/LinesCheck.h"
 #include "levels/lines/LinesKind.h"
@@ -254,6 +255,16 @@ json BaseDrag() {
     })");
 }
 
+// Where the halves of the half level's pictures are drawn, in a 136 px square.
+json BaseHalves() {
+    return json::parse(R"({
+        "square": 136, "whole": 0.9,
+        "pictures": {"car": {"left": [5, 40, 68, 120], "right": [68, 40, 131, 120]},
+                     "bus": {"left": [8, 20, 68, 128], "right": [68, 20, 128, 128]},
+                     "ship": {"left": [10, 10, 68, 126], "right": [68, 10, 126, 126]}}
+    })");
+}
+
 json BaseTap() {
     return json::parse(R"({
         "memo": [{"pictures": ["dog", "cat", "cow"]}],
@@ -265,7 +276,8 @@ json BaseTap() {
 // The small valid set, by file: a kind that adds a file adds it here.
 std::map<std::string, json> BaseFiles() {
     return {{"emoji.json", BaseCatalog()}, {"status.json", BaseStatus()}, {"lines.json", BaseLines()},
-            {"drag.json", BaseDrag()},     {"tap.json", BaseTap()},      {"knowledge.json", BaseKnowledge()}};
+            {"drag.json", BaseDrag()},     {"tap.json", BaseTap()},      {"knowledge.json", BaseKnowledge()},
+            {"halves.json", BaseHalves()}};
 }
 
 // What the small set holds: two line levels, one of each bonus kind, each pair at most twice,
@@ -316,6 +328,12 @@ TEST(BrokenContentBase, TheValidSetLoads) {
     const content::ConstructorLevel& k = c.List<content::ConstructorLevel>()[0];
     EXPECT_EQ(k.pieces[k.answer2], "chick");
     EXPECT_EQ(c.List<content::DrawLevel>()[0].strokes, 4);
+    // Each half picture with its halves' boxes, as shares of the square's side.
+    const content::HalfLevel& half = c.List<content::HalfLevel>()[0];
+    ASSERT_EQ(half.cuts.size(), 3u);
+    EXPECT_EQ(half.cuts[0].left, (std::array<float, 4>{5 / 136.f, 40 / 136.f, 0.5f, 120 / 136.f}));
+    EXPECT_EQ(half.cuts[2].right, (std::array<float, 4>{0.5f, 10 / 136.f, 126 / 136.f, 126 / 136.f}));
+    EXPECT_FLOAT_EQ(half.cuts[1].whole, 0.9f);
 }
 
 TEST_P(BrokenContent, NamesFileLevelAndFault) {
@@ -444,6 +462,17 @@ const BrokenCase kBroken[] = {
      "shadow level 2: needs 3 pictures, has 2"},
     {"HalfRepeated", "drag.json", [](json& j) { j["half"][0]["pictures"][2] = "car"; }, nullptr,
      "half level 1: repeated picture \"car\""},
+    {"HalvesMissing", "halves.json", nullptr, "", "cannot open file (No such file or directory)"},
+    {"HalvesWithoutAPicture", "halves.json", [](json& j) { j["pictures"].erase("ship"); }, nullptr,
+     "no picture \"ship\" of half level 1 (check_emoji --write-halves writes the table)"},
+    {"HalfBoxAcrossTheCut", "halves.json", [](json& j) { j["pictures"]["bus"]["left"][2] = 90; }, nullptr,
+     "picture \"bus\": \"left\" is no box inside its half of the square"},
+    {"HalfBoxEmpty", "halves.json", [](json& j) { j["pictures"]["car"]["right"][3] = 40; }, nullptr,
+     "picture \"car\": \"right\" is no box inside its half of the square"},
+    {"HalfBoxOfThree", "halves.json", [](json& j) { j["pictures"]["car"]["right"].erase(3); }, nullptr,
+     "picture \"car\": \"right\" must be [x0, y0, x1, y1]"},
+    {"HalvesWholeShareAboveOne", "halves.json", [](json& j) { j["whole"] = 1.5; }, nullptr,
+     "\"whole\" must be a share between 0 and 1"},
     {"SortGroupShort", "drag.json", [](json& j) { j["sort"][0]["group2"].erase(3); }, nullptr,
      "sort level 1: group2 needs 4 pictures, has 3"},
     {"SortSameInBothGroups", "drag.json", [](json& j) { j["sort"][0]["group2"][3] = "pear"; }, nullptr,

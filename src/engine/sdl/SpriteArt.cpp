@@ -242,14 +242,12 @@ SpriteArt::Cell* SpriteArt::Emoji(const std::string& glyph, bool mayEvict) {
     return &emoji_.emplace(glyph, cell).first->second;
 }
 
-ArtRegion SpriteArt::FromCell(const Cell& c, Sprite::Part part) const {
+ArtRegion SpriteArt::FromCell(const Cell& c, const Sprite& s) const {
     if (c.page < 0) return {};
     const float ps = static_cast<float>(pageSize_);
-    SDL_FRect uv{c.rect.x / ps, c.rect.y / ps, c.rect.w / ps, c.rect.h / ps};
-    if (part != Sprite::Part::Whole) {
-        uv.w /= 2;
-        if (part == Sprite::Part::Right) uv.x += uv.w;
-    }
+    const ArtBox b = DrawnBox(s);
+    const SDL_FRect uv{(c.rect.x + b.x0 * c.rect.w) / ps, (c.rect.y + b.y0 * c.rect.h) / ps, (b.x1 - b.x0) * c.rect.w / ps,
+                       (b.y1 - b.y0) * c.rect.h / ps};
     return {pages_[static_cast<size_t>(c.page)], uv};
 }
 
@@ -267,13 +265,9 @@ SDL_Texture* SpriteArt::Shape(const std::string& name, int w, int h) {
 }
 
 ArtRegion SpriteArt::Get(const Sprite& s) {
-    if (s.source == Sprite::Source::Emoji) return FromCell(*Emoji(s.glyph), s.part);
-    ArtRegion r{Shape(s.glyph, static_cast<int>(s.width), static_cast<int>(s.height)), {0, 0, 1, 1}};
-    if (s.part != Sprite::Part::Whole) {
-        r.uv.w = 0.5f;
-        if (s.part == Sprite::Part::Right) r.uv.x = 0.5f;
-    }
-    return r;
+    if (s.source == Sprite::Source::Emoji) return FromCell(*Emoji(s.glyph), s);
+    const ArtBox b = DrawnBox(s);
+    return {Shape(s.glyph, static_cast<int>(s.width), static_cast<int>(s.height)), {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}};
 }
 
 bool SpriteArt::IsBuilt(const Sprite& s) const {

@@ -65,7 +65,7 @@ private:
     int TakeSlot(bool mayEvict);
     SDL_Texture* Shape(const std::string& name, int w, int h);
     SDL_Texture* Upload(const std::vector<uint32_t>& argb, int w, int h);
-    ArtRegion FromCell(const Cell& c, Sprite::Part part) const;
+    ArtRegion FromCell(const Cell& c, const Sprite& s) const;
 
     SDL_Renderer* renderer_ = nullptr;
     TTF_Font* emojiFont_ = nullptr;

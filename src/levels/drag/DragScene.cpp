@@ -3,6 +3,7 @@
 // MainManager's bonusLevels.
 #include "levels/drag/DragScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ namespace {
 // the centre) and below the HUD.
 constexpr float kColumnX[3] = {-300, 0, 300};
 constexpr float kSlotY = 220, kPieceY = -320;
-constexpr float kSlotBox = 250, kPieceCard = 240, kPieceBox = 200;
+constexpr float kSlotBox = 250, kPieceCard = 240, kPieceBox = 200, kCardRadius = 56;
 // A place holds four pictures in a 2 x 2 grid with gaps between them: a piece let go over a
 // placed piece is swallowed by it, so the free cells and the margins must be easy to hit.
 constexpr float kPlaceX = 235, kPlaceY = 200, kPlaceSize = 440, kPlaceCell = 200;
@@ -46,8 +47,8 @@ using palette::kInk;
 const Color kCard = Color(1, 1, 1, 0.9f);
 const Color kPlace1 = Color::Rgb255(255, 241, 196, 0.95f);
 const Color kPlace2 = Color::Rgb255(205, 240, 214, 0.95f);
-// The missing half's place: a faint ink shape, well below the slot's dark shadows.
-const Color kMissingHalf = Color(kInk.r, kInk.g, kInk.b, 0.1f);
+// A slot waiting for its half: a faint ink tile, well below the slot's dark shadows.
+const Color kWaitingTile = Color(kInk.r, kInk.g, kInk.b, 0.1f);
 
 struct Builder {
     SceneContext& ctx;
@@ -94,30 +95,34 @@ void BuildMatchBoard(const Builder& b, MainManager* mm) {
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         const Vector2 home{kColumnX[i], kSlotY};
+        // Behind a waiting left half, a tile the size of a piece's card: the same plain shape
+        // for every slot, so it says that a piece goes here and never which one.
+        GameObject* tile = b.Rect("WaitingTile" + n, board, home, {kPieceCard, kPieceCard});
+        Image* tileLook = b.Picture(tile);
+        tileLook->sprite = b.ctx.Shape("rounded", kPieceCard, kPieceCard);
+        tileLook->cornerRadius = kCardRadius;
+        tileLook->color = kWaitingTile;
+        tileLook->raycastTarget = false;  // the slot's drop area takes the drop
+        tile->SetActive(false);
         GameObject* slot = b.Rect("shadow" + n, board, home, {kSlotBox, kSlotBox});
         b.Picture(slot);
         b.Slot(slot, u'4');
-        // A left half covers only part of the slot; the rest of the box still takes the drop.
+        // A half covers only part of the slot; the rest of the box still takes the drop.
         GameObject* area = b.Rect("DropArea", slot, {0, 0}, {kSlotBox, kSlotBox});
         area->AddComponent<Text>();
-        // The place of the missing half: the same plain shape for every half, so it says where
-        // a half goes and never which one.
-        GameObject* missing = b.Rect("MissingHalf", slot, {0, 0}, {kSlotBox / 2, kSlotBox});
-        Image* outline = b.Picture(missing);
-        outline->sprite = b.ctx.Shape("rounded", kSlotBox / 2, kSlotBox);
-        outline->color = kMissingHalf;
-        outline->raycastTarget = false;  // the drop area under it takes the drop
         auto* fit = slot->AddComponent<SpriteFit>();
         fit->box = {kSlotBox, kSlotBox};
+        // A half in its slot and the other half on its piece are drawn at one size.
+        fit->halfBox = {kPieceBox, kPieceBox};
         fit->alignHalves = true;
         fit->home = home;
         fit->dropArea = area;
-        fit->missingHalf = missing;
+        fit->waitingTile = tile;
         slot->SetActive(false);
         slots[i] = slot;
 
         GameObject* container = b.Rect("dragDrop" + n, board, {kColumnX[i], kPieceY}, {kPieceCard, kPieceCard});
-        b.Panel(b.Rect("Back", container, {0, 0}, {kPieceCard, kPieceCard}), kCard, 56, false);
+        b.Panel(b.Rect("Back", container, {0, 0}, {kPieceCard, kPieceCard}), kCard, kCardRadius, false);
         GameObject* piece = b.Rect("Piece", container, {0, 0}, {kPieceBox, kPieceBox});
         b.Picture(piece);
         b.Draggable(piece);
@@ -227,10 +232,21 @@ void BuildHalfLevels(SceneContext& ctx) {
     const auto& levels = ctx.content.List<content::HalfLevel>();
     for (size_t i = 0; i < levels.size(); ++i) {
         auto* level = LevelObject(ctx, "Half" + std::to_string(i + 1))->AddComponent<HalfLevelManager>();
-        for (const std::string& n : levels[i].pictures) {
+        for (size_t k = 0; k < levels[i].pictures.size(); ++k) {
+            const std::string& n = levels[i].pictures[k];
             level->fullEmojis.push_back(ctx.Picture(n));
-            level->firstHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Left));
-            level->lastHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Right));
+            // Each half fills its tile as a whole picture fills one: the larger side of the two
+            // drawn boxes spans what a whole picture's art spans, and both halves share that scale.
+            ArtBox left, right;
+            float span = 0;
+            if (k < levels[i].cuts.size()) {
+                const content::HalfCut& cut = levels[i].cuts[k];
+                left = {cut.left[0], cut.left[1], cut.left[2], cut.left[3]};
+                right = {cut.right[0], cut.right[1], cut.right[2], cut.right[3]};
+                span = std::max({left.x1 - left.x0, left.y1 - left.y0, right.x1 - right.x0, right.y1 - right.y0}) / cut.whole;
+            }
+            level->firstHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Left, left, span));
+            level->lastHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Right, right, span));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The half-matching kind (HalfLevelManager): drag each half onto the half it completes.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,21 @@
 
 namespace content {
 
-// A half-matching level: three pictures, each cut into its left and right half.
+// Where a picture's halves are drawn (content/halves.json, made from the font): the box of each
+// half in the picture's square as shares of its side (x0, y0, x1, y1 from the top left), and the
+// share of its side that a whole picture's art spans, which a half is fitted to.
+struct HalfCut {
+    std::array<float, 4> left{0, 0, 0.5f, 1}, right{0.5f, 0, 1, 1};
+    float whole = 1;
+
+    bool operator==(const HalfCut&) const = default;
+};
+
+// A half-matching level: three pictures, each cut into its left and right half. cuts[i] is
+// pictures[i]'s (content made in code may leave them out: the halves then fill their square).
 struct HalfLevel {
     std::vector<std::string> pictures;
+    std::vector<HalfCut> cuts;
 
     bool operator==(const HalfLevel&) const = default;
 };

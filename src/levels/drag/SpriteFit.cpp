@@ -18,7 +18,12 @@ Vector2 FitIn(Vector2 box, float aspect) {
 
 void SpriteFit::Remap(const CloneMap& map) {
     if (auto it = map.find(dropArea); it != map.end()) dropArea = it->second;
-    if (auto it = map.find(missingHalf); it != map.end()) missingHalf = it->second;
+    if (auto it = map.find(waitingTile); it != map.end()) waitingTile = it->second;
+}
+
+void SpriteFit::OnDisable() {
+    // The tile is not the picture's child (it stands behind it): it goes with the picture.
+    if (waitingTile && waitingTile->ActiveSelf()) waitingTile->SetActive(false);
 }
 
 void SpriteFit::Fit() {
@@ -28,28 +33,24 @@ void SpriteFit::Fit() {
     const Sprite* s = img->sprite;
     const float aspect = s && s->height > 0 ? s->width / s->height : 1.f;
     Vector2 size = FitIn(box, aspect);
-    Vector2 centre = home;
-    if (s && s->part != Sprite::Part::Whole) {
-        // A half is half of a whole picture that fits the box.
-        const Vector2 whole = FitIn(box, aspect * 2);
-        size = {whole.x / 2, whole.y};
-        centre.x += (s->part == Sprite::Part::Left ? -1.f : 1.f) * whole.x / 4;
+    const bool half = s && s->part != Sprite::Part::Whole;
+    if (half) {
+        // The square's side in the box: an uncut half is half of a whole picture that fits it.
+        const Vector2 fit = halfBox.x > 0 && halfBox.y > 0 ? halfBox : box;
+        const float side = std::min(fit.x, fit.y) / (s->span > 0 ? s->span : 1.f);
+        const ArtBox b = DrawnBox(*s);
+        size = {(b.x1 - b.x0) * side, (b.y1 - b.y0) * side};
     }
     r->SetSize(size);
     if (!alignHalves) return;
-    r->SetAnchoredPosition(centre);
+    r->SetAnchoredPosition(home);
     if (dropArea && dropArea->Rect()) {
         dropArea->Rect()->SetSize(box);
-        dropArea->Rect()->SetAnchoredPosition({home.x - centre.x, home.y - centre.y});
+        dropArea->Rect()->SetAnchoredPosition({0, 0});
     }
-    if (missingHalf) {
+    if (waitingTile) {
         // Only a left half waits for another half; a whole picture (matched, or a silhouette) does not.
-        auto* outline = missingHalf->GetComponent<Image>();
-        const bool waits = s && s->part == Sprite::Part::Left && outline && outline->sprite;
-        if (missingHalf->ActiveSelf() != waits) missingHalf->SetActive(waits);
-        if (waits && missingHalf->Rect()) {
-            missingHalf->Rect()->SetSize(size);
-            missingHalf->Rect()->SetAnchoredPosition({size.x, 0});
-        }
+        const bool waits = half && s->part == Sprite::Part::Left;
+        if (waitingTile->ActiveSelf() != waits) waitingTile->SetActive(waits);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,7 +33,17 @@ protected:
                               "e4"})
             content.pictures[n] = std::string("\xF0\x9F\x98\x80") + n;  // any text stands for the art here
         content.List<content::ShadowLevel>() = {{{"cat", "dog", "cow"}}};
-        content.List<content::HalfLevel>() = {{{"car", "bus", "van"}}};
+        // The halves' boxes as the font draws them (racing car, bus, and a van all in its top left).
+        auto cut = [](std::array<int, 4> l, std::array<int, 4> r) {
+            content::HalfCut c;
+            for (size_t k = 0; k < 4; ++k) c.left[k] = l[k] / 136.f, c.right[k] = r[k] / 136.f;
+            c.whole = 0.89f;
+            return c;
+        };
+        content.List<content::HalfLevel>() = {{{"car", "bus", "van"},
+                                               {cut({5, 89, 68, 128}, {68, 70, 131, 128}),
+                                                cut({5, 44, 68, 129}, {68, 44, 130, 128}),
+                                                cut({10, 10, 40, 40}, {68, 10, 90, 30})}}};
         content.List<content::SortLevel>() = {{{"apple", "pear", "plum", "kiwi"}, {"carrot", "pea", "corn", "leek"}}};
         content.List<content::RowLevel>() = {{{{"m1", "m2", "m3", "m4"}, {"c1", "c2", "c3", "c4"}, {"e1", "e2", "e3", "e4"}}}};
 

@@ -70,7 +70,10 @@ TEST_P(DragTutorialTest, PointerRunsFromThePieceToItsPlaceAndHidesAtTheFirstDrag
     CanvasFingerGo* finger = CanvasFingerGo::_instance;
     EXPECT_EQ(finger->f, 1);
     EXPECT_TRUE(from->Rect()->ScreenContains(finger->point1.xy())) << from->Path();
-    EXPECT_TRUE(to->Rect()->ScreenContains(finger->point2.xy())) << to->Path();
+    // On the place: its picture, or the area around it that takes the drop too.
+    const GameObject* area = to->Find("DropArea");
+    EXPECT_TRUE(to->Rect()->ScreenContains(finger->point2.xy()) || (area && area->Rect()->ScreenContains(finger->point2.xy())))
+        << to->Path();
     EXPECT_AT(main->canvasFinger->Position().xy(), finger->point1.xy()) << "starts at once";
     StepSeconds(0.85f);
     EXPECT_AT(main->canvasFinger->Position().xy(), finger->point2.xy()) << "one leg of the glide";

@@ -1,6 +1,11 @@
+#include <algorithm>
+#include <array>
 #include <set>
+#include <stdexcept>
 
+#include "engine/FrameRecord.h"
 #include "levels/drag/DragFixture.h"
+#include "levels/drag/SpriteFit.h"
 
 using namespace engine;
 
@@ -160,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, SharedBoardsTest,
                          });
 
 namespace {
-class MissingHalfTest : public DragFixture {
+class HalfTilesTest : public DragFixture {
 protected:
-    static GameObject* MissingHalf(GameObject* slot) { return slot->Find("MissingHalf"); }
+    static GameObject* Tile(GameObject* slot) { return slot->GetComponent<SpriteFit>()->waitingTile; }
     // Piece k's own slot in the half level: the left half of the same picture.
     GameObject* HalfSlotFor(int k) {
         for (int j = 1; j <= 3; ++j)
@@ -170,54 +175,127 @@ protected:
         ADD_FAILURE() << "no slot for piece " << k;
         return Slot(1);
     }
+    const content::HalfCut& CutOf(const std::string& picture) const {
+        const content::HalfLevel& l = content.List<content::HalfLevel>()[0];
+        for (size_t i = 0; i < l.pictures.size(); ++i)
+            if (l.pictures[i] == picture) return l.cuts[i];
+        throw std::runtime_error("no cut for " + picture);
+    }
+    static Vector2 ScreenSize(GameObject* o) { return o->Rect()->Size() * o->LossyScale().x; }
+    static float Side(const std::array<float, 4>& b) { return std::max(b[2] - b[0], b[3] - b[1]); }
 };
 }  // namespace
 
-TEST_F(MissingHalfTest, EachWaitingSlotShowsWhereItsHalfGoesButNotWhichUntilTheRightDrop) {
+// The piece card and the half's box that a whole picture fills (DragScene.cpp).
+constexpr float kCard = 240, kHalfBox = 200;
+
+TEST_F(HalfTilesTest, EachHalfStandsCentredInItsTileAndBothHalvesOfAPictureAtOneScale) {
     Play("Half1");
-    const Sprite* hint = SpriteOf(MissingHalf(Slot(1)));
+    for (int k = 1; k <= 3; ++k) {
+        GameObject* slot = HalfSlotFor(k);
+        GameObject* piece = Piece(k);
+        const std::string picture = Base(SpriteOf(piece));
+        const content::HalfCut& cut = CutOf(picture);
+        // Centred: the half's drawn box is all the picture draws, and it stands on its tile's centre.
+        EXPECT_AT(ScreenOf(slot), ScreenOf(Tile(slot))) << picture;
+        EXPECT_AT(ScreenOf(piece), ScreenOf(Container(k)->Find("Back"))) << picture;
+        const ArtBox l = DrawnBox(*SpriteOf(slot)), r = DrawnBox(*SpriteOf(piece));
+        EXPECT_EQ((std::array<float, 4>{l.x0, l.y0, l.x1, l.y1}), cut.left) << picture;
+        EXPECT_EQ((std::array<float, 4>{r.x0, r.y0, r.x1, r.y1}), cut.right) << picture;
+
+        // One scale for both halves: the square's side each is cut from is the same on screen,
+        // and the larger half spans what a whole picture spans of its box.
+        const Vector2 left = ScreenSize(slot), right = ScreenSize(piece);
+        const float leftSide = left.x / (l.x1 - l.x0), rightSide = right.x / (r.x1 - r.x0);
+        EXPECT_NEAR(leftSide, rightSide, 0.5f) << picture;
+        EXPECT_NEAR(left.y / (l.y1 - l.y0), leftSide, 0.5f) << picture << ": the half keeps its shape";
+        const float scale = slot->LossyScale().x;
+        EXPECT_NEAR(std::max(Side(cut.left), Side(cut.right)) * leftSide, cut.whole * kHalfBox * scale, 0.5f) << picture;
+        EXPECT_LE(std::max({left.x, left.y, right.x, right.y}), kCard * scale) << picture << ": inside its tile";
+    }
+    // The racing car's low, wide halves fill their width (not 60 px of a 160 px tile).
+    GameObject* car = nullptr;
+    for (int k = 1; k <= 3; ++k)
+        if (Base(SpriteOf(Piece(k))) == "car") car = Piece(k);
+    ASSERT_NE(car, nullptr);
+    EXPECT_GT(ScreenSize(car).x, 0.7f * kCard * car->LossyScale().x);
+}
+
+TEST_F(HalfTilesTest, TheDraggedHalfIsThePieceItselfAndTheDrawingShowsOnlyTheHalfsBox) {
+    Play("Half1");
+    GameObject* piece = Piece(1);
+    const Vector2 atRest = ScreenSize(piece);
+    const Vector2 from = ScreenOf(piece);
+    Press(from);
+    for (int i = 1; i <= 5; ++i) MoveTo(from + Vector2{0, 40.f * static_cast<float>(i)});
+    GameObject* copy = piece->GetComponent<DragDrop>()->clone.Get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(SpriteOf(copy), SpriteOf(piece));
+    EXPECT_NEAR(ScreenSize(copy).x, atRest.x, 0.5f);
+    EXPECT_NEAR(ScreenSize(copy).y, atRest.y, 0.5f);
+    EXPECT_AT(ScreenOf(copy), (from + Vector2{0, 200})) << "the copy stays under the finger";
+
+    // What is drawn is the half's box of the atlas square, in the rectangle of the copy.
+    FrameRecord rec;
+    RecordFrame(world, rec);
+    const ArtBox b = DrawnBox(*SpriteOf(piece));
+    bool drawn = false;
+    for (const auto& c : rec.Commands()) {
+        if (c.op != FrameRecord::Picture || c.text != SpriteOf(piece)->glyph) continue;
+        const std::vector<float>& v = c.values;
+        if (std::abs(v[11] - b.x0) > 1e-4f || std::abs(v[12] - b.y0) > 1e-4f || std::abs(v[13] - b.x1) > 1e-4f ||
+            std::abs(v[14] - b.y1) > 1e-4f)
+            continue;
+        if (std::abs(v[3] - atRest.x) < 1 && std::abs(v[4] - atRest.y) < 1) drawn = true;
+    }
+    EXPECT_TRUE(drawn) << "no picture drawn with the half's box at the piece's size";
+    Release(from + Vector2{0, 200});
+}
+
+TEST_F(HalfTilesTest, EachWaitingSlotShowsTheSameFaintTileBehindItUntilTheRightDrop) {
+    Play("Half1");
+    const Sprite* hint = SpriteOf(Tile(Slot(1)));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->source, Sprite::Source::Shape) << "a plain shape, not a picture";
     for (int k = 1; k <= 3; ++k) {
         GameObject* slot = HalfSlotFor(k);
-        GameObject* missing = MissingHalf(slot);
-        ASSERT_NE(missing, nullptr);
-        EXPECT_TRUE(missing->ActiveInHierarchy()) << "slot " << slot->name;
+        GameObject* tile = Tile(slot);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(tile->ActiveInHierarchy()) << "slot " << slot->name;
         // The same for every slot: it cannot tell the halves apart, so it gives no answer away.
-        EXPECT_EQ(SpriteOf(missing), hint) << "slot " << slot->name;
-        for (int p = 1; p <= 3; ++p) EXPECT_NE(Base(SpriteOf(missing)), Base(SpriteOf(Piece(p))));
-        const Color c = Img(missing)->color;
+        EXPECT_EQ(SpriteOf(tile), hint) << "slot " << slot->name;
+        const Color c = Img(tile)->color;
         EXPECT_GT(c.a, 0.f);
         EXPECT_LT(c.a, 0.3f) << "faint, well below a silhouette";
-        EXPECT_FALSE(Img(missing)->raycastTarget);
-        // Where the right half of the whole picture will stand: beside the left half, the same size.
-        EXPECT_EQ(missing->Rect()->Size(), slot->Rect()->Size());
-        const Vector2 mid = (ScreenOf(slot) + ScreenOf(missing)) * 0.5f;
-        EXPECT_AT(mid, ScreenOf(slot->Find("DropArea")));
-        EXPECT_GT(ScreenOf(missing).x, ScreenOf(slot).x);
+        EXPECT_FALSE(Img(tile)->raycastTarget);
+        // As large as a piece's card, and drawn before (under) the half.
+        EXPECT_NEAR(ScreenSize(tile).x, ScreenSize(Container(1)->Find("Back")).x, 0.5f);
+        EXPECT_EQ(tile->Parent(), slot->Parent());
+        EXPECT_LT(tile->SiblingIndex(), slot->SiblingIndex());
     }
 
-    // A wrong drop leaves it; a drop right on the outline is a drop on the slot.
+    // A wrong drop leaves it; a drop on the tile's corner, off the half, is a drop on the slot.
     GameObject* own = HalfSlotFor(1);
     GameObject* other = HalfSlotFor(2);
-    DragTo(Piece(1), MissingHalf(other));
-    EXPECT_TRUE(MissingHalf(other)->ActiveInHierarchy());
+    DragTo(Piece(1), ScreenOf(other));
+    EXPECT_TRUE(Tile(other)->ActiveInHierarchy());
     EXPECT_TRUE(Container(1)->ActiveSelf());
-    DragTo(Piece(1), MissingHalf(own));
-    EXPECT_FALSE(Container(1)->ActiveSelf()) << "the drop on the outline was taken";
+    const Vector2 corner = ScreenOf(own) + ScreenSize(Tile(own)) * 0.45f;
+    DragTo(Piece(1), corner);
+    EXPECT_FALSE(Container(1)->ActiveSelf()) << "the drop on the tile was taken";
     EXPECT_EQ(SpriteOf(own)->part, Sprite::Part::Whole);
-    EXPECT_FALSE(MissingHalf(own)->ActiveInHierarchy()) << "the whole picture needs no outline";
-    EXPECT_TRUE(MissingHalf(other)->ActiveInHierarchy());
+    EXPECT_FALSE(Tile(own)->ActiveInHierarchy()) << "the whole picture needs no tile";
+    EXPECT_TRUE(Tile(other)->ActiveInHierarchy());
 }
 
-TEST_F(MissingHalfTest, ShadowSlotsAfterAHalfLevelShowNoOutline) {
+TEST_F(HalfTilesTest, TilesGoWithTheHalfLevelAndShadowSlotsShowNone) {
     GameObject* half = Play("Half1");
     half->SetActive(false);
     Step();
+    for (int j = 1; j <= 3; ++j) EXPECT_FALSE(Tile(Slot(j))->ActiveInHierarchy()) << "slot " << j << " hidden";
     Play("Shadow1");
     for (int j = 1; j <= 3; ++j) {
         ASSERT_TRUE(Slot(j)->ActiveInHierarchy());
-        ASSERT_NE(MissingHalf(Slot(j)), nullptr);
-        EXPECT_FALSE(MissingHalf(Slot(j))->ActiveInHierarchy()) << "slot " << j;
+        EXPECT_FALSE(Tile(Slot(j))->ActiveInHierarchy()) << "slot " << j;
     }
 }

@@ -16,6 +16,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -174,11 +175,22 @@ public:
         page.Put(s, x, y, kPicture);
     }
 
-    // The half level cuts a picture down its middle.
-    void Half(Image& page, int x, int y, const std::string& name, bool left) {
+    // A half as the level shows it: the box of the picture's square it draws, the glyph placed
+    // in the square as the game's atlas places it, centred in the picture's place.
+    void Half(Image& page, int x, int y, const std::string& name, const std::array<float, 4>& box, float span) {
+        constexpr int kSquare = 136;
         const Image& g = Glyph(name);
-        const int half = g.w / 2;
-        page.Put(g, x, y, kPicture, left ? 0 : half, left ? half : g.w - half);
+        const int ox = (kSquare - g.w) / 2, oy = (kSquare - g.h) / 2;
+        const int x0 = static_cast<int>(std::lround(box[0] * kSquare)), y0 = static_cast<int>(std::lround(box[1] * kSquare));
+        const int x1 = static_cast<int>(std::lround(box[2] * kSquare)), y1 = static_cast<int>(std::lround(box[3] * kSquare));
+        if (x1 <= x0 || y1 <= y0 || span <= 0) return;
+        Image cut(x1 - x0, y1 - y0, {});
+        for (int yy = y0; yy < y1; ++yy)
+            for (int xx = x0; xx < x1; ++xx)
+                if (xx - ox >= 0 && yy - oy >= 0 && xx - ox < g.w && yy - oy < g.h) cut.At(xx - x0, yy - y0) = g.At(xx - ox, yy - oy);
+        const float k = kPicture / (span * kSquare);
+        const int dw = static_cast<int>(cut.w * k), dh = static_cast<int>(cut.h * k), size = std::max(dw, dh);
+        page.Put(cut, x + (kPicture - dw) / 2, y + (kPicture - size) / 2, size);
     }
 
     // Levels of one kind, `perPage` to a page, each drawn by `draw` into a band `band` high.
@@ -231,7 +243,9 @@ private:
         Painter(Sheets& sheets, Image& page) : sheets_(sheets), page_(page) {}
         void Picture(int x, int y, const std::string& name, int size) override { sheets_.Pic(page_, x, y, name, size); }
         void Silhouette(int x, int y, const std::string& name) override { sheets_.Silhouette(page_, x, y, name); }
-        void Half(int x, int y, const std::string& name, bool left) override { sheets_.Half(page_, x, y, name, left); }
+        void Half(int x, int y, const std::string& name, const std::array<float, 4>& box, float span) override {
+            sheets_.Half(page_, x, y, name, box, span);
+        }
         void Text(int x, int y, const std::string& text) override { sheets_.Text(page_, x, y, text); }
         void FillRect(int x, int y, int w, int h, Rgba c) override { page_.FillRect(x, y, w, h, Pixel(c)); }
         void Frame(int x, int y, int w, int h, int thickness, Rgba c) override { page_.Frame(x, y, w, h, thickness, Pixel(c)); }

@@ -7,6 +7,7 @@
 // This header is low in the layers on purpose: it names the types the descriptor's functions
 // take only by declaration, so every layer that loops over the kinds can include it.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,8 +55,10 @@ public:
     virtual void Picture(int x, int y, const std::string& name, int size = kPicture) = 0;
     // Its shape in one dark colour, as the shadow level shows it.
     virtual void Silhouette(int x, int y, const std::string& name) = 0;
-    // Its left or right half, as the half level cuts it.
-    virtual void Half(int x, int y, const std::string& name, bool left) = 0;
+    // A half as the half level shows it: box, the part of the picture's square it draws (x0, y0,
+    // x1, y1 as shares of the side), centred in the square (x, y, kPicture), where the square's
+    // side is drawn kPicture / span.
+    virtual void Half(int x, int y, const std::string& name, const std::array<float, 4>& box, float span) = 0;
     virtual void Text(int x, int y, const std::string& text) = 0;
     virtual void FillRect(int x, int y, int w, int h, Rgba c) = 0;
     virtual void Frame(int x, int y, int w, int h, int thickness, Rgba c) = 0;

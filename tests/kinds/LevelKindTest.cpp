@@ -104,7 +104,9 @@ public:
 
     void Picture(int, int y, const std::string& name, int size) override { Add(name, y, y + size); }
     void Silhouette(int, int y, const std::string& name) override { Add(name, y, y + kPicture); }
-    void Half(int, int y, const std::string& name, bool) override { Add(name, y, y + kPicture); }
+    void Half(int, int y, const std::string& name, const std::array<float, 4>&, float) override {
+        Add(name, y, y + kPicture);
+    }
     void Text(int, int y, const std::string&) override { Span(y, y + 22); }
     void FillRect(int, int y, int, int h, Rgba) override { Span(y, y + h); }
     void Frame(int, int y, int, int h, int, Rgba) override { Span(y, y + h); }

@@ -3,7 +3,6 @@
 // MainManager's bonusLevels.
 #include "levels/drag/DragScene.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -235,15 +234,14 @@ void BuildHalfLevels(SceneContext& ctx) {
         for (size_t k = 0; k < levels[i].pictures.size(); ++k) {
             const std::string& n = levels[i].pictures[k];
             level->fullEmojis.push_back(ctx.Picture(n));
-            // Each half fills its tile as a whole picture fills one: the larger side of the two
-            // drawn boxes spans what a whole picture's art spans, and both halves share that scale.
+            // Each half fills its tile as a whole picture fills one, both at one scale.
             ArtBox left, right;
             float span = 0;
             if (k < levels[i].cuts.size()) {
                 const content::HalfCut& cut = levels[i].cuts[k];
                 left = {cut.left[0], cut.left[1], cut.left[2], cut.left[3]};
                 right = {cut.right[0], cut.right[1], cut.right[2], cut.right[3]};
-                span = std::max({left.x1 - left.x0, left.y1 - left.y0, right.x1 - right.x0, right.y1 - right.y0}) / cut.whole;
+                span = cut.Span();
             }
             level->firstHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Left, left, span));
             level->lastHalfs.push_back(ctx.PictureHalf(n, Sprite::Part::Right, right, span));

@@ -127,16 +127,18 @@ bool Dump(const engine::Component& c, json& out) {
     return true;
 }
 
-// The halves as they are cut, then the whole pictures.
+// The halves as the level shows them, each in its tile, then the whole pictures.
 void Sheet(ReviewSheet& page, const Content& c, size_t i, int y) {
+    const HalfLevel& level = c.List<HalfLevel>()[i];
     int x = 70;
-    for (const auto& n : c.List<HalfLevel>()[i].pictures) {
-        page.Half(x, y + 5, n, true);
-        page.Half(x + ReviewSheet::kPicture / 2 + 30, y + 5, n, false);
-        x += ReviewSheet::kCell + 70;
+    for (size_t k = 0; k < level.pictures.size(); ++k) {
+        const HalfCut cut = k < level.cuts.size() ? level.cuts[k] : HalfCut{};
+        page.Half(x, y + 5, level.pictures[k], cut.left, cut.Span());
+        page.Half(x + ReviewSheet::kCell, y + 5, level.pictures[k], cut.right, cut.Span());
+        x += 2 * ReviewSheet::kCell + 40;
     }
     x += 40;
-    for (const auto& n : c.List<HalfLevel>()[i].pictures) page.Picture(x, y + 5, n), x += ReviewSheet::kCell;
+    for (const auto& n : level.pictures) page.Picture(x, y + 5, n), x += ReviewSheet::kCell;
 }
 
 }  // namespace

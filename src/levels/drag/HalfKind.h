@@ -1,5 +1,6 @@
 #pragma once
 // The half-matching kind (HalfLevelManager): drag each half onto the half it completes.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ namespace content {
 struct HalfCut {
     std::array<float, 4> left{0, 0, 0.5f, 1}, right{0.5f, 0, 1, 1};
     float whole = 1;
+
+    // The share of the square's side drawn as large as the box a whole picture is fitted into:
+    // the larger side of the two boxes then spans what a whole picture's art spans, and both
+    // halves are drawn at that one scale.
+    float Span() const {
+        return std::max({left[2] - left[0], left[3] - left[1], right[2] - right[0], right[3] - right[1]}) / whole;
+    }
 
     bool operator==(const HalfCut&) const = default;
 };

@@ -5,6 +5,8 @@
 
 #include "engine/FrameRecord.h"
 #include "levels/drag/DragFixture.h"
+#include "kinds/KeyTarget.h"
+#include "levels/drag/DragKeys.h"
 #include "levels/drag/SpriteFit.h"
 
 using namespace engine;
@@ -181,7 +183,7 @@ protected:
             if (l.pictures[i] == picture) return l.cuts[i];
         throw std::runtime_error("no cut for " + picture);
     }
-    static Vector2 ScreenSize(GameObject* o) { return o->Rect()->Size() * o->LossyScale().x; }
+    static Vector2 ScreenSize(const GameObject* o) { return o->Rect()->Size() * o->LossyScale().x; }
     static float Side(const std::array<float, 4>& b) { return std::max(b[2] - b[0], b[3] - b[1]); }
 };
 }  // namespace
@@ -298,4 +300,24 @@ TEST_F(HalfTilesTest, TilesGoWithTheHalfLevelAndShadowSlotsShowNone) {
         ASSERT_TRUE(Slot(j)->ActiveInHierarchy());
         EXPECT_FALSE(Tile(Slot(j))->ActiveInHierarchy()) << "slot " << j;
     }
+}
+
+TEST_F(HalfTilesTest, TheKeyboardFocusGoesRoundEachHalfsTile) {
+    GameObject* level = Play("Half1");
+    std::vector<KeyTarget> targets;
+    HalfKeyTargets(world, level, targets);
+    ASSERT_EQ(targets.size(), 6u) << "three pieces, three slots";
+    for (const KeyTarget& t : targets) {
+        const GameObject* tile = t.role == KeyTarget::Role::Piece ? t.object->Parent()->Find("Back") : Tile(t.object);
+        EXPECT_AT(t.center, ScreenOf(tile)) << t.object->Path();
+        EXPECT_NEAR(t.size.x, ScreenSize(tile).x, 0.5f) << t.object->Path();
+        EXPECT_NEAR(t.size.y, ScreenSize(tile).y, 0.5f) << t.object->Path();
+    }
+    // A matched slot shows its whole picture, and its focus is the picture's own.
+    GameObject* slot = HalfSlotFor(1);
+    DragTo(Piece(1), slot);
+    targets.clear();
+    HalfKeyTargets(world, level, targets);
+    for (const KeyTarget& t : targets)
+        if (t.object == slot) EXPECT_NEAR(t.size.x, ScreenSize(slot).x, 0.5f);
 }

@@ -10,7 +10,7 @@ namespace content {
 namespace {
 
 // Changes with any change of the layout below or of a kind's own part of it.
-constexpr std::string_view kMagic = "facepuzzle-content-3\n";
+constexpr std::string_view kMagic = "facepuzzle-content-4\n";
 
 }  // namespace
 
@@ -18,9 +18,9 @@ std::string PackContent(const Content& c) {
     PackWriter w;
     w.out = kMagic;
     w.Count(c.pictures.size());
+    // A picture's text is its codepoints in UTF-8: only they are written.
     for (const auto& [name, text] : c.pictures) {
         w.Text(name);
-        w.Text(text);
         const auto it = c.codepoints.find(name);
         const std::vector<char32_t> none;
         const std::vector<char32_t>& cps = it == c.codepoints.end() ? none : it->second;
@@ -60,11 +60,13 @@ Content UnpackContent(std::string_view pack, const std::string& file) {
     // The maps were written in their own order: each entry goes in at the end, with no search.
     for (size_t n = r.Count(); n > 0; --n) {
         std::string name = r.Text();
-        std::string text = r.Text();
-        c.pictures.insert_or_assign(c.pictures.end(), name, std::move(text));
-        std::vector<char32_t>& cps = c.codepoints.emplace_hint(c.codepoints.end(), std::move(name), std::vector<char32_t>{})->second;
+        std::vector<char32_t>& cps = c.codepoints.emplace_hint(c.codepoints.end(), name, std::vector<char32_t>{})->second;
         cps.resize(r.Count());
-        for (char32_t& cp : cps) cp = static_cast<char32_t>(r.Number());
+        for (char32_t& cp : cps) {
+            cp = static_cast<char32_t>(r.Number());
+            if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) r.Fail("a picture's codepoint is not a character");
+        }
+        c.pictures.insert_or_assign(c.pictures.end(), std::move(name), EncodeUtf8(cps));
     }
     c.status = r.Texts();
     for (const LevelKind* k : LevelKinds()) k->unpack(c, r);

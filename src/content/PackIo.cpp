@@ -4,12 +4,25 @@
 
 namespace content {
 
+// Numbers take seven bits a byte, low first, the high bit saying another byte follows: the
+// pack's counts and lengths are mostly one byte.
 void PackWriter::Number(uint32_t n) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((n >> (8 * i)) & 0xff));
+    while (n >= 0x80) {
+        out.push_back(static_cast<char>(0x80 | (n & 0x7f)));
+        n >>= 7;
+    }
+    out.push_back(static_cast<char>(n));
 }
 
+// A text met before is written as its turn among the texts written so far (the pack names
+// the same pictures over and over); a new one as its length and bytes. The low bit tells which.
 void PackWriter::Text(const std::string& s) {
-    Count(s.size());
+    const auto [it, isNew] = seen_.emplace(s, static_cast<uint32_t>(seen_.size()));
+    if (!isNew) {
+        Number(it->second << 1 | 1);
+        return;
+    }
+    Number(static_cast<uint32_t>(s.size()) << 1);
     out += s;
 }
 
@@ -19,11 +32,14 @@ void PackWriter::Texts(const std::vector<std::string>& v) {
 }
 
 uint32_t PackReader::Number() {
-    Need(4);
     uint32_t n = 0;
-    for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(in_[at_ + i])) << (8 * i);
-    at_ += 4;
-    return n;
+    for (int shift = 0;; shift += 7) {
+        Need(1);
+        const auto b = static_cast<unsigned char>(in_[at_++]);
+        if (shift == 28 && b > 0x0f) Fail("a number too large");
+        n |= static_cast<uint32_t>(b & 0x7f) << shift;
+        if (b < 0x80) return n;
+    }
 }
 
 size_t PackReader::Count() {
@@ -33,10 +49,16 @@ size_t PackReader::Count() {
 }
 
 std::string PackReader::Text() {
-    const size_t n = Count();
+    const uint32_t head = Number();
+    if (head & 1) {
+        if ((head >> 1) >= seen_.size()) Fail("a text refers to one not given before");
+        return seen_[head >> 1];
+    }
+    const size_t n = head >> 1;
     Need(n);
     std::string s(in_.substr(at_, n));
     at_ += n;
+    seen_.push_back(s);
     return s;
 }
 

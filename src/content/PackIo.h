@@ -1,8 +1,10 @@
 #pragma once
 // The content pack's primitives, which each level kind writes and reads its levels with:
-// little-endian 32-bit numbers, counted texts and lists of texts.
+// numbers of up to 32 bits in as few bytes as they need, counted texts (each text given once,
+// then named by its turn) and lists of texts.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,13 @@ public:
     void Text(const std::string& s);
     void Texts(const std::vector<std::string>& v);
     std::string out;
+
+private:
+    std::map<std::string, uint32_t> seen_;  // each text written so far -> its turn
 };
 
-// Throws ContentError "<file>: cut short" when the pack ends early.
+// Throws ContentError "<file>: cut short" when the pack ends early, and names a number that
+// does not fit 32 bits or a text that refers to one not given before.
 class PackReader {
 public:
     PackReader(std::string_view in, const std::string& file) : in_(in), file_(file) {}
@@ -32,14 +38,16 @@ public:
     void Magic(std::string_view magic);
     // Nothing may follow the content.
     void End() const;
+    // Refuses the pack: ContentError "<file>: <why>".
+    [[noreturn]] void Fail(const std::string& why) const;
 
 private:
     void Need(size_t n) const;
-    [[noreturn]] void Fail(const std::string& why) const;
 
     std::string_view in_;
     std::string file_;
     size_t at_ = 0;
+    std::vector<std::string> seen_;  // the texts read so far, in turn
 };
 
 }  // namespace content

@@ -43,9 +43,28 @@ TEST(ContentPack, RefusesADamagedPack) {
     std::string longer = pack + "x";
     std::string otherVersion = pack;
     otherVersion[otherVersion.find('\n') - 1] = '9';
-    std::string hugeCount = pack;
-    // The first count (pictures) right after the header line: the largest there is.
-    for (size_t i = pack.find('\n') + 1, k = 0; k < 4; ++i, ++k) hugeCount[i] = '\xff';
+    // After the header line: the number of pictures, then the first picture's name (its length
+    // twice over, the low bit clear for a text given here, and its bytes), then its codepoints.
+    const size_t count = pack.find('\n') + 1;
+    size_t name = count;
+    while (static_cast<unsigned char>(pack[name]) & 0x80) ++name;
+    ++name;
+    ASSERT_EQ(static_cast<unsigned char>(pack[name]) & 0x81, 0) << "a short name given here";
+    const size_t codepoints = name + 1 + static_cast<unsigned char>(pack[name]) / 2;
+    const std::string head = pack.substr(0, count), afterCount = pack.substr(name);
+    const std::string hugeCount = head + "\xff\xff\xff\xff\x0f" + afterCount;
+    const std::string overlong = head + "\xff\xff\xff\xff\x1f" + afterCount;
+    // The first name as a reference to the first text, which has not come yet.
+    const std::string ahead = pack.substr(0, name) + "\x01" + pack.substr(codepoints);
+    // The first picture's one codepoint a surrogate, which no text can hold.
+    std::string surrogate = pack.substr(0, codepoints) + "\x01\x80\xb0\x03";
+    const size_t firstCount = static_cast<unsigned char>(pack[codepoints]);
+    size_t rest = codepoints + 1;
+    for (size_t k = 0; k < firstCount; ++k) {
+        while (static_cast<unsigned char>(pack[rest]) & 0x80) ++rest;
+        ++rest;
+    }
+    surrogate += pack.substr(rest);
     const struct {
         const char* what;
         std::string bytes;
@@ -58,6 +77,9 @@ TEST(ContentPack, RefusesADamagedPack) {
         {"a byte short", pack.substr(0, pack.size() - 1), "cut short"},
         {"a byte over", longer, "bytes to spare"},
         {"a count past the end", hugeCount, "cut short"},
+        {"a number past 32 bits", overlong, "a number too large"},
+        {"a text named before it is given", ahead, "a text refers to one not given before"},
+        {"a picture's codepoint no character", surrogate, "not a character"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,9 +42,10 @@ target_link_options(facepuzzle PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_fp_pointer,_fp_key,_fp_visibility,_fp_take_saves,_fp_lose_saves,_fp_frames,_fp_dump,_fp_script,_fp_sounds"
-  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,lengthBytesUTF8,stringToUTF8,addRunDependency,removeRunDependency,FS_createDataFile,ENV"
-  # The content arrives as the baked content.pack (web/host.js puts it in the file system).
-  -sFORCE_FILESYSTEM=1)
+  "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,lengthBytesUTF8,stringToUTF8,addRunDependency,removeRunDependency,ENV"
+  # No file system: the page hands the content pack in as bytes (web/host.js), and the game
+  # writes no files there (saves go to the page's storage, dumps through facepuzzle.dump()).
+  -sFILESYSTEM=0)
 
 # The sound maker the page runs in a worker (app/web/SoundWorker.cpp): the synthesis alone.
 add_executable(soundworker app/web/SoundWorker.cpp src/presentation/SoundBank.cpp src/engine/SoundPack.cpp)

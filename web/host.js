@@ -133,7 +133,7 @@
       if (Module.ENV && navigator.languages) Module.ENV.LANGUAGE = navigator.languages.join(":");
       Module.addRunDependency("facepuzzle-content");
       W.load.content.then((bytes) => {
-        Module.FS_createDataFile("/", "content.pack", new Uint8Array(bytes), true, false, false);
+        FacePuzzleHost.content = new Uint8Array(bytes);
         Module.removeRunDependency("facepuzzle-content");
       }, W.load.failed);
       Module.addRunDependency("facepuzzle-saves");

@@ -42,9 +42,24 @@ std::string PlayScript(const std::string& text) {
     std::vector<automation::ScriptCommand> commands;
     std::string error;
     if (!automation::ParseScript(text, commands, error, w.screenWidth, w.screenHeight)) return error;
+    for (const auto& c : commands)
+        if (c.kind == automation::ScriptCommand::Kind::Dump)
+            return "script line " + std::to_string(c.line) + ": the page writes no files; facepuzzle.dump() gives the dump";
     for (auto& c : commands) c.time += w.timeExact();
     session->player().Add(commands);
     return "";
+}
+
+// The content pack the page fetched (web/host.js keeps its bytes: a session started again
+// reads them again). The page has no file system.
+EM_JS(int, fp_host_content_size, (), { return FacePuzzleHost.content ? FacePuzzleHost.content.length : -1; });
+EM_JS(void, fp_host_content_copy, (char* to), { HEAPU8.set(FacePuzzleHost.content, to); });
+std::string PageContent() {
+    const int size = fp_host_content_size();
+    if (size < 0) throw content::ContentError("content.pack: the page has not handed it in");
+    std::string bytes(static_cast<size_t>(size), '\0');
+    fp_host_content_copy(bytes.data());
+    return bytes;
 }
 
 // The page speaks the game's language: its loading screen and notices, and the text face it
@@ -84,7 +99,7 @@ bool StartSession(bool readOnly) {
     setup.settings = std::move(settings);
     setup.report = [](const std::string& m) { engine::WebBackend::Report(m); };
     // The content was checked when the site was built; the page hands it in as one pack.
-    setup.loadContent = [] { return content::UnpackContent(content::ReadContentFile("/content.pack"), "content.pack"); };
+    setup.loadContent = [] { return content::UnpackContent(PageContent(), "content.pack"); };
     // The old world goes before the new one is made: the scene's singletons are claimed anew.
     backend.Stop();
     running = false;

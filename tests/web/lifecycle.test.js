@@ -341,6 +341,8 @@ test("the automation interface plays scripts in the desktop format and reports b
     // Megabytes of text: larger than the game's stack, read to its end.
     ["a long script", "\n".repeat(2e6) + "0 tap 1 2 3", "script line 2000001: tap needs X Y, got 3 values"],
     ["a zero byte inside", "0 key x\n\0 tap 1 2", "script line 2: holds a NUL byte; a script is text"],
+    // The page keeps no files: its dump is facepuzzle.dump().
+    ["a dump to a file", "0 key x\n0.5 dump end.json", "script line 2: the page writes no files; facepuzzle.dump() gives the dump"],
   ];
   for (const [what, script, error] of bad) {
     assert.equal(await page.evaluate((s) => window.facepuzzle.script(s), script), error, what);

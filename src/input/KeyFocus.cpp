@@ -56,21 +56,26 @@ bool Pressed(const InputState& in, std::initializer_list<const char*> keys) {
 
 }  // namespace
 
-std::vector<KeyTarget> KeyTargets(World& world, const LevelKeyTargets& level, bool rtl) {
-    std::vector<KeyTarget> all;
-    for (Canvas* c : world.RootCanvases()) Controls(world, c->gameObject(), all);
-    if (level) level(all);
-    // Reading order: rows from the top (y grows upwards), each row along the language's way.
-    std::stable_sort(all.begin(), all.end(), [](const KeyTarget& a, const KeyTarget& b) { return a.center.y > b.center.y; });
+std::vector<KeyTarget> KeyTargets(World& world, const LevelKeyTargets& level, bool rtl, const ReadingPart& part) {
+    std::vector<KeyTarget> found;
+    for (Canvas* c : world.RootCanvases()) Controls(world, c->gameObject(), found);
+    if (level) level(found);
     std::vector<KeyTarget> out;
-    for (size_t i = 0; i < all.size();) {
-        size_t j = i + 1;
-        float rowY = all[i].center.y, rowH = std::max(1.f, all[i].size.y);
-        while (j < all.size() && rowY - all[j].center.y < 0.5f * std::min(rowH, std::max(1.f, all[j].size.y))) ++j;
-        std::stable_sort(all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(j),
-                         [rtl](const KeyTarget& a, const KeyTarget& b) { return rtl ? a.center.x > b.center.x : a.center.x < b.center.x; });
-        out.insert(out.end(), all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(j));
-        i = j;
+    for (int p = 0; p < 3; ++p) {
+        std::vector<KeyTarget> all;
+        for (const KeyTarget& t : found)
+            if (std::clamp(part ? part(t) : 1, 0, 2) == p) all.push_back(t);
+        // Reading order: rows from the top (y grows upwards), each row along the language's way.
+        std::stable_sort(all.begin(), all.end(), [](const KeyTarget& a, const KeyTarget& b) { return a.center.y > b.center.y; });
+        for (size_t i = 0; i < all.size();) {
+            size_t j = i + 1;
+            float rowY = all[i].center.y, rowH = std::max(1.f, all[i].size.y);
+            while (j < all.size() && rowY - all[j].center.y < 0.5f * std::min(rowH, std::max(1.f, all[j].size.y))) ++j;
+            std::stable_sort(all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(j),
+                             [rtl](const KeyTarget& a, const KeyTarget& b) { return rtl ? a.center.x > b.center.x : a.center.x < b.center.x; });
+            out.insert(out.end(), all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(j));
+            i = j;
+        }
     }
     return out;
 }
@@ -97,7 +102,7 @@ std::vector<size_t> KeyFocus::Stops() const {
 }
 
 void KeyFocus::Refresh() {
-    targets_ = KeyTargets(world(), levelTargets, content::Words::Active().Rtl());
+    targets_ = KeyTargets(world(), levelTargets, content::Words::Active().Rtl(), readingPart);
     focused_ = static_cast<size_t>(-1);
     int cell = 0;
     size_t nearest = static_cast<size_t>(-1);

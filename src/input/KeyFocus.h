@@ -17,9 +17,15 @@
 // What the level on screen offers to the keyboard (wired by the scene to the level's kind).
 using LevelKeyTargets = std::function<void(std::vector<KeyTarget>&)>;
 
-// The controls a finger could press now and the level's targets, in reading order; rtl reads
-// each row from the right.
-std::vector<KeyTarget> KeyTargets(engine::World& world, const LevelKeyTargets& level, bool rtl);
+// Which part of the screen a target is read in: 0 first, 1 next, 2 last (a HUD column at the
+// start of the reading direction, the field between, the column at its end); none reads the
+// whole screen as one.
+using ReadingPart = std::function<int(const KeyTarget&)>;
+
+// The controls a finger could press now and the level's targets, in reading order: part by part,
+// each by rows; rtl reads each row from the right.
+std::vector<KeyTarget> KeyTargets(engine::World& world, const LevelKeyTargets& level, bool rtl,
+                                  const ReadingPart& part = nullptr);
 
 class KeyFocus : public engine::ComponentT<KeyFocus> {
 public:
@@ -27,6 +33,7 @@ public:
     void Update() override;
 
     LevelKeyTargets levelTargets;
+    ReadingPart readingPart;
     // True while something else takes the left and right keys (the album turns its pages).
     std::function<bool()> arrowsTaken;
     // Two rings the scene builds on a canvas above everything: the focus and the picked piece.

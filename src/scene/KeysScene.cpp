@@ -1,6 +1,10 @@
 #include "scene/KeysScene.h"
 
+#include "content/Texts.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
 #include "input/KeyFocus.h"
+#include "presentation/ScreenFit.h"
 #include "kinds/LevelKind.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
@@ -45,6 +49,19 @@ void BuildKeyFocus(SceneContext& ctx) {
     };
     auto* focus = holder->AddComponent<KeyFocus>();
     focus->levelTargets = level;
+    // Sideways, the HUD stands in a column each side of the field: the column a reader starts
+    // from is read first, then the field (and whatever stands over it), then the other column.
+    focus->readingPart = [world](const KeyTarget& t) {
+        const Camera* camera = world->MainCamera();
+        const ScreenFit* fit = camera ? camera->gameObject()->GetComponent<ScreenFit>() : nullptr;
+        if (!fit || !fit->layout.landscape || !fit->hud || !t.object) return 1;
+        bool inHud = false;
+        for (const GameObject* o = t.object; o && !inHud; o = o->Parent()) inHud = o == fit->hud;
+        if (!inHud) return 1;
+        const float middle = fit->layout.safeCentre.x * fit->layout.scale + static_cast<float>(world->screenWidth) / 2;
+        const bool left = t.center.x < middle;
+        return left != content::Words::Active().Rtl() ? 0 : 2;
+    };
     focus->heldRing = Ring(ui, holder, "Held", Color::Rgb255(255, 190, 40));
     focus->ring = Ring(ui, holder, "Ring", Color::Rgb255(255, 255, 255));
     // The album turns its pages with the left and right keys.

@@ -4,6 +4,7 @@
 // pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -291,6 +292,50 @@ TEST_P(KeyOrder, TabReadsEachRowTheLanguagesWayAndShiftTabGoesBack) {
     EXPECT_TRUE(SameTarget(*Focus(*s).Focused(), walked.back()));
     Key(*s, "tab");
     EXPECT_TRUE(SameTarget(*Focus(*s).Focused(), walked.front()));
+}
+
+// Sideways the HUD stands in a column each side of the field: Tab reads the column a reader
+// starts from, then the field, then the other column, and comes round again.
+TEST_P(KeyOrder, SidewaysTabReadsTheStartColumnThenTheFieldThenTheEndColumn) {
+    auto s = Session({{"SAVELEVEL", 1}}, {"--lang", GetParam().lang, "--screen", "1280x720"});
+    Frames(*s, 30);
+    GameObject* hud = s->world().FindPath("Canvas/HUD");
+    ASSERT_NE(hud, nullptr);
+    // 0: the column at the start of the reading direction, 1: the field, 2: the other column.
+    auto part = [&](const KeyTarget& t) {
+        bool inHud = false;
+        for (const GameObject* o = t.object; o; o = o->Parent()) inHud = inHud || o == hud;
+        if (!inHud) return 1;
+        return (t.center.x < 640) != GetParam().rtl ? 0 : 2;
+    };
+    Key(*s, "tab");
+    std::vector<int> parts;
+    std::vector<KeyTarget> walked;
+    for (size_t i = 0; i < 40; ++i) {
+        ASSERT_NE(Focus(*s).Focused(), nullptr);
+        const KeyTarget now = *Focus(*s).Focused();
+        if (!walked.empty() && SameTarget(now, walked.front())) break;
+        walked.push_back(now);
+        parts.push_back(part(now));
+        Key(*s, "tab");
+    }
+    // The first Tab lands where the focus was last; read the round from the start column.
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] == 0 && parts[(i + parts.size() - 1) % parts.size()] != 0) {
+            std::rotate(parts.begin(), parts.begin() + static_cast<long>(i), parts.end());
+            std::rotate(walked.begin(), walked.begin() + static_cast<long>(i), walked.end());
+            break;
+        }
+    std::string seen;
+    for (int p : parts) seen += std::to_string(p);
+    for (int p : {0, 1, 2}) EXPECT_NE(std::count(parts.begin(), parts.end(), p), 0) << "part " << p << " in " << seen;
+    EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end())) << "parts in the order walked: " << seen;
+    EXPECT_GE(std::count(parts.begin(), parts.end(), 1), 6) << "the six pictures in the field";
+    // Within the field, rows from the top.
+    for (size_t i = 1; i < walked.size(); ++i) {
+        if (parts[i] != 1 || parts[i - 1] != 1) continue;
+        EXPECT_GE(walked[i - 1].center.y + walked[i - 1].size.y / 2, walked[i].center.y) << "stop " << i << " " << walked[i].object->Path() << " in " << seen;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Way, KeyOrder, ::testing::Values(WayCase{"en", false}, WayCase{"ar", true}),

@@ -35,11 +35,18 @@ PlayLayout PlayLayout::For(int width, int height, const Insets& safe) {
         l.landscape = true;
         l.playCentre = l.safeCentre;
         l.playSize = l.safeSize;
-        l.fieldZoom = zoom;
-        l.fieldCentre = l.safeCentre;
-        l.fieldSize = {fieldWidth, height_ - 2 * kBottomMargin};
-        l.hudColumnWidth = side;
         l.hudScale = std::min(kMostLandscapeGrowth, side / kHudColumn);
+        // The columns hold their controls and no more; the field takes the rest of the width,
+        // and its content shrinks only where the wide card would not fit it.
+        l.hudColumnWidth = kNarrowColumn * l.hudScale;
+        // A wide arrangement where the wide card fits at about the height's size; otherwise the
+        // fields keep their tall one at the full height.
+        const float between = l.safeSize.x - 2 * l.hudColumnWidth;
+        const float wideZoom = between / ((kWideCard + 0.4f) * kUnitsPerWorld);
+        l.wideField = wideZoom >= 0.95f * zoom;
+        l.fieldZoom = l.wideField ? std::min(zoom, wideZoom) : zoom;
+        l.fieldCentre = l.safeCentre;
+        l.fieldSize = {between, height_ - 2 * kBottomMargin};
         l.hudCentreY = top - kHudHeight / 2;
         l.panelGrowth = kMostLandscapeGrowth;
         const Room room = l.PanelRoom();
@@ -164,7 +171,7 @@ void ScreenFit::PlaceHud() {
             if (slot) {
                 anchor = {slot->end ? 1.f : 0.f, 1};
                 at = {slot->end ? -column / 2 : column / 2, slot->y};
-                // The guidance line may take two lines in its column.
+                // The guidance line may take two lines in its column; the pills narrow to fit.
                 if (pin.name == "guideText") size = {std::min(size.x, column - 60), 2 * size.y};
             } else {
                 // Anything else keeps its place in a band along the top.
@@ -172,6 +179,9 @@ void ScreenFit::PlaceHud() {
                 at.y -= PlayLayout::kHudHeight / 2;
             }
         }
+        // A pill wider than its column is drawn narrower (it is read, not pressed).
+        if (pin.name == "LevelPill" || pin.name == "StarsPill")
+            Grow(o, l.landscape ? std::min(1.f, (column - 40) / std::max(1.f, size.x)) : 1.f);
         if (mirrored) anchor.x = 1 - anchor.x, at.x = -at.x;
         c->anchorMin = c->anchorMax = anchor;
         c->sizeDelta = size;

@@ -22,16 +22,23 @@ class Canvas;
 // - landscape (a safe area wide enough for a HUD column on each side of the field): the field
 //   takes the whole height but kBottomMargin at the top and bottom, its content grown by
 //   fieldZoom so that it fills that height as the portrait field fills its own; the HUD stands
-//   in two columns beside it, grown by hudScale so that its controls stay thumb-sized on a
-//   phone turned sideways; the panels over the game grow to use the height as well.
+//   in two narrow columns beside it, grown by hudScale so that its controls stay thumb-sized on
+//   a phone turned sideways, and the field takes the width between them (a level whose field
+//   has a wide arrangement, WideField, lays its pictures out across kWideCard); the panels over
+//   the game grow to use the height as well.
 struct PlayLayout {
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
     static constexpr float kMaxAspect = 3.f / 4.f;
     static constexpr float kHudHeight = 300;
     static constexpr float kBottomMargin = 40;
     static constexpr float kUnitsPerWorld = 192;
-    // A HUD column's width at hudScale 1 (the level's pill and its margins).
+    // The room beside a portrait-wide field that makes a screen landscape, at hudScale 1.
     static constexpr float kHudColumn = 560;
+    // A landscape HUD column's width at hudScale 1: a control and its margins (the level's pill
+    // is narrowed to fit).
+    static constexpr float kNarrowColumn = 330;
+    // The field's card in world units: as built, and laid across a wide field.
+    static constexpr float kCardWidth = 5.2f, kCardHeight = 7.3f, kWideCard = 9.0f;
     // The most the HUD and the panels grow sideways: a control of 100 units is then 11 % of the
     // screen's height, 44 points on a phone 390 points high.
     static constexpr float kMostLandscapeGrowth = 2.2f;
@@ -50,6 +57,7 @@ struct PlayLayout {
     float hudCentreY = 0;     // the HUD band's centre (portrait)
     engine::Vector2 fieldCentre, fieldSize;
     bool landscape = false;
+    bool wideField = false;   // landscape, and the fields take their wide arrangements
     float fieldZoom = 1;      // the field's content, world and board, against the reference
     float hudScale = 1;
     float hudColumnWidth = 0;  // landscape: each column's width in canvas units

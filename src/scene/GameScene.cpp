@@ -20,6 +20,7 @@
 #include "presentation/Words.h"
 #include "presentation/PopIn.h"
 #include "presentation/ScreenFit.h"
+#include "presentation/WideField.h"
 #include "presentation/ScaleAtStart.h"
 #include "presentation/ScalePingPong.h"
 #include "presentation/ScreenShotMaker.h"
@@ -346,10 +347,14 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     // A soft card behind the playing field.
     GameObject* backdrop = world.Create("FieldBackdrop");
     auto* card = backdrop->AddComponent<SpriteRenderer>();
-    card->sprite = ctx.Shape("rounded", 520, 730);
+    card->sprite = ctx.Shape("rounded", PlayLayout::kCardWidth * 100, PlayLayout::kCardHeight * 100);
     card->color = Color(1, 1, 1, 0.35f);
     card->sortingOrder = -100;
     backdrop->SetLocalPosition({0, -0.2f, 0});
+    auto* fieldCard = backdrop->AddComponent<FieldCard>();
+    fieldCard->fields = mm->fields;
+    fieldCard->tall = card->sprite;
+    fieldCard->wide = ctx.Shape("rounded", PlayLayout::kWideCard * 100, PlayLayout::kCardHeight * 100);
 
     GameObject* board = ui.FullScreen("boardLayer", canvasObj);
     ctx.boardLayer = board;

@@ -5,13 +5,21 @@
 // them while a level is played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../automation/AutomationSupport.h"
 #include "automation/Dump.h"
 #include "automation/GameSession.h"
+#include "automation/Script.h"
+#include "engine/Camera.h"
+#include "engine/Render.h"
+#include "input/Pointing.h"
+#include "levels/lines/LevelManager.h"
 #include "engine/Settings.h"
 #include "kinds/LevelKind.h"
 #include "progression/MainManager.h"
@@ -117,6 +125,119 @@ TEST(ScreenArrangementRtl, MirrorsTheHudColumnsSideways) {
     EXPECT_LE(parts.at("Canvas/HUD/StarsPill").x1, card.x0 + 1);
     EXPECT_LE(parts.at("Canvas/HUD/settingsButton").x1, card.x0 + 1);
     EXPECT_NEAR((card.x0 + card.x1) / 2, 640, 2);
+}
+
+// A level of a kind with a wide arrangement, as dealt: stored progress or a start level picks it.
+struct WideCase {
+    const char* name;
+    std::map<std::string, int> stored;
+    int startLevel;
+    const char* component;  // the level's kind
+};
+
+std::unique_ptr<automation::GameSession> WideSession(const WideCase& c, int width, int height, int frames = 90) {
+    automation::SessionSetup setup;
+    auto store = std::make_unique<engine::MemorySettings>();
+    store->values = c.stored;
+    setup.settings = std::move(store);
+    setup.scene.startLevel = c.startLevel;
+    auto s = std::make_unique<automation::GameSession>(
+        autotest::Parse({"--headless", "--screen", std::to_string(width) + "x" + std::to_string(height), "--seed", "3",
+                         "--ads", "never"}),
+        std::move(setup));
+    EXPECT_TRUE(s->Start()) << s->Error();
+    for (int i = 0; i < frames; ++i) s->Frame(1.f / 60);
+    return s;
+}
+
+class WideFields : public ::testing::TestWithParam<WideCase> {};
+
+// Sideways the field takes the width between the HUD columns and the level's pictures spread
+// across it, as large as a portrait screen of the same height shows them or larger.
+TEST_P(WideFields, SidewaysTheFieldSpansTheWidthBetweenTheHudColumns) {
+    for (const auto [W, H] : {std::pair{1280, 720}, std::pair{844, 390}, std::pair{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+        auto session = WideSession(GetParam(), W, H);
+        ASSERT_EQ(LevelKindOf(session->mainManager()->curLevelObj), GetParam().component);
+        const json d = automation::DumpState(session->world(), 0);
+        Box card, content;
+        ASSERT_TRUE(layoutcheck::Find(d, "FieldBackdrop", card));
+        ASSERT_TRUE(layoutcheck::ContentBox(d, {"fields"}, "", content));
+        EXPECT_GE(card.Width(), 0.45 * W) << "the field's card " << layoutcheck::Show(card);
+        EXPECT_GE(content.Width(), 0.75 * card.Width()) << "the pictures " << layoutcheck::Show(content) << " on the card "
+                                                        << layoutcheck::Show(card);
+        EXPECT_GE(card.Height(), 0.8 * H) << "the field takes the height";
+        for (const auto& [path, b] : HudParts(d))
+            EXPECT_TRUE(b.x1 <= card.x0 + 1 || b.x0 >= card.x1 - 1) << path << " " << layoutcheck::Show(b) << " over the field";
+        const json portrait = automation::DumpState(WideSession(GetParam(), H * 9 / 16, H)->world(), 0);
+        EXPECT_GE(PictureSize(d), PictureSize(portrait) - 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WideFields,
+                         ::testing::Values(WideCase{"Lines", {}, 3, "LevelManager"}, WideCase{"LinesThreeColumns", {}, 111, "LevelManager"},
+                                           WideCase{"Memory", {{"SAVELEVEL", 41}, {"SAVEBONUSLEVEL", 3}}, 0, "MemoLevelManager"},
+                                           WideCase{"Constructor", {{"SAVELEVEL", 28}, {"SAVEBONUSLEVEL", 6}}, 0,
+                                                    "ConstructorLevelManager"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A level in play turned sideways and back: its lines stay on their pictures, the pointer on
+// the pair it shows, and turned back every picture stands where it stood.
+TEST(WideFieldTurn, LinesAndThePointerFollowTheirPicturesAndTurnedBackAllIsAsBefore) {
+    auto s = WideSession({"Lines", {}, 111, "LevelManager"}, 540, 960);
+    engine::World& w = s->world();
+    auto* lm = s->mainManager()->curLevelObj->GetComponent<LevelManager>();
+    ASSERT_NE(lm, nullptr);
+    ASSERT_FALSE(lm->emojies3.empty()) << "a three-column level";
+    ASSERT_TRUE(lm->tutorLine1.Get()) << "its tutorial shows the first chain";
+    // One join by hand: the first chain's first line, as the tutorial shows it.
+    auto screen = [&](engine::GameObject* o) {
+        const engine::Vector2 p = w.MainCamera()->WorldToScreenPoint(o->Position());
+        return std::to_string(p.x) + " " + std::to_string(static_cast<float>(w.screenHeight) - p.y);
+    };
+    std::vector<automation::ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(automation::ParseScript("0 drag " + screen(lm->tutorP1) + " " + screen(lm->tutorP2) + " 0.3\n", cmds, error,
+                                        w.screenWidth, w.screenHeight))
+        << error;
+    for (auto& c : cmds) c.time += w.timeExact();
+    s->player().Add(cmds);
+    for (int i = 0; i < 60; ++i) s->Frame(1.f / 60);
+    ASSERT_EQ(lm->lines.size(), 1u);
+    std::map<std::string, engine::Vector3> before;
+    for (engine::GameObject* o : lm->currentField->Children()) before[o->name] = o->Position();
+
+    auto onItsPictures = [&](const char* when) {
+        auto* lr = lm->lines[0].Get()->GetComponent<engine::LineRenderer>();
+        engine::Vector3 a = lm->points1[0]->Position(), b = lm->points2[0]->Position();
+        if (a.x > b.x) std::swap(a, b);
+        EXPECT_NEAR(lr->positions.front().x, a.x + LevelManager::kLineInset, 1e-3) << when;
+        EXPECT_NEAR(lr->positions.front().y, a.y, 1e-3) << when;
+        EXPECT_NEAR(lr->positions.back().x, b.x - LevelManager::kLineInset, 1e-3) << when;
+        EXPECT_NEAR(lr->positions.back().y, b.y, 1e-3) << when;
+        // The tutorial goes on to the chain's second line; its pointer rests by those pictures.
+        engine::GameObject* finger = s->mainManager()->finger;
+        ASSERT_TRUE(finger->ActiveSelf()) << when;
+        const engine::Vector3 f = finger->Position(), a2 = pointing::RestPoint(lm->tutorP2), a3 = pointing::RestPoint(lm->tutorP3);
+        const engine::Vector3 d = a3 - a2;
+        const float t = std::clamp(((f.x - a2.x) * d.x + (f.y - a2.y) * d.y) / std::max(1e-6f, d.x * d.x + d.y * d.y), 0.f, 1.f);
+        const engine::Vector3 nearest = a2 + d * t;
+        EXPECT_LT(std::hypot(f.x - nearest.x, f.y - nearest.y), 0.05f)
+            << when << ": the pointer at " << f.x << "," << f.y << " off its way from " << a2.x << "," << a2.y << " to " << a3.x << ","
+            << a3.y;
+    };
+    onItsPictures("portrait");
+    w.screenWidth = 1280, w.screenHeight = 720;
+    s->Frame(1.f / 60);
+    int moved = 0;
+    for (engine::GameObject* o : lm->currentField->Children()) moved += (o->Position() - before[o->name]).Length() > 0.5f;
+    EXPECT_GE(moved, 6) << "the columns spread sideways";
+    onItsPictures("sideways");
+    w.screenWidth = 540, w.screenHeight = 960;
+    s->Frame(1.f / 60);
+    for (engine::GameObject* o : lm->currentField->Children())
+        EXPECT_LT((o->Position() - before[o->name]).Length(), 1e-4) << o->name << " is back where it stood";
+    onItsPictures("turned back");
 }
 
 // The window turns between portrait and landscape while each level is played: the level stays

@@ -28,6 +28,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // A turned screen may lay the field out anew: lines, marks and the pointer follow.
+    void AfterScreenResize() override;
 
     // Scene data: the sprites of columns f, s and t; index k of the three lists forms one set.
     // emojies3 is empty for a two-column level.
@@ -115,6 +117,8 @@ private:
     bool IsEdge(char16_t type1, char16_t type2) const;
     void StartLine();
     void DrawLine(engine::Vector3 p1, engine::Vector3 p2, int32_t tutor);
+    // Puts a drawn line back between its two pictures, its mark as far along it as before.
+    static void Relay(engine::GameObject* line, const engine::GameObject* a, const engine::GameObject* b);
     void DrawLine();
     void TryJoin(bool inLine);
     bool IsCorrect(const engine::GameObject* smile, char other) const;

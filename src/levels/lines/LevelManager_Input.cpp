@@ -8,7 +8,9 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/platform/Services.h"
+#include "input/FingerGo.h"
 #include "input/InputController.h"
+#include "input/Pointing.h"
 #include "levels/lines/LevelManager.h"
 #include "progression/MainManager.h"
 #include "presentation/SoundNames.h"
@@ -183,6 +185,45 @@ void LevelManager::DrawLine(Vector3 p1, Vector3 p2, int32_t tutor) {
         tutorLine1 = o->Ref();
     else
         hintLine = o->Ref();
+}
+
+void LevelManager::Relay(GameObject* line, const GameObject* a, const GameObject* b) {
+    auto* lr = line && a && b ? line->GetComponent<LineRenderer>() : nullptr;
+    if (!lr || lr->PositionCount() < 2) return;
+    Vector3 p1 = a->Position(), p2 = b->Position();
+    if (p1.x > p2.x) std::swap(p1, p2);
+    const Vector3 from = lr->positions.front(), to = lr->positions.back();
+    lr->SetPositions({{p1.x + kLineInset, p1.y, 0}, {p2.x - kLineInset, p2.y, 0}});
+    GameObject* mark = line->Find("Mark");
+    if (!mark) return;
+    const Vector3 d = to - from;
+    const float length2 = d.x * d.x + d.y * d.y;
+    const Vector3 m = mark->Position();
+    const float t = length2 > 0 ? ((m.x - from.x) * d.x + (m.y - from.y) * d.y) / length2 : 0.5f;
+    const Vector3 at = lr->positions.front() + (lr->positions.back() - lr->positions.front()) * t;
+    mark->SetPosition({at.x, at.y, 0});
+    if (GameObject* symbol = mark->ChildCount() ? mark->GetChild(0) : nullptr) symbol->SetPosition(mark->Position());
+}
+
+void LevelManager::AfterScreenResize() {
+    for (size_t i = 0; i < lines.size() && i < points1.size() && i < points2.size(); ++i)
+        Relay(lines[i].Get(), points1[i], points2[i]);
+    Relay(tutorLine1.Get(), tutorP1, tutorP2);
+    Relay(tutorLine2.Get(), tutorP2, tutorP3);
+    Relay(hintLine.Get(), hintO1, hintO2);
+    if (GameObject* band = currentLine.Get(); band && currentSmile1)
+        if (auto* lr = band->GetComponent<LineRenderer>(); lr && lr->PositionCount() >= 2)
+            lr->SetPosition(0, Flat(currentSmile1->Position()));
+    // The pointer shows the same pair where it now stands.
+    FingerGo* finger = FingerShown() ? Finger() : nullptr;
+    if (!finger) return;
+    GameObject *from = nullptr, *to = nullptr;
+    if (hintLine.Get()) from = hintO1, to = hintO2;
+    else if (tutorLine2.Get() && finger->f == 2) from = tutorP2, to = tutorP3;
+    else if (tutorLine1.Get()) from = tutorP1, to = tutorP2;
+    if (!from || !to) return;
+    finger->Kill();
+    finger->SetPoint(pointing::RestPoint(from), pointing::RestPoint(to));
 }
 
 void LevelManager::DrawLine() {

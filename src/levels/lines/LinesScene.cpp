@@ -8,6 +8,8 @@
 #include "engine/Render.h"
 #include "levels/lines/LevelManager.h"
 #include "levels/lines/LinesKind.h"
+#include "presentation/ScreenFit.h"
+#include "presentation/WideField.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
 
@@ -29,6 +31,15 @@ std::vector<float> ColumnXs(int columns) {
     return columns == 3 ? std::vector<float>{-1.7f, 0.f, 1.7f} : std::vector<float>{-1.3f, 1.3f};
 }
 
+// On a wide field the columns stand apart across its card, as far from its edges as they are
+// from the tall card's, so the lines between them are longer and easier to tell apart.
+std::vector<float> WideColumnXs(int columns) {
+    const float spread = (PlayLayout::kWideCard - PlayLayout::kCardWidth) / 2;
+    std::vector<float> xs = ColumnXs(columns);
+    for (float& x : xs) x += x < 0 ? -spread : x > 0 ? spread : 0;
+    return xs;
+}
+
 float PictureScale(int rows, int columns) { return rows >= 5 || columns == 3 ? 0.8f : 1.f; }
 
 void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
@@ -38,7 +49,8 @@ void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
     // Pictures keep local scale 1 (their pulse returns to exactly 1), so the layout is scaled.
     const float k = PictureScale(rows, columns);
     layout->SetLocalScale({k, k, 1});
-    const std::vector<float> xs = ColumnXs(columns);
+    const std::vector<float> xs = ColumnXs(columns), wideXs = WideColumnXs(columns);
+    auto* wide = layout->AddComponent<WideField>();
     const float spacing = RowSpacing(rows);
     const float top = kRowsCentreY + spacing * static_cast<float>(rows - 1) / 2.f;
     const char letters[] = {'f', 's', 't'};
@@ -48,6 +60,7 @@ void BuildLayout(SceneContext& ctx, GameObject* fields, int rows, int columns) {
             pic->tag = "Smile";
             pic->SetLocalPosition({xs[static_cast<size_t>(c)] / k, (top - spacing * static_cast<float>(r)) / k, 0});
             pic->SetLocalScale({1, 1, 1});
+            wide->Add(pic, {wideXs[static_cast<size_t>(c)] / k, pic->LocalPosition().y});
             // The highlight must stay the first child: the level shows and hides child 0.
             GameObject* highlight = ctx.world.Create("highlight", pic);
             auto* hr = highlight->AddComponent<SpriteRenderer>();

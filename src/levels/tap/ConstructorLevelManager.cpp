@@ -161,3 +161,11 @@ void ConstructorLevelManager::Check() {
     }
     if (MainManager::_instance) MainManager::_instance->Fail();
 }
+
+void ConstructorLevelManager::AfterScreenResize() {
+    GameObject* finger = MainManager::_instance ? MainManager::_instance->finger : nullptr;
+    GameObject* target = tutorP1.Get();
+    if (!tutor || !target || !finger || !finger->ActiveSelf() || !FingerGo::_instance) return;
+    FingerGo::_instance->Kill();
+    FingerGo::_instance->SetPointTap(pointing::RestPoint(target));
+}

@@ -19,6 +19,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // The field may stand otherwise on a turned screen: the tutorial's pointer follows.
+    void AfterScreenResize() override;
 
     // A pick's ring says only "chosen"; green is kept for the verdict, as everywhere else.
     static constexpr engine::Color kPickedColor = engine::Color::Rgb255(186, 164, 255);

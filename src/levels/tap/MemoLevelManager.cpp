@@ -217,3 +217,11 @@ void MemoLevelManager::Jump(GameObject* smile) {
             });
     });
 }
+
+void MemoLevelManager::AfterScreenResize() {
+    GameObject* finger = MainManager::_instance ? MainManager::_instance->finger : nullptr;
+    GameObject* target = tutorP1 ? tutorP1.Get() : tutorP2.Get();
+    if (!tutor || !target || !finger || !finger->ActiveSelf() || !FingerGo::_instance) return;
+    FingerGo::_instance->Kill();
+    FingerGo::_instance->SetPointTap(pointing::RestPoint(target));
+}

@@ -13,6 +13,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // The field may stand otherwise on a turned screen: the tutorial's pointer follows.
+    void AfterScreenResize() override;
 
     // The three pictures of this level, one pair of cards each (scene data).
     std::vector<const engine::Sprite*> emojies;

@@ -19,6 +19,7 @@
 #include "levels/tap/MemoKind.h"
 #include "levels/tap/MemoLevelManager.h"
 #include "levels/tap/RendererLink.h"
+#include "presentation/WideField.h"
 #include "progression/MainManager.h"
 #include "scene/SceneContext.h"
 
@@ -32,7 +33,9 @@ constexpr float kRestScale = 1.7f;
 // The field card's centre (5.2 x 7.3 world units); every field keeps even margins inside it.
 constexpr float kFieldCentreY = -0.2f;
 constexpr float kMemoFieldScale = 0.62f;
+constexpr float kMemoWideGrowth = 1.4f;
 constexpr float kConstructorFieldScale = 0.6f;
+constexpr float kConstructorWideMain = 1.25f;
 constexpr int kCards = 6;
 constexpr int kPieces = 5;
 
@@ -79,11 +82,17 @@ GameObject* BuildMemoField(SceneContext& ctx) {
     const Sprite* back = ctx.Shape("rounded", Px(cardW, lossy), Px(cardH, lossy));
     const Sprite* plate = ctx.Shape("rounded", Px(cardW - 0.14f, lossy), Px(cardH - 0.14f, lossy));
 
+    // Across a wide field: three columns of two rows, the cards larger by kMemoWideGrowth.
+    auto* wide = field->AddComponent<WideField>();
+    const float wideScale = kMemoFieldScale * kMemoWideGrowth;
+    wide->Add(field, {0, kFieldCentreY}, wideScale);
     for (int i = 0; i < kCards; ++i) {
         const float x = (i % 2 == 0 ? -1.f : 1.f), y = 2.25f - 2.25f * static_cast<float>(i / 2);
         GameObject* card = w.Create("Card" + std::to_string(i + 1), field);
         card->tag = "Smile";
         card->SetLocalPosition({x / kMemoFieldScale, y / kMemoFieldScale, 0});
+        const float wx = 2.8f * static_cast<float>(i % 3 - 1), wy = i < 3 ? 1.65f : -1.65f;
+        wide->Add(card, {wx / wideScale, wy / wideScale});
         card->SetLocalScale({kRestScale, kRestScale, 1});
         auto* box = card->AddComponent<BoxCollider>();
         box->size = {cardW / lossy, cardH / lossy, 0.2f};
@@ -131,10 +140,17 @@ GameObject* BuildConstructorField(SceneContext& ctx) {
     const Sprite* cross = ctx.Shape("cross", Px(1.f, lossy), Px(1.f, lossy));
     const Sprite* plate = ctx.Shape("circle", Px(kPiecePlate, lossy), Px(kPiecePlate, lossy));
     const Vector2 places[kPieces] = {{-1.6f, -0.7f}, {0, -0.7f}, {1.6f, -0.7f}, {-0.85f, -2.85f}, {0.85f, -2.85f}};
+    // Across a wide field the main picture stands larger on the left, the pieces on the right in
+    // the same two rows.
+    auto* wide = field->AddComponent<WideField>();
+    const float f = kConstructorFieldScale;
+    wide->Add(main, {-2.5f / f, -0.2f / f}, mainScale * kConstructorWideMain);
+    const Vector2 widePlaces[kPieces] = {{0.2f, 0.85f}, {1.8f, 0.85f}, {3.4f, 0.85f}, {1.f, -1.3f}, {2.6f, -1.3f}};
     for (int i = 0; i < kPieces; ++i) {
         GameObject* piece = w.Create(PieceName(i), field);
         piece->tag = "Smile";
         piece->SetLocalPosition({places[i].x / kConstructorFieldScale, places[i].y / kConstructorFieldScale, 0});
+        wide->Add(piece, {widePlaces[i].x / f, widePlaces[i].y / f});
         piece->SetLocalScale({kRestScale, kRestScale, kRestScale});
         piece->AddComponent<BoxCollider>()->size = {kPiecePlate / lossy, kPiecePlate / lossy, 0.2f};
         AddRenderer(piece, nullptr, Color::White(), 2);

@@ -155,7 +155,7 @@ class WideFields : public ::testing::TestWithParam<WideCase> {};
 // Sideways the field takes the width between the HUD columns and the level's pictures spread
 // across it, as large as a portrait screen of the same height shows them or larger.
 TEST_P(WideFields, SidewaysTheFieldSpansTheWidthBetweenTheHudColumns) {
-    for (const auto [W, H] : {std::pair{1280, 720}, std::pair{844, 390}, std::pair{1920, 1200}}) {
+    for (const auto& [W, H] : {std::pair{1280, 720}, std::pair{844, 390}, std::pair{1920, 1200}}) {
         SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
         auto session = WideSession(GetParam(), W, H);
         ASSERT_EQ(LevelKindOf(session->mainManager()->curLevelObj), GetParam().component);

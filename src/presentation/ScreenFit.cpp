@@ -127,9 +127,17 @@ void ScreenFit::Capture() {
     for (GameObject* p : panels) {
         if (!p || !p->Rect()) continue;
         PanelPin pin{p->Ref(), p->Rect()->AnchoredPosition(), {}};
+        const WidePlaces* wide = p->GetComponent<WidePlaces>();
         if (Stretched(p))
-            for (GameObject* c : p->Children())
-                if (c->Rect()) pin.parts.push_back({c->Ref(), c->Rect()->AnchoredPosition()});
+            for (GameObject* c : p->Children()) {
+                if (!c->Rect()) continue;
+                const Vector2 built = c->Rect()->AnchoredPosition();
+                Vector2 sideways = built;
+                if (wide)
+                    for (const auto& [o, at] : wide->places)
+                        if (o == c) sideways = at;
+                pin.parts.push_back({c->Ref(), built, sideways});
+            }
         panels_.push_back(std::move(pin));
         // Shown again, a card may hold other rows: it is measured once it has fitted them,
         // after the card's own hooks (a holder's card comes after the holder).
@@ -242,9 +250,10 @@ void ScreenFit::FitPanel(GameObject* o) {
         any = true;
     };
     const bool holder = Stretched(o);
+    auto builtOf = [&](const PanelPart& part) { return layout.landscape ? part.wide : part.built; };
     if (!holder) add(pin->built, o->Rect()->Size());
-    for (const auto& [ref, built] : pin->parts)
-        if (GameObject* c = ref.Get()) add(built, c->Rect()->Size());
+    for (const PanelPart& part : pin->parts)
+        if (GameObject* c = part.object.Get()) add(builtOf(part), c->Rect()->Size());
     if (!any) return;
     const float g = layout.PanelScale(x1 - x0, y1 - y0);
     // Grown, it stands in the middle of the room it has; otherwise where it was built.
@@ -257,9 +266,9 @@ void ScreenFit::FitPanel(GameObject* o) {
         Grow(o, g);
         return;
     }
-    for (const auto& [ref, built] : pin->parts)
-        if (GameObject* c = ref.Get()) {
-            c->Rect()->SetAnchoredPosition(place(built));
+    for (const PanelPart& part : pin->parts)
+        if (GameObject* c = part.object.Get()) {
+            c->Rect()->SetAnchoredPosition(place(builtOf(part)));
             Grow(c, g);
         }
 }

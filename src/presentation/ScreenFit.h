@@ -125,14 +125,28 @@ private:
     void PlaceHud();
     // A panel, and for a full-screen holder the cards and controls in it with their places as
     // built: they grow about the holder's centre, which itself stays the size of the screen.
+    // A part has a second place for a wide screen where its holder has WidePlaces.
+    struct PanelPart {
+        engine::ObjRef object;
+        engine::Vector2 built, wide;
+    };
     struct PanelPin {
         engine::ObjRef panel;
         engine::Vector2 built;
-        std::vector<std::pair<engine::ObjRef, engine::Vector2>> parts;
+        std::vector<PanelPart> parts;
     };
     std::vector<Pin> pins_;
     std::vector<PanelPin> panels_;
     float outcomeGrowth_ = 1;  // as applied to the followers' scales
+};
+
+// The places of a full-screen panel's parts on a landscape screen, as built (in the holder's
+// units, before ScreenFit grows them): a screen made of stacked parts lays them side by side.
+class WidePlaces : public engine::ComponentT<WidePlaces> {
+public:
+    const char* TypeName() const override { return "WidePlaces"; }
+    bool UsesUpdate() const override { return false; }
+    std::vector<std::pair<engine::GameObject*, engine::Vector2>> places;
 };
 
 // Measures a panel again each time it is shown, once its card has fitted the rows it shows.

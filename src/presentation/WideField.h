@@ -8,7 +8,7 @@ namespace engine {
 struct Sprite;
 }
 
-// A level field with two arrangements: as built, for the tall field of a portrait screen, and
+// A level field (world objects, or a board of canvas objects) with two arrangements: as built, for the tall field of a portrait screen, and
 // laid across the wide field a landscape screen has between its HUD columns (the card
 // PlayLayout::kWideCard wide). Each part keeps both its local places and scales; the field takes
 // the one its screen asks for when it is shown and whenever the screen changes shape, so a level
@@ -28,6 +28,8 @@ public:
     void Add(engine::GameObject* part, engine::Vector2 widePlace) { Add(part, widePlace, 0); }
 
     bool Wide() const { return wide_; }
+    // Laid wide, and something of it is on screen.
+    bool Shown() const;
 
 private:
     struct Part {
@@ -36,6 +38,7 @@ private:
         engine::Vector3 tallScale, wideScale;
         bool scales;  // false: its scale is its own (an animated card), only its place changes
     };
+    void Place(const Part& p) const;
     std::vector<Part> parts_;
     bool wide_ = false;
 };
@@ -47,7 +50,8 @@ public:
     void Update() override { Refresh(); }
     void Refresh();
 
-    engine::GameObject* fields = nullptr;  // holds the shared fields, some of them WideFields
+    // What holds the shared fields and boards, some of them WideFields.
+    std::vector<engine::GameObject*> roots;
     const engine::Sprite* tall = nullptr;
     const engine::Sprite* wide = nullptr;
 };

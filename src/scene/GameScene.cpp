@@ -352,12 +352,13 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     card->sortingOrder = -100;
     backdrop->SetLocalPosition({0, -0.2f, 0});
     auto* fieldCard = backdrop->AddComponent<FieldCard>();
-    fieldCard->fields = mm->fields;
+
     fieldCard->tall = card->sprite;
     fieldCard->wide = ctx.Shape("rounded", PlayLayout::kWideCard * 100, PlayLayout::kCardHeight * 100);
 
     GameObject* board = ui.FullScreen("boardLayer", canvasObj);
     ctx.boardLayer = board;
+    fieldCard->roots = {mm->fields, board};
     popIn->boards = {mm->fields, board};
 
     fit->hud = BuildHud(ui, canvasObj, mm);

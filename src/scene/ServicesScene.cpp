@@ -256,6 +256,11 @@ RewardedVideoOverlay* BuildVideoOverlay(const Ui& ui, GameObject* canvas) {
     overlay->closeButton = ui.CloseButton("VideoClose", panel, {430, 860}, 176, "RewardedVideoOverlay.Close",
                                           [overlay] { overlay->Close(); });
     overlay->closeButton->SetActive(false);
+    // Sideways the video takes the height on the left, its title beside it, the badge at its
+    // corner and the countdown, then the close, at the screen's top right.
+    auto* wide = panel->AddComponent<WidePlaces>();
+    wide->places = {{frame, {-520, 0}},   {overlay->title->gameObject(), {520, 60}}, {badge, {-870, 510}},
+                    {timer, {912, 457}}, {overlay->closeButton, {912, 457}}};
     panel->SetActive(false);
 
     GameObject* noVideo = ui.RoundedPanel("NoVideoNote", holder, {0, -640}, {900, 120}, Color::Rgb255(20, 24, 48, 0.88f), 60);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,8 +20,10 @@
 #include "engine/Camera.h"
 #include "engine/Render.h"
 #include "input/Pointing.h"
+#include "levels/drag/DragDrop.h"
 #include "levels/lines/LevelManager.h"
 #include "engine/Settings.h"
+#include "engine/platform/SimulatedAds.h"
 #include "kinds/LevelKind.h"
 #include "progression/MainManager.h"
 #include "scene/GameScene.h"
@@ -53,12 +56,13 @@ std::map<std::string, Box> HudParts(const json& d) {
     return parts;
 }
 
-// The largest picture of the level in the field.
+// The largest picture of the level in the field (world pictures and the boards' pieces).
 double PictureSize(const json& d) {
     double most = 0;
     for (const auto& o : d["objects"]) {
         const std::string path = o["path"];
-        if (path.rfind("fields/", 0) == 0 && layoutcheck::Sized(o) && o.contains("sprite"))
+        const bool onField = path.rfind("fields/", 0) == 0 || path.rfind("Canvas/boardLayer/", 0) == 0;
+        if (onField && layoutcheck::Sized(o) && o.contains("sprite"))
             most = std::max(most, layoutcheck::BoxOf(o).Height());
     }
     return most;
@@ -150,6 +154,19 @@ std::unique_ptr<automation::GameSession> WideSession(const WideCase& c, int widt
     return s;
 }
 
+// The number of the first line level with three columns (0 when none has).
+int FirstThreeColumnLevel() {
+    static const int number = [] {
+        auto s = WideSession({"Lines", {}, 1, "LevelManager"}, 540, 960, 1);
+        const auto& levels = s->mainManager()->levels->Children();
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (const auto* lm = levels[i]->GetComponent<LevelManager>(); lm && !lm->emojies3.empty())
+                return static_cast<int>(i) + 1;
+        return 0;
+    }();
+    return number;
+}
+
 class WideFields : public ::testing::TestWithParam<WideCase> {};
 
 // Sideways the field takes the width between the HUD columns and the level's pictures spread
@@ -157,34 +174,43 @@ class WideFields : public ::testing::TestWithParam<WideCase> {};
 TEST_P(WideFields, SidewaysTheFieldSpansTheWidthBetweenTheHudColumns) {
     for (const auto& [W, H] : {std::pair{1280, 720}, std::pair{844, 390}, std::pair{1920, 1200}}) {
         SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
-        auto session = WideSession(GetParam(), W, H);
+        WideCase c = GetParam();
+        if (c.startLevel < 0) c.startLevel = FirstThreeColumnLevel();
+        auto session = WideSession(c, W, H);
         ASSERT_EQ(LevelKindOf(session->mainManager()->curLevelObj), GetParam().component);
         const json d = automation::DumpState(session->world(), 0);
+        session.reset();  // one game at a time
         Box card, content;
         ASSERT_TRUE(layoutcheck::Find(d, "FieldBackdrop", card));
-        ASSERT_TRUE(layoutcheck::ContentBox(d, {"fields"}, "", content));
+        ASSERT_TRUE(layoutcheck::ContentBox(d, {"fields", "Canvas/boardLayer"}, "", content));
         EXPECT_GE(card.Width(), 0.45 * W) << "the field's card " << layoutcheck::Show(card);
-        EXPECT_GE(content.Width(), 0.75 * card.Width()) << "the pictures " << layoutcheck::Show(content) << " on the card "
+        // A board grows as far as the height lets it; line columns, cards and pieces go further.
+        EXPECT_GE(content.Width(), 0.65 * card.Width()) << "the pictures " << layoutcheck::Show(content) << " on the card "
                                                         << layoutcheck::Show(card);
         EXPECT_GE(card.Height(), 0.8 * H) << "the field takes the height";
         for (const auto& [path, b] : HudParts(d))
             EXPECT_TRUE(b.x1 <= card.x0 + 1 || b.x0 >= card.x1 - 1) << path << " " << layoutcheck::Show(b) << " over the field";
-        const json portrait = automation::DumpState(WideSession(GetParam(), H * 9 / 16, H)->world(), 0);
+        const json portrait = automation::DumpState(WideSession(c, H * 9 / 16, H)->world(), 0);
         EXPECT_GE(PictureSize(d), PictureSize(portrait) - 0.5);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WideFields,
-                         ::testing::Values(WideCase{"Lines", {}, 3, "LevelManager"}, WideCase{"LinesThreeColumns", {}, 111, "LevelManager"},
+                         ::testing::Values(WideCase{"Lines", {}, 3, "LevelManager"}, WideCase{"LinesThreeColumns", {}, -1, "LevelManager"},
                                            WideCase{"Memory", {{"SAVELEVEL", 41}, {"SAVEBONUSLEVEL", 3}}, 0, "MemoLevelManager"},
                                            WideCase{"Constructor", {{"SAVELEVEL", 28}, {"SAVEBONUSLEVEL", 6}}, 0,
-                                                    "ConstructorLevelManager"}),
+                                                    "ConstructorLevelManager"},
+                                           WideCase{"Row", {{"SAVELEVEL", 4}}, 0, "BonusLevelManager2"},
+                                           WideCase{"Sort", {{"SAVELEVEL", 13}, {"SAVEBONUSLEVEL", 1}}, 0, "BonusLevelManager1"},
+                                           WideCase{"Shadow", {{"SAVELEVEL", 12}, {"SAVEBONUSLEVEL", 2}}, 0, "ShadowLevelManager"},
+                                           WideCase{"Half", {{"SAVELEVEL", 49}, {"SAVEBONUSLEVEL", 5}}, 0, "HalfLevelManager"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A level in play turned sideways and back: its lines stay on their pictures, the pointer on
 // the pair it shows, and turned back every picture stands where it stood.
 TEST(WideFieldTurn, LinesAndThePointerFollowTheirPicturesAndTurnedBackAllIsAsBefore) {
-    auto s = WideSession({"Lines", {}, 111, "LevelManager"}, 540, 960);
+    ASSERT_GT(FirstThreeColumnLevel(), 0);
+    auto s = WideSession({"Lines", {}, FirstThreeColumnLevel(), "LevelManager"}, 540, 960);
     engine::World& w = s->world();
     auto* lm = s->mainManager()->curLevelObj->GetComponent<LevelManager>();
     ASSERT_NE(lm, nullptr);
@@ -240,6 +266,49 @@ TEST(WideFieldTurn, LinesAndThePointerFollowTheirPicturesAndTurnedBackAllIsAsBef
     onItsPictures("turned back");
 }
 
+// The video screen sideways: the video takes the height on the left with its title beside it,
+// and the close stands at the top right, large enough for a thumb.
+TEST(VideoPanelSideways, TheVideoTakesTheHeightWithItsTitleBesideIt) {
+    for (const auto& [W, H] : {std::pair{1280, 720}, std::pair{844, 390}}) {
+        SCOPED_TRACE(std::to_string(W) + "x" + std::to_string(H));
+        auto s = WideSession({"Lines", {}, 3, "LevelManager"}, W, H, 30);
+        auto* ads = dynamic_cast<engine::SimulatedAds*>(s->world().services().ads.get());
+        ASSERT_NE(ads, nullptr);
+        ads->SetMode(engine::AdsMode::Available);
+        for (int i = 0; i < 120 && !ads->Available(); ++i) s->Frame(1.f / 60);
+        ads->Show("RV_HINT");
+        for (int i = 0; i < 600 && ads->VideoPhase() != engine::SimulatedAds::Phase::Ended; ++i) s->Frame(1.f / 60);
+        ASSERT_EQ(ads->VideoPhase(), engine::SimulatedAds::Phase::Ended);
+        for (int i = 0; i < 30; ++i) s->Frame(1.f / 60);
+        const json d = automation::DumpState(s->world(), 0);
+        const std::string panel = "Canvas/VideoOverlay/VideoPanel/";
+        Box frame, title, close;
+        ASSERT_TRUE(layoutcheck::Find(d, panel + "VideoFrame", frame));
+        ASSERT_TRUE(layoutcheck::Find(d, panel + "Title", title));
+        ASSERT_TRUE(layoutcheck::Find(d, panel + "VideoClose", close));
+        EXPECT_GE(frame.Height(), 0.7 * H) << "the video " << layoutcheck::Show(frame);
+        EXPECT_GE(title.x0, frame.x1) << "the title " << layoutcheck::Show(title) << " beside the video " << layoutcheck::Show(frame);
+        EXPECT_GE(close.x0, frame.x1) << "the close " << layoutcheck::Show(close) << " clear of the video";
+        EXPECT_LE(close.y1, frame.y0 + 0.2 * H) << "the close at the top";
+        EXPECT_GE(std::min(close.Width(), close.Height()), layoutcheck::ThumbSize(d)) << layoutcheck::Show(close);
+        for (const std::string& f : layoutcheck::ScreenFaults(d)) ADD_FAILURE() << f;
+    }
+}
+
+// The drag copies that follow a pointer which the turn has left past the new screen's edge (the
+// autoplayer's drag goes on in the old screen's points): they follow it, as a piece in hand must.
+std::vector<std::string> PiecesInHandPastTheEdge(engine::World& w) {
+    const engine::Vector2 p = w.input.pointer;
+    if (p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(w.screenWidth) && p.y <= static_cast<float>(w.screenHeight)) return {};
+    std::vector<std::string> out;
+    std::function<void(engine::GameObject*)> walk = [&](engine::GameObject* o) {
+        if (const auto* d = o->GetComponent<DragDrop>(); d && d->clone.Get()) out.push_back(d->clone.Get()->Path());
+        for (engine::GameObject* c : o->Children()) walk(c);
+    };
+    for (engine::GameObject* r : w.Roots()) walk(r);
+    return out;
+}
+
 // The window turns between portrait and landscape while each level is played: the level stays
 // as it was (same level, same progress), what is drawn follows at once, and the autoplayer,
 // pressing where things are drawn, wins a level of every kind without a wrong move.
@@ -275,8 +344,12 @@ TEST(ScreenTurns, WhileALevelOfEveryKindIsPlayedTheLevelIsKeptAndWon) {
             s.Frame(1.f / 60);
             ASSERT_EQ(mm->curLevelObj, level) << "turning the screen keeps the level";
             const json d = automation::DumpState(w, 0);
-            for (const std::string& f : layoutcheck::ScreenFaults(d))
+            const std::vector<std::string> inHand = PiecesInHandPastTheEdge(w);
+            for (const std::string& f : layoutcheck::ScreenFaults(d)) {
+                if (std::any_of(inHand.begin(), inHand.end(), [&](const std::string& p) { return f.rfind(p + " ", 0) == 0; }))
+                    continue;
                 ADD_FAILURE() << t.width << "x" << t.height << " " << LevelKindOf(level) << ": " << f;
+            }
         }
         if (s.autoplayer()->Wins() > seen) {
             seen = s.autoplayer()->Wins();

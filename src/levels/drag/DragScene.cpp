@@ -21,6 +21,7 @@
 #include "levels/drag/ShadowLevelManager.h"
 #include "levels/drag/SortKind.h"
 #include "levels/drag/SpriteFit.h"
+#include "presentation/WideField.h"
 #include "progression/MainManager.h"
 #include "scene/Palette.h"
 #include "scene/SceneContext.h"
@@ -86,6 +87,14 @@ struct Builder {
     }
 };
 
+// Across a wide field a board grows by k with the middle of its content (from top to bottom, in
+// its own units) on the middle of the field's card (0.2 world units below the canvas centre,
+// 192 canvas units to a unit), so it keeps even margins on the card.
+void Widen(GameObject* board, float k, float top, float bottom) {
+    constexpr float kCardCentreY = -0.2f * 192;
+    board->AddComponent<WideField>()->Add(board, {0, kCardCentreY - k * (top + bottom) / 2}, k);
+}
+
 // The three slots and the three piece containers shared by the shadow and half levels.
 void BuildMatchBoard(const Builder& b, MainManager* mm) {
     GameObject* board = b.Rect("DragBoard", b.ctx.boardLayer, {0, 0}, {1080, 1920});
@@ -135,6 +144,7 @@ void BuildMatchBoard(const Builder& b, MainManager* mm) {
     mm->dragDrop1 = containers[0];
     mm->dragDrop2 = containers[1];
     mm->dragDrop3 = containers[2];
+    Widen(board, 1.45f, kSlotY + kSlotBox / 2, kPieceY - kPieceCard / 2);
 }
 
 // The sorting board: the places "P1" and "P2" (children 0 and 1) and the item slot (child 2).
@@ -154,6 +164,7 @@ void BuildSortBoard(const Builder& b, MainManager* mm) {
     // Not a drop target: a piece let go over its own slot comes back.
     GameObject* itemSlot = b.Rect("ItemSlot", field, {0, kItemSlotY}, {kItemSlotSize, kItemSlotSize});
     b.Panel(itemSlot, kCard, 60, false);
+    Widen(field, 1.35f, kPlaceY + kPlaceSize / 2, kItemSlotY - kItemSlotSize / 2);
     field->SetActive(false);
     mm->bonusField1 = field;
 }
@@ -197,6 +208,7 @@ void BuildRowBoard(const Builder& b, MainManager* mm) {
         mm->bonusPlaces.push_back(answer);
     }
     b.Rect("AnswerPoint", field, {1.5f * kRowCell, kRowY}, {10, 10});
+    Widen(field, 1.45f, kRowY + (kRowCell + 40) / 2, kAnswerY - kAnswerSize / 2);
     field->SetActive(false);
     mm->bonusField2 = field;
 }

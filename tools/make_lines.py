@@ -96,9 +96,9 @@ def shape_for(n, rng):
     if n <= 200:
         return rng.choice([(4, 2)] * 12 + [(5, 2)] * 6 + [(3, 3)] * 2)
     if n <= 300:
-        return rng.choice([(4, 2)] * 9 + [(5, 2)] * 9 + [(3, 3)] * 1 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 7 + [(5, 2)] * 11 + [(3, 3)] * 1 + [(4, 3)] * 1)
     if n <= 340:
-        return rng.choice([(4, 2)] * 3 + [(5, 2)] * 6 + [(4, 3)] * 1)
+        return rng.choice([(4, 2)] * 2 + [(5, 2)] * 7 + [(4, 3)] * 1)
     # The last levels are the largest fields: five rows or chains of three.
     return rng.choice([(5, 2)] * 6 + [(4, 3)] * 4)
 
@@ -287,7 +287,7 @@ class Builder:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--seed", type=int, default=57)
+    ap.add_argument("--seed", type=int, default=30)
     ap.add_argument("--levels", type=int, default=400)
     ap.add_argument("--knowledge", default="content/knowledge.json")
     ap.add_argument("--out", default="content/lines.json")

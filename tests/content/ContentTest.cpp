@@ -72,7 +72,7 @@ TEST(RealContent, LoadsAndKeepsItsOrder) {
         }
         before = pairs;
     }
-    EXPECT_GE(before, 4.7) << "the last hundred levels";
+    EXPECT_GE(before, 4.8) << "the last hundred levels";
     for (const LevelKind* k : LevelKinds()) {
         if (k->bonusTurn >= 0) {
             EXPECT_GE(k->count(c), 14u) << k->name;

@@ -19,6 +19,7 @@
 #include "automation/Script.h"
 #include "engine/Camera.h"
 #include "engine/Render.h"
+#include "input/CanvasFingerGo.h"
 #include "input/Pointing.h"
 #include "levels/drag/DragDrop.h"
 #include "levels/lines/LevelManager.h"
@@ -292,6 +293,33 @@ TEST(VideoPanelSideways, TheVideoTakesTheHeightWithItsTitleBesideIt) {
         EXPECT_LE(close.y1, frame.y0 + 0.2 * H) << "the close at the top";
         EXPECT_GE(std::min(close.Width(), close.Height()), layoutcheck::ThumbSize(d)) << layoutcheck::Show(close);
         for (const std::string& f : layoutcheck::ScreenFaults(d)) ADD_FAILURE() << f;
+    }
+}
+
+// A drag level's tutorial turned sideways: its pointer shows the same move where the board now
+// stands, as the level begun sideways shows it.
+TEST(WideFieldTurn, ADragTutorialsPointerShowsItsMoveOnTheTurnedBoard) {
+    const WideCase cases[] = {{"Row", {{"SAVELEVEL", 4}}, 0, "BonusLevelManager2"},
+                              {"Sort", {{"SAVELEVEL", 13}, {"SAVEBONUSLEVEL", 1}}, 0, "BonusLevelManager1"},
+                              {"Shadow", {{"SAVELEVEL", 12}, {"SAVEBONUSLEVEL", 2}}, 0, "ShadowLevelManager"}};
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Vector3 want1, want2;
+        {
+            auto sideways = WideSession(c, 1280, 720, 5);
+            ASSERT_EQ(LevelKindOf(sideways->mainManager()->curLevelObj), c.component);
+            const auto* finger = sideways->mainManager()->canvasFinger->GetComponent<CanvasFingerGo>();
+            ASSERT_TRUE(finger && finger->gameObject()->ActiveSelf()) << "the tutorial shows its move";
+            want1 = finger->point1, want2 = finger->point2;
+        }
+        auto s = WideSession(c, 540, 960, 5);
+        const auto* finger = s->mainManager()->canvasFinger->GetComponent<CanvasFingerGo>();
+        ASSERT_TRUE(finger && finger->gameObject()->ActiveSelf());
+        EXPECT_GT((finger->point1 - want1).Length(), 5.f) << "the board stands elsewhere upright";
+        s->world().screenWidth = 1280, s->world().screenHeight = 720;
+        s->Frame(1.f / 60);
+        EXPECT_LT((finger->point1 - want1).Length(), 1.f) << "from " << finger->point1.x << "," << finger->point1.y;
+        EXPECT_LT((finger->point2 - want2).Length(), 1.f) << "to " << finger->point2.x << "," << finger->point2.y;
     }
 }
 

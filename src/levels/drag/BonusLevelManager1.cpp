@@ -162,3 +162,8 @@ void BonusLevelManager1::DoTutor() {
     GameObject* to = piece && !piece->name.empty() && piece->name[0] == 's' ? place2 : place1;
     finger->SetPoint(pointing::RestPoint(piece ? piece : itemSlot), pointing::RestPoint(to));
 }
+
+void BonusLevelManager1::AfterScreenResize() {
+    MainManager* mm = MainManager::_instance;
+    if (tutor && mm && mm->canvasFinger && mm->canvasFinger->ActiveSelf() && gameObject()->ActiveInHierarchy()) DoTutor();
+}

@@ -19,6 +19,8 @@ public:
     const char* TypeName() const override { return "BonusLevelManager1"; }
     void OnEnable() override;
     void OnDisable() override;
+    // A turned screen lays the board out anew: a tutorial's pointer shows the same move there.
+    void AfterScreenResize() override;
     // The completion test.
     void Update() override;
 

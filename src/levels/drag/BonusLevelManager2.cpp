@@ -164,3 +164,8 @@ void BonusLevelManager2::DoTutor() {
     for (size_t j = 0; j < perm.size() && j < places.size(); ++j)
         if (perm[j] == 0) finger->SetPoint(pointing::RestPoint(places[j]), to);
 }
+
+void BonusLevelManager2::AfterScreenResize() {
+    MainManager* mm = MainManager::_instance;
+    if (tutor && mm && mm->canvasFinger && mm->canvasFinger->ActiveSelf() && gameObject()->ActiveInHierarchy()) DoTutor();
+}

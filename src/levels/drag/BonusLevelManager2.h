@@ -19,6 +19,8 @@ public:
     // The row's "?" hides while an answer copy covers it (it would show through the fading copy).
     void Update() override;
     void OnDisable() override;
+    // A turned screen lays the board out anew: a tutorial's pointer shows the same move there.
+    void AfterScreenResize() override;
 
     // Empties the item slot (row invisible, answer copy gone) and hides it.
     void Clear();

@@ -102,3 +102,8 @@ void MatchLevel::DoTutor() {
     if (!to) return;
     finger->SetPoint(pointing::RestPoint(item1), pointing::RestPoint(to));
 }
+
+void MatchLevel::AfterScreenResize() {
+    MainManager* mm = MainManager::_instance;
+    if (tutor && mm && mm->canvasFinger && mm->canvasFinger->ActiveSelf() && gameObject()->ActiveInHierarchy()) DoTutor();
+}

@@ -16,6 +16,8 @@ public:
     bool UsesUpdate() const override { return false; }
     void OnEnable() override;
     void OnDisable() override;
+    // A turned screen lays the board out anew: a tutorial's pointer shows the same move there.
+    void AfterScreenResize() override;
 
     // Deals the pictures onto the shared pieces and slots and rewrites everything in them.
     void InitItems();

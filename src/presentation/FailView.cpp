@@ -112,26 +112,38 @@ void FailView::Place() {
     const Vector2 centre = from_ + (to_ - from_) * e;
     if (hud) hud->alpha = 1 - e;
     if (statusFade) statusFade->alpha = e;
-    // A canvas point p of the field in play is drawn at centre + z (p - from_).
-    if (Camera* cam = fit->camera) {
+    fieldview::StepBack(*fit, board, from_, centre, z);
+}
+
+bool FailView::MeasureField(Vector2& lo, Vector2& hi) const {
+    return fit && fieldview::Measure(*fit, field, level ? level() : nullptr, board, lo, hi);
+}
+
+namespace fieldview {
+
+void StepBack(ScreenFit& fit, GameObject* board, Vector2 from, Vector2 centre, float z) {
+    const PlayLayout& l = fit.layout;
+    // A canvas point p of the field in play is drawn at centre + z (p - from).
+    if (Camera* cam = fit.camera) {
         const float units = PlayLayout::kUnitsPerWorld * l.fieldZoom;
         cam->orthographicSize /= z;
         const Vector3 p = cam->gameObject()->Position();
-        const Vector2 shift = (from_ - centre / z) / units;
+        const Vector2 shift = (from - centre / z) / units;
         cam->gameObject()->SetPosition({p.x + shift.x, p.y + shift.y, p.z});
     }
     if (board && board->Rect()) {
         const Vector2 a = board->Rect()->AnchoredPosition();
         const Vector3 k = board->LocalScale();
         board->SetLocalScale({k.x * z, k.y * z, k.z});
-        board->Rect()->SetAnchoredPosition(centre + (a - from_) * z);
+        board->Rect()->SetAnchoredPosition(centre + (a - from) * z);
     }
 }
 
-bool FailView::MeasureField(Vector2& lo, Vector2& hi) const {
-    World& w = world();
-    const Camera* cam = fit ? fit->camera : nullptr;
-    const float scale = fit ? fit->layout.scale : 1;
+bool Measure(const ScreenFit& fit, const std::vector<GameObject*>& field, const GameObject* level,
+             const GameObject* board, Vector2& lo, Vector2& hi) {
+    World& w = fit.world();
+    const Camera* cam = fit.camera;
+    const float scale = fit.layout.scale;
     const Vector2 half{static_cast<float>(w.screenWidth) / 2, static_cast<float>(w.screenHeight) / 2};
     auto canvasOf = [&](Vector2 screen) { return (screen - half) / scale; };
     bool any = false;
@@ -155,8 +167,9 @@ bool FailView::MeasureField(Vector2& lo, Vector2& hi) const {
     };
     for (const GameObject* root : field)
         if (root) walk(root);
-    if (level)
-        if (const GameObject* l = level()) walk(l);
+    if (level) walk(level);
     if (board) walk(board);
     return any;
 }
+
+}  // namespace fieldview

@@ -11,6 +11,16 @@ class Image;
 }  // namespace engine
 class ScreenFit;
 
+// Moving the field out of the way of what stands over it, for the win and fail screens.
+namespace fieldview {
+// The field's drawn pictures (the roots' sprites and images, the level's, the board's) on the
+// canvas as they stand now, in canvas units from the canvas centre, y up; false when none.
+bool Measure(const ScreenFit& fit, const std::vector<engine::GameObject*>& field, const engine::GameObject* level,
+             const engine::GameObject* board, engine::Vector2& lo, engine::Vector2& hi);
+// After fit.Apply(): draws the field's canvas point p, as it stands in play, at centre + z (p - from).
+void StepBack(ScreenFit& fit, engine::GameObject* board, engine::Vector2 from, engine::Vector2 centre, float z);
+}  // namespace fieldview
+
 // The fail screen keeps the marked field in sight, so the player can study what was wrong
 // before trying again: the verdict and the status card stand at the top of the play area, the
 // restart control at its bottom, and while the verdict grows the field steps back (moves, and

@@ -160,6 +160,7 @@ void MainManager::WinEffects() {
         if (auto* st = status->GetComponent<Status>()) st->AddStatus(10, false);
     SetActive(darkPanel, true);
     SetActive(greenWin, true);
+    if (onWinScreen) onWinScreen(true);
     if (!greenWin) {
         Invoke("nextButtonIn", Status::morethan100 ? 0.9f : 0.3f, [this] { nextButtonIn(); });
         return;
@@ -178,12 +179,16 @@ void MainManager::Pop(GameObject* control) {
     });
 }
 
-void MainManager::nextButtonIn() {
+GameObject* MainManager::WinControl() const {
     const bool video = VideoAvailable();
-    GameObject* chosen = nextButton;
-    if (aside) chosen = nextButton;
-    else if (isBonusNow && video) chosen = adNextButton2;
-    else if (GetFullNumer() % 3 == 0 && video) chosen = adNextButton;
+    if (aside) return nextButton;
+    if (isBonusNow && video) return adNextButton2;
+    if (GetFullNumer() % 3 == 0 && video) return adNextButton;
+    return nextButton;
+}
+
+void MainManager::nextButtonIn() {
+    GameObject* chosen = WinControl();
     SetActive(chosen, true);
     Pop(chosen);
     if (chosen != nextButton) Invoke("NoThanksAd", 1.5f, [this] { NoThanksAd(); });
@@ -238,6 +243,7 @@ void MainManager::NextLevelAction() {
     SetActive(status, false);
     SetActive(greenWin, false);
     if (greenWin) greenWin->SetLocalScale(Vector3{1, 1, 1} * ScreenFit::OutcomeGrowth(world()));
+    if (onWinScreen) onWinScreen(false);
     SetActive(curLevelObj, false);
     SetActive(nextButton, false);
     SetActive(adNextButton, false);

@@ -48,6 +48,10 @@ public:
     std::function<void()> onWin;
     // Called as the fail screen comes up (true) and as the restart clears it (false).
     std::function<void(bool)> onFailScreen;
+    // Called as the win screen comes up (true) and as going on clears it (false).
+    std::function<void(bool)> onWinScreen;
+    // The control the win screen offers to go on: a video's for more IQ, or the next control.
+    engine::GameObject* WinControl() const;
     int32_t bonusLevelNumer = 0;
     int32_t levelNumer = 0;
     int32_t christmasNumer = 0;

@@ -15,6 +15,7 @@
 #include "kinds/LevelKind.h"
 #include "presentation/CardFit.h"
 #include "presentation/FailView.h"
+#include "presentation/WinView.h"
 #include "presentation/GridFit.h"
 #include "presentation/Guide.h"
 #include "presentation/Words.h"
@@ -436,6 +437,17 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     failView->hud = fit->hud->AddComponent<CanvasGroup>();
     failView->statusFade = mm->status->AddComponent<CanvasGroup>();
     mm->onFailScreen = [failView](bool shown) { shown ? failView->Show() : failView->Hide(); };
+
+    auto* winView = fit->gameObject()->AddComponent<WinView>();
+    winView->fit = fit;
+    winView->field = failView->field;
+    winView->level = failView->level;
+    winView->board = board;
+    winView->banner = mm->greenWin;
+    winView->controls = {mm->nextButton, mm->adNextButton, mm->adNextButton2};
+    winView->under = mm->noThanksAd;
+    winView->offer = [mm] { return mm->WinControl() != mm->nextButton; };
+    mm->onWinScreen = [winView](bool shown) { shown ? winView->Show() : winView->Hide(); };
 
     world.EndBuild();
     // The pointers claim their instances while shown once, then wait hidden for a tutorial.

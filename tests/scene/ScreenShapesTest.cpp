@@ -62,6 +62,28 @@ protected:
         return faults;
     }
 
+    // The win screen's controls cover no picture of the won field.
+    static std::vector<std::string> ControlsClearOfTheField(const json& d) {
+        std::vector<std::string> faults;
+        for (const char* c : {"Canvas/nextButton", "Canvas/adNextButton", "Canvas/adNextButton2", "Canvas/noThanksAd"}) {
+            Box control;
+            if (!layoutcheck::Find(d, c, control)) continue;
+            for (const auto& o : d["objects"]) {
+                const std::string path = o["path"];
+                if (!layoutcheck::Sized(o) || !o.contains("color") || layoutcheck::IsPointer(path)) continue;
+                if (path.rfind("Canvas", 0) == 0 ? !layoutcheck::Under(path, "Canvas/boardLayer")
+                                                 : path.rfind("FieldBackdrop", 0) == 0)
+                    continue;
+                if (o.value("alpha", 1.0) <= 0 || !o.value("renderer_enabled", true)) continue;
+                const Box b = layoutcheck::BoxOf(o);
+                if (layoutcheck::Overlap(b, control))
+                    faults.push_back(std::string(c) + " " + layoutcheck::Show(control) + " covers " + path + " " +
+                                     layoutcheck::Show(b));
+            }
+        }
+        return faults;
+    }
+
     std::unique_ptr<automation::GameSession> session;
     std::map<std::string, bool> reported;
 };
@@ -117,6 +139,7 @@ TEST_P(ScreenShapes, EveryLevelKindAndPanelFitsTheScreenAndAutoplayWinsTwoOfEach
             const json d = Dump();
             Check("win screen", layoutcheck::ScreenFaults(d, shape.thumb));
             Check("win screen", layoutcheck::ClearOfEverything(d, notice));
+            Check("win screen of " + LevelKindOf(level) + " " + level->name, ControlsClearOfTheField(d));
         }
         if (session->autoplayer()->Wins() > seen) {
             seen = session->autoplayer()->Wins();
@@ -192,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                                            Shape{"VeryNarrow", 600, 2000}, Shape{"Small360x640", 360, 640},
                                            Shape{"Window1280x720", 1280, 720}, Shape{"PhoneSideways844x390", 844, 390},
                                            Shape{"Window720x1280", 720, 1280}, Shape{"Window540x960", 540, 960},
-                                           Shape{"Square1000", 1000, 1000, 44}, Shape{"Phone390x844", 390, 844}),
+                                           Shape{"Square1000", 1000, 1000, 44}, Shape{"Phone390x844", 390, 844},
+                                           Shape{"SmallestWindow270x480", 270, 480}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,7 +7,8 @@
 //
 // With --drag, it also measures the shadow and half levels of content/drag.json on the
 // rendered glyphs: how much the three silhouettes of a shadow level overlap, and how much
-// the left and right halves of a half picture differ from each other's mirror image.
+// the left and right halves of a half picture differ from each other's mirror image, and that
+// each half draws enough to be recognised.
 //
 // With --halves FILE it checks the table of half extents (content/halves.json) against the
 // font: for every picture of a half level, the box of each half that the font draws on, in the
@@ -44,6 +45,11 @@ constexpr int kFontSize = 109;
 constexpr double kMaxSilhouetteOverlap = 0.75;
 // A half picture is refused when its halves differ less than this from each other's mirror image.
 constexpr double kMinHalfDifference = 0.20;
+// A half picture is refused when one half draws less than this share of the other's pixels,
+// or on less than this share of its own side of the square: such a half is a wheel or a tail
+// that a child cannot match to its other half.
+constexpr double kMinHalfBalance = 0.50;
+constexpr double kMinHalfInk = 0.15;
 // The square a picture is drawn in, as the game's atlas lays it out: the glyph fitted in and centred.
 constexpr int kSquare = 136;
 // A pixel counts as drawn from this alpha on; fainter ones are the edge's smoothing.
@@ -167,6 +173,22 @@ Box DrawnBox(const Glyph& g, int from, int to) {
             b.y0 = std::min(b.y0, oy + y), b.y1 = std::max(b.y1, oy + y + 1);
         }
     return b.x1 > b.x0 ? b : Box{};
+}
+
+// The pixels drawn in the columns [from, to) of the picture's square, placed as DrawnBox places them.
+int DrawnPixels(const Glyph& g, int from, int to) {
+    const double k = std::min(1.0, static_cast<double>(kSquare) / std::max(g.w, g.h));
+    const int fw = std::max(1, static_cast<int>(g.w * k)), fh = std::max(1, static_cast<int>(g.h * k));
+    const int ox = (kSquare - fw) / 2;
+    int n = 0;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            const int sx = ox + x;
+            if (sx < from || sx >= to) continue;
+            const int gx = std::min(g.w - 1, static_cast<int>(x / k)), gy = std::min(g.h - 1, static_cast<int>(y / k));
+            n += g.At(gx, gy)[3] >= kDrawnAlpha;
+        }
+    return n;
 }
 
 struct HalfExtent {
@@ -372,6 +394,13 @@ int main(int argc, char** argv) {
                 bool bad = d < kMinHalfDifference;
                 failures += bad;
                 std::printf("%s half %d: %s halves differ %.2f\n", bad ? "FAIL" : "ok  ", n, name.c_str(), d);
+                const int l = DrawnPixels(glyphs[name], 0, kSquare / 2), r = DrawnPixels(glyphs[name], kSquare / 2, kSquare);
+                const double balance = std::max(l, r) ? std::min(l, r) / static_cast<double>(std::max(l, r)) : 0.0;
+                const double least = std::min(l, r) / (kSquare / 2.0 * kSquare);
+                const bool thin = balance < kMinHalfBalance || least < kMinHalfInk;
+                failures += thin;
+                std::printf("%s half %d: %s halves drawn %.2f of each other, the smaller on %.2f of its side\n",
+                            thin ? "FAIL" : "ok  ", n, name.c_str(), balance, least);
                 extents[name] = {DrawnBox(glyphs[name], 0, kSquare / 2), DrawnBox(glyphs[name], kSquare / 2, kSquare)};
             }
         }

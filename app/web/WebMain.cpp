@@ -100,6 +100,8 @@ bool StartSession(bool readOnly) {
     setup.report = [](const std::string& m) { engine::WebBackend::Report(m); };
     // The content was checked when the site was built; the page hands it in as one pack.
     setup.loadContent = [] { return content::UnpackContent(PageContent(), "content.pack"); };
+    // The first frame is the first screen's alone; the rest of the scene follows over the next.
+    setup.restLater = true;
     // The old world goes before the new one is made: the scene's singletons are claimed anew.
     backend.Stop();
     running = false;

@@ -163,6 +163,7 @@ bool GameSession::Start() {
     if (!options_.language.empty()) scene.language = options_.language;
     if (scene.preferredLanguages.empty()) scene.preferredLanguages = language::FromEnvironment();
     if (options_.today >= 0) scene.today = options_.today;
+    if (setup_.restLater && !scripted_ && options_.autoplay <= 0 && !options_.autoplayDaily) scene.rest = &rest_;
     scene.addLevels = [inner = setup_.scene.addLevels](SceneContext& ctx) {
         if (inner) inner(ctx);
         BuildServicePanels(ctx);  // does nothing when the scene has them already
@@ -239,6 +240,7 @@ void GameSession::Frame(float dt, const std::set<std::string>& realKeys) {
     if (actions.adsChanged) ApplyAds(actions.ads);
     input_.Fill(w.input);
     w.input.keysDown.insert(realKeys.begin(), realKeys.end());
+    if (!BuildRest()) return;
     w.Step(dt);
     AfterStep(actions);
 }
@@ -251,8 +253,36 @@ void GameSession::Step(float dt) {
     // (keys excepted) still applies.
     ScriptPlayer::Actions actions = player_.Feed(w.timeExact(), input_, w.screenHeight);
     if (actions.adsChanged) ApplyAds(actions.ads);
+    if (!BuildRest()) return;
     w.Step(dt);
     AfterStep(actions);
+}
+
+bool GameSession::BuildRest() {
+    if (rest_.Done()) return true;
+    const World& w = *world_;
+    const InputState& in = w.input;
+    const bool acted = !player_.Idle() || autoplayer_ || !in.touches.empty() || in.buttonDown || in.buttonHeld ||
+                       in.buttonUp || !in.keysDown.empty() || !w.playedPointer.empty();
+    if (acted) return FinishScene();
+    if (w.frameCount() == 0) return true;  // the first frame goes first
+    try {
+        rest_.BuildNext();
+    } catch (const std::exception& e) {
+        Fail(2, std::string("cannot build the scene: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::FinishScene() {
+    try {
+        rest_.Finish();
+    } catch (const std::exception& e) {
+        Fail(2, std::string("cannot build the scene: ") + e.what());
+        return false;
+    }
+    return true;
 }
 
 void GameSession::AfterStep(const ScriptPlayer::Actions& actions) {
@@ -276,6 +306,7 @@ bool GameSession::Done() const {
 
 nlohmann::json GameSession::Dump() {
     if (!world_) return nlohmann::json::object();
+    FinishScene();  // a dump shows the whole scene from the first frame on
     nlohmann::json j = DumpState(*world_, seed_);
     j["content"] = content_->dir;
     if (autoplayer_)

@@ -45,6 +45,9 @@ struct SessionSetup {
     // Changes the content after it is loaded and checked, before the scene is built.
     std::function<void(content::Content&)> adjustContent;
     GameSceneOptions scene;
+    // Builds what the first screen does not show over the frames after the first, so the first
+    // comes sooner; input, a script step, the autoplayer or a dump has it all built first.
+    bool restLater = false;
     // With --autoplay: the run fails when no level is won for this long (0: never).
     double autoplayStuckSeconds = 300;
     // Where diagnostics go, one line each; null: standard error, prefixed "facepuzzle: ".
@@ -122,6 +125,10 @@ private:
     void ApplyAds(AdsMode mode);
     // Hands the sounds to the world once their synthesis is done.
     void TakeSounds();
+    // Builds a part of the scene's rest before a frame after the first, all of it before a frame
+    // with input or script or autoplay moves; false (reported) when the content cannot be built.
+    bool BuildRest();
+    bool FinishScene();
 
     // Checks the dump files of the command line and the script against the files of the data
     // directory; false (reported) when one would overwrite them.
@@ -133,6 +140,7 @@ private:
     SessionSetup setup_;
     std::unique_ptr<engine::DirectoryLock> lock_;  // outlives the world and its store
     std::unique_ptr<engine::World> world_;
+    SceneRest rest_;
     std::unique_ptr<content::Content> content_;
     engine::HeadlessInput input_;
     ScriptPlayer player_;

@@ -124,6 +124,12 @@ void World::EndBuild() {
     for (auto* r : roots) Refresh(r);
 }
 
+void World::EndLaterBuild() {
+    building_ = false;
+    const auto roots = roots_;
+    for (auto* r : roots) Refresh(r);
+}
+
 void World::RefreshComponent(Component* c, bool objectActive) {
     if (c->destroyPending && !c->live) return;
     if (objectActive && !c->awoken) {

@@ -66,6 +66,9 @@ public:
     // order, so they see the scene as built.
     void BeginBuild();
     void EndBuild();
+    // Ends the build of a part added to a scene whose frames run already: its components wake as
+    // at EndBuild, and a screen change since the last frame is still news to the whole scene.
+    void EndLaterBuild();
     bool Building() const { return building_; }
 
     // Runs one frame of dt seconds (steps 2 to 5). The input must already be filled.

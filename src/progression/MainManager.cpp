@@ -101,6 +101,7 @@ void MainManager::GetSimpleLevel() {
 }
 
 void MainManager::GetBonusLevel(bool revardedBonus) {
+    if (buildBonusLevels) buildBonusLevels();
     // Until bonus kinds exist in the scene, an empty container gives a simple level instead.
     if (!bonusLevels || bonusLevels->ChildCount() == 0) {
         GetSimpleLevel();

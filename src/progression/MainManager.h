@@ -52,6 +52,9 @@ public:
     std::function<void(bool)> onWinScreen;
     // The control the win screen offers to go on: a video's for more IQ, or the next control.
     engine::GameObject* WinControl() const;
+    // Builds the bonus levels when the scene left them for later frames and one is asked for
+    // before then (null: the scene has them all).
+    std::function<void()> buildBonusLevels;
     int32_t bonusLevelNumer = 0;
     int32_t levelNumer = 0;
     int32_t christmasNumer = 0;

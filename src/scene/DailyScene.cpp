@@ -101,19 +101,10 @@ void BuildWinLineAndNote(const Ui& ui, GameObject* canvas, DailyPuzzle* daily) {
 constexpr int kRowsPerPage = 6;
 constexpr int kPicturesPerRow = 7;
 
-PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::Content& content) {
+PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas) {
     GameObject* panel = ui.Dim("albumPanel", canvas, Color::Rgb255(20, 24, 48, 0.7f));
     auto* album = ui.ctx.world.Create("PictureAlbum")->AddComponent<PictureAlbum>();
     album->panel = panel;
-    album->book = std::make_shared<const album::Book>(content.pictures, AlbumThemes(content));
-    // The scene context lives only while the scene is built: the sprites are looked up now.
-    auto sprites = std::make_shared<std::map<std::string, const Sprite*>>();
-    for (const album::Theme& t : album->book->Themes())
-        for (const std::string& p : t.pictures) (*sprites)[p] = ui.ctx.Picture(p);
-    album->sprite = [sprites](const std::string& name) -> const Sprite* {
-        const auto it = sprites->find(name);
-        return it == sprites->end() ? nullptr : it->second;
-    };
 
     GameObject* card = ui.RoundedPanel("Card", panel, {0, 0}, {960, 1560}, kWhite, 60);
     card->AddComponent<ScaleAtStart>();
@@ -176,6 +167,19 @@ PictureAlbum* BuildAlbumPanel(const Ui& ui, GameObject* canvas, const content::C
     return album;
 }
 
+// The album's pages: its themes and their pictures' sprites.
+void FillAlbum(const SceneContext& ctx, PictureAlbum* album) {
+    album->book = std::make_shared<const album::Book>(ctx.content.pictures, AlbumThemes(ctx.content));
+    // The scene context lives only while the scene is built: the sprites are looked up now.
+    auto sprites = std::make_shared<std::map<std::string, const Sprite*>>();
+    for (const album::Theme& t : album->book->Themes())
+        for (const std::string& p : t.pictures) (*sprites)[p] = ctx.Picture(p);
+    album->sprite = [sprites](const std::string& name) -> const Sprite* {
+        const auto it = sprites->find(name);
+        return it == sprites->end() ? nullptr : it->second;
+    };
+}
+
 }  // namespace
 
 std::vector<album::Theme> AlbumThemes(const content::Content& content) {
@@ -190,7 +194,15 @@ std::vector<album::Theme> AlbumThemes(const content::Content& content) {
     return themes;
 }
 
-void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
+void FinishDailyAndAlbum(const SceneContext& ctx) {
+    if (!ctx.main) return;
+    if (GameObject* o = ctx.world.FindPath("DailyPuzzle"))
+        if (auto* daily = o->GetComponent<DailyPuzzle>()) daily->kinds = KindsOf(ctx.main);
+    if (GameObject* o = ctx.world.FindPath("PictureAlbum"))
+        if (auto* album = o->GetComponent<PictureAlbum>(); album && !album->book) FillAlbum(ctx, album);
+}
+
+void BuildDailyAndAlbum(SceneContext& ctx, int32_t today, bool later) {
     MainManager* mm = ctx.main;
     GameObject* canvas = ctx.canvas;
     if (!mm || !canvas) return;
@@ -198,13 +210,12 @@ void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
 
     auto* daily = ctx.world.Create("DailyPuzzle")->AddComponent<DailyPuzzle>();
     daily->today = today;
-    daily->kinds = KindsOf(mm);
     daily->kindOf = [](const GameObject* o) { return LevelKindOf(o); };
     GameObject* hud = canvas->Find("HUD");
     BuildControl(ui, hud ? hud : canvas, daily);
     BuildWinLineAndNote(ui, canvas, daily);
 
-    PictureAlbum* album = BuildAlbumPanel(ui, canvas, ctx.content);
+    PictureAlbum* album = BuildAlbumPanel(ui, canvas);
     album->boards = {mm->fields, canvas->Find("boardLayer")};
     mm->onWin = [] {
         if (PictureAlbum::_instance) PictureAlbum::_instance->RecordWin();
@@ -232,4 +243,5 @@ void BuildDailyAndAlbum(SceneContext& ctx, int32_t today) {
     if (GameObject* keys = ctx.world.FindPath("EscapeKey"))
         if (auto* escape = keys->GetComponent<EscapeKey>())
             escape->panels.push_back({album->panel, album->panel->Find("Card/AlbumClose")});
+    if (!later) FinishDailyAndAlbum(ctx);
 }

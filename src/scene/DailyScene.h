@@ -16,4 +16,7 @@ std::vector<album::Theme> AlbumThemes(const content::Content& content);
 // The daily puzzle's HUD control, its line under the win banner and its note, and the album
 // panel (opened from the settings panel), wired to the scene's MainManager. today < 0: the local
 // date.
-void BuildDailyAndAlbum(SceneContext& ctx, int32_t today);
+// later: the daily puzzle's kinds and the album's pages are left to FinishDailyAndAlbum, once
+// every level object is built (until then no daily level is chosen and the album is empty).
+void BuildDailyAndAlbum(SceneContext& ctx, int32_t today, bool later = false);
+void FinishDailyAndAlbum(const SceneContext& ctx);

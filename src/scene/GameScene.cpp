@@ -379,12 +379,18 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     BuildOutcomeControls(ui, canvasObj, mm);
     BuildBonusOffer(ui, canvasObj, mm);
 
+    // The main sequence's kinds come first in the table; from the first bonus kind on, a scene
+    // built in parts leaves the kinds to its rest, in the table's order.
+    std::vector<const LevelKind*> laterKinds;
     if (options.buildLevelKinds)
-        for (const LevelKind* kind : LevelKinds()) kind->build(ctx);
+        for (const LevelKind* kind : LevelKinds()) {
+            if (options.rest && (kind->bonusTurn >= 0 || !laterKinds.empty())) laterKinds.push_back(kind);
+            else kind->build(ctx);
+        }
     if (options.addLevels) options.addLevels(ctx);
     // The rating prompt, thank-you and settings panels and the video overlay (built once).
     BuildServicePanels(ctx);
-    BuildDailyAndAlbum(ctx, options.today);
+    BuildDailyAndAlbum(ctx, options.today, options.rest != nullptr);
     BuildSaveNotice(ctx);
     BuildKeyFocus(ctx);
     for (GameObject* container : {mm->levels, mm->bonusLevels, mm->christmasLevels})
@@ -453,5 +459,34 @@ MainManager* BuildGameScene(World& world, const content::Content& content, const
     // The pointers claim their instances while shown once, then wait hidden for a tutorial.
     mm->finger->SetActive(false);
     mm->canvasFinger->SetActive(false);
+
+    if (SceneRest* rest = options.rest) {
+        // Each kind adds to the shared fields, boards and bonus levels only, after what the
+        // first screen's part holds there, so its objects land where a whole build puts them.
+        for (const LevelKind* kind : laterKinds)
+            rest->Add([c = ctx, kind]() mutable {
+                c.world.BeginBuild();
+                kind->build(c);
+                for (GameObject* level : c.main->bonusLevels->Children()) level->SetActive(false);
+                c.world.EndLaterBuild();
+            });
+        rest->Add([c = ctx, mm] {
+            OrderBonusLevels(mm->bonusLevels);
+            FillGuide(c.world, mm);
+            FinishDailyAndAlbum(c);
+        });
+        mm->buildBonusLevels = [rest] { rest->Finish(); };
+    }
     return mm;
+}
+
+void SceneRest::BuildNext() {
+    if (Done()) return;
+    // Counted first: a part that fails is not run again.
+    std::function<void()> part = std::move(parts_[next_++]);
+    part();
+}
+
+void SceneRest::Finish() {
+    while (!Done()) BuildNext();
 }

@@ -12,6 +12,23 @@ struct Content;
 class MainManager;
 struct SceneContext;
 
+// What a scene built with GameSceneOptions::rest has still to build, one part a call, in the
+// order a whole build makes them: once done, the scene is the one a whole build makes. Lives as
+// long as the scene's world.
+class SceneRest {
+public:
+    bool Done() const { return next_ >= parts_.size(); }
+    // Builds the next part; nothing once done.
+    void BuildNext();
+    // Builds every part left.
+    void Finish();
+    void Add(std::function<void()> part) { parts_.push_back(std::move(part)); }
+
+private:
+    std::vector<std::function<void()>> parts_;
+    size_t next_ = 0;
+};
+
 // Choices for building the game scene; the defaults build the game as shipped.
 struct GameSceneOptions {
     // Build every level kind of the table (LevelKinds()) with its content.
@@ -28,6 +45,10 @@ struct GameSceneOptions {
     std::vector<std::string> preferredLanguages;
     // The day number the daily puzzle takes as today (--today); < 0: the local date.
     int32_t today = -1;
+    // When set, what the first screen does not show (the bonus kinds' boards and levels, the
+    // bonus order, the daily puzzle's kinds, the album's pages) is left to it, for the frames
+    // after the first; a bonus level asked for before then has it all built at once.
+    SceneRest* rest = nullptr;
 };
 
 // Builds the one scene (camera, canvas, HUD, panels, pointers, MainManager and its level

@@ -159,11 +159,19 @@ void EventSystem::Process() {
     const InputState& in = world.input;
     const Vector2 pos = in.pointer;
     if (in.buttonDown) {
+        GameObject* hit = Hit(pos);
+        GameObject* button = FindHandler<Button>(hit);
+        // The control that took the first press has gone from under the finger (next, try
+        // again, a close cross): the second press of the same double tap must not play a move on
+        // the level that came in its place. A control there now takes it as any press.
+        if (!button && RestOfDoubleTap(pos)) {
+            SetSelected(lastClick.Get());
+            pressing = dragging = false;
+            return;
+        }
         pressing = true;
         dragging = false;
         pressPos = lastPos = pos;
-        GameObject* hit = Hit(pos);
-        GameObject* button = FindHandler<Button>(hit);
         // The control under the pointer is selected; a press on any other graphic that catches
         // hits (a panel, a card, an overlay) selects that graphic, so the UI owns the press and
         // the game under it never sees it.
@@ -203,6 +211,14 @@ void EventSystem::Process() {
     if (in.buttonUp && pressing) Release(pos);
 }
 
+bool EventSystem::RestOfDoubleTap(Vector2 pos) const {
+    if (!lastClick.Get() || lastClickAt < 0) return false;
+    const double since = world.timeExact() - lastClickAt;
+    if (since < 0 || since >= kDoubleTapSeconds) return false;
+    const float reach = kDoubleTapReach * static_cast<float>(std::min(world.screenWidth, world.screenHeight));
+    return (pos - lastClickPos).Length() <= reach;
+}
+
 void EventSystem::Release(Vector2 pos) {
     GameObject* hit = Hit(pos);
     PointerEventData ev{pos, pressPos, pos - lastPos, pressObj.Get(), dragObj.Get(), dragging};
@@ -217,7 +233,12 @@ void EventSystem::Release(Vector2 pos) {
     if (Usable(clickObj) && !dragStole && FindClickTarget(hit) == clickObj.Get()) {
         GameObject* target = clickObj.Get();
         if (Button* button = target->GetComponent<Button>(); button && button->IsLive()) {
-            if (button->interactable && Interactable(target) && button->onClick) button->onClick();
+            if (button->interactable && Interactable(target) && button->onClick) {
+                lastClick = target->Ref();
+                lastClickPos = pos;
+                lastClickAt = world.timeExact();
+                button->onClick();
+            }
         } else {
             for (auto& c : target->Components())
                 if (c->IsLive())

@@ -176,11 +176,19 @@ public:
     void ScreenResized();
     GameObject* DragObject() const { return dragObj.Get(); }
 
+    // A press this soon after a click and this near it, on no control, is the rest of a double
+    // tap or click: the UI keeps it from the game field (seconds; a share of the screen's shorter
+    // side, about 5 mm on a phone).
+    static constexpr double kDoubleTapSeconds = 0.5;
+    static constexpr float kDoubleTapReach = 0.08f;
+
 private:
     void Release(Vector2 pos);
+    bool RestOfDoubleTap(Vector2 pos) const;
     World& world;
-    ObjRef selected, pressObj, dragObj, clickObj;
-    Vector2 pressPos, lastPos;
+    ObjRef selected, pressObj, dragObj, clickObj, lastClick;
+    Vector2 pressPos, lastPos, lastClickPos;
+    double lastClickAt = -1;
     bool pressing = false, dragging = false;
 };
 

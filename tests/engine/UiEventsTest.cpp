@@ -148,6 +148,60 @@ TEST_F(UiEventsTest, ButtonsClickOnReleaseOverThemAndBecomeTheSelection) {
     EXPECT_EQ(world.events().Selected(), nullptr);
 }
 
+// A control that goes away on its click (next, try again, a close cross) leaves the finger over
+// what came in its place: the second press of a double tap there is kept from it; a press later,
+// farther off, or on a control that came there is a press as any other.
+TEST_F(UiEventsTest, TheRestOfADoubleTapOnAControlThatWentAwayReachesNothingUnderIt) {
+    // A piece of the level that came, larger than any double tap's wobble, under the control.
+    MakeUiImage("board", {200, 200}, {400, 400})->AddComponent<Draggable>();
+    GameObject* next = MakeUiImage("next", {200, 200}, {300, 150});
+    GameObject* other = MakeUiImage("other", {200, 200}, {300, 150});
+    other->SetActive(false);
+    bool showOther = false;
+    int otherClicks = 0;
+    next->AddComponent<Button>()->onClick = [&] {
+        next->SetActive(false);
+        other->SetActive(showOther);
+    };
+    other->AddComponent<Button>()->onClick = [&] { ++otherClicks; };
+    const float reach = EventSystem::kDoubleTapReach * 1080;
+    struct Case {
+        const char* what;
+        float after;     // seconds from the click to the second press
+        Vector2 offset;  // from the first press
+        bool control;    // a control takes the place of the one clicked
+        bool kept, clicksControl;
+    };
+    for (const Case& c : {Case{"a quick double tap", 0.1f, {0, 0}, false, true, false},
+                          Case{"a double tap a little off", 0.3f, {reach * 0.6f, -reach * 0.6f}, false, true, false},
+                          Case{"a press half a second on", 0.55f, {0, 0}, false, false, false},
+                          Case{"a quick press farther off", 0.1f, {0, reach + 10}, false, false, false},
+                          Case{"a quick double tap onto a control", 0.1f, {0, 0}, true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        showOther = c.control;
+        other->SetActive(false);
+        next->SetActive(true);
+        otherClicks = 0;
+        StepSeconds(1);
+        Tap({200, 200});
+        ASSERT_FALSE(next->ActiveSelf());
+        g_ui.clear();
+        StepSeconds(c.after);
+        const Vector2 at = Vector2{200, 200} + c.offset;
+        if (c.control) {
+            Tap(at);
+        } else {
+            Press(at);
+            MoveTo(at + Vector2{60, 0});  // a drag from there
+            Release(at + Vector2{60, 0});
+        }
+        // Kept: the gone control stays the selection, so the field does not see the press either.
+        EXPECT_EQ(world.events().Selected() == next, c.kept);
+        if (!c.control) EXPECT_EQ(g_ui.empty(), c.kept);
+        EXPECT_EQ(otherClicks, c.clicksControl ? 1 : 0);
+    }
+}
+
 // A press belongs to the UI wherever a graphic catches it, so the game under a plain panel or
 // card never sees it; only a press on nothing (or on graphics that let hits through) is the field's.
 TEST_F(UiEventsTest, APressSelectsTheControlElseTheGraphicUnderItElseNothing) {

@@ -175,6 +175,14 @@ bool GameSession::Start() {
         Fail(2, std::string("cannot build the scene: ") + e.what());
         return false;
     }
+    // A code of the right shape the game has no texts for plays on (a page's ?lang= may name
+    // anything), but the player who asked is told what it speaks instead.
+    if (!options_.language.empty() && !content_->texts.Find(options_.language)) {
+        std::string codes;
+        for (const content::Language& l : content_->texts.languages) codes += (codes.empty() ? "" : ", ") + l.code;
+        Report("--lang " + options_.language + ": the game does not speak it (it speaks " + codes + "); it speaks " +
+               content::Words::Active().Code() + " in this run");
+    }
     if (options_.autoplay > 0 || options_.autoplayDaily) {
         Autoplayer::Config c;
         c.wins = options_.autoplay;

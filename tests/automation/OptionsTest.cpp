@@ -8,6 +8,8 @@
 
 #include "AutomationSupport.h"
 #include "automation/Options.h"
+#include "content/Texts.h"
+#include "engine/Settings.h"
 
 namespace {
 
@@ -153,6 +155,34 @@ TEST(Options, RefusesABadCommandLineWithOneClearLine) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(o.frames, 5184000);
     EXPECT_EQ(o.seconds, 86400);
+}
+
+// A language code of the right shape that the game has no texts for is played in another
+// language, and the run says so in one line that names what it speaks; one it speaks, in any
+// of its spellings, says nothing.
+TEST(Options, ALanguageTheGameDoesNotSpeakIsNamedWithTheOnesItDoes) {
+    struct Case {
+        const char* lang;
+        const char* speaks;
+        bool told;
+    };
+    for (const Case& c : {Case{"eo", "en", true}, Case{"xx-YY", "en", true}, Case{"de", "de", false},
+                          Case{"pt-BR", "pt", false}, Case{"AR", "ar", false}}) {
+        SCOPED_TRACE(c.lang);
+        automation::SessionSetup setup;
+        setup.settings = std::make_unique<engine::MemorySettings>();
+        std::vector<std::string> lines;
+        setup.report = [&](const std::string& line) { lines.push_back(line); };
+        automation::GameSession s(autotest::Parse({"--headless", "--frames", "1", "--lang", c.lang}), std::move(setup));
+        ASSERT_TRUE(s.Start());
+        EXPECT_EQ(content::Words::Active().Code(), c.speaks);
+        ASSERT_EQ(lines.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(lines[0].find("does not speak"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("en, es, pt"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(", hi)"), std::string::npos) << lines[0];
+        }
+    }
 }
 
 TEST(Options, HelpDocumentsEveryOptionCommandAndTheCoordinates) {

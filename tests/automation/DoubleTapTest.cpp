@@ -111,8 +111,9 @@ TEST_P(DoubleTapOnTheOutcome, LeavesTheNextLevelAsOneTapDoes) {
     }
 }
 
-// A line level (number 14), then a drawing (the 15th, a bonus level) with a hidden stroke under
-// the next control.
+// A line level (number 14), then a drawing (the 15th, a bonus level): a tap that reaches the
+// drawing reveals a stroke. Whether one lies under NEXT depends on where the win screen puts it;
+// the rule itself is held by UiEventsTest whatever the layout.
 const std::map<std::string, int> kLineBeforeDrawing{{"SAVELEVEL", 9}, {"SAVEBONUSLEVEL", 4}, {"TUTOR3", 2}};
 
 INSTANTIATE_TEST_SUITE_P(Controls, DoubleTapOnTheOutcome,

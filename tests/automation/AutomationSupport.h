@@ -15,6 +15,7 @@
 
 #include "automation/GameSession.h"
 #include "automation/Options.h"
+#include "automation/Script.h"
 #include "scene/GameScene.h"
 
 namespace autotest {
@@ -80,6 +81,15 @@ inline std::map<std::string, int> StartAt(const std::string& kind) {
         return {{"SAVEBONUSLEVEL", bonus}, {"SAVELEVEL", (bonus <= 4 ? 4 : 14) - bonus}};
     }
     return {};
+}
+
+// Hands script lines to the session's script player, their times counted from now.
+inline void QueueScript(automation::GameSession& s, const std::string& lines) {
+    std::vector<automation::ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(automation::ParseScript(lines, cmds, error, s.world().screenWidth, s.world().screenHeight)) << error;
+    for (auto& c : cmds) c.time += s.world().timeExact();
+    s.player().Add(cmds);
 }
 
 }  // namespace autotest

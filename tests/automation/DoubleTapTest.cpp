@@ -79,11 +79,7 @@ json AfterTaps(std::map<std::string, int> stored, const std::string& control, bo
     std::string lines;
     for (int i = 0; i < taps; ++i)
         lines += std::to_string(0.1 * i) + " tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    std::vector<automation::ScriptCommand> cmds;
-    std::string error;
-    EXPECT_TRUE(automation::ParseScript(lines, cmds, error, s->world().screenWidth, s->world().screenHeight)) << error;
-    for (auto& c : cmds) c.time += s->world().timeExact();
-    s->player().Add(cmds);
+    autotest::QueueScript(*s, lines);
     Frames(*s, 90);
     EXPECT_FALSE(Shown(*s, control));
     return LevelState(*s);

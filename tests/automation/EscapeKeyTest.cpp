@@ -33,11 +33,7 @@ std::unique_ptr<automation::GameSession> Session(std::map<std::string, int> stor
 // Runs script lines (their times count from now) through the session's script player, then
 // `settle` more frames.
 void Play(automation::GameSession& s, const std::string& lines, int settle = 30) {
-    std::vector<automation::ScriptCommand> cmds;
-    std::string error;
-    ASSERT_TRUE(automation::ParseScript(lines, cmds, error, s.world().screenWidth, s.world().screenHeight)) << error;
-    for (auto& c : cmds) c.time += s.world().timeExact();
-    s.player().Add(cmds);
+    autotest::QueueScript(s, lines);
     for (int i = 0; i < 600 && !s.player().Idle(); ++i) s.Frame(1.f / 60);
     ASSERT_TRUE(s.player().Idle());
     for (int i = 0; i < settle; ++i) s.Frame(1.f / 60);

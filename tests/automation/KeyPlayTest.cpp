@@ -54,11 +54,7 @@ void Frames(automation::GameSession& s, int n) {
 
 // Script lines run through the session's script player, their times counted from now.
 void Script(automation::GameSession& s, const std::string& lines, int settle = 2) {
-    std::vector<automation::ScriptCommand> cmds;
-    std::string error;
-    ASSERT_TRUE(automation::ParseScript(lines, cmds, error, s.world().screenWidth, s.world().screenHeight)) << error;
-    for (auto& c : cmds) c.time += s.world().timeExact();
-    s.player().Add(cmds);
+    autotest::QueueScript(s, lines);
     for (int i = 0; i < 600 && !s.player().Idle(); ++i) s.Frame(1.f / 60);
     Frames(s, settle);
 }

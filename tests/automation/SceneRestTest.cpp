@@ -166,11 +166,7 @@ TEST(SceneRest, WhatActsOnTheSceneHasItAllBuiltFirst) {
     };
     auto script = [](const std::string& line) {
         return [line](automation::GameSession& s) {
-            std::vector<automation::ScriptCommand> cmds;
-            std::string error;
-            ASSERT_TRUE(automation::ParseScript(line, cmds, error, s.world().screenWidth, s.world().screenHeight)) << error;
-            for (auto& c : cmds) c.time += s.world().timeExact();
-            s.player().Add(cmds);
+            autotest::QueueScript(s, line);
             s.Frame(kDt);
         };
     };

@@ -247,18 +247,24 @@ TEST(HudPills, KeepEverythingTheyShowInside) {
 
 namespace {
 
+// A fresh player's session at a screen shape in a language, for 60 frames.
+std::unique_ptr<automation::GameSession> SessionAt(const char* screen, const char* lang) {
+    automation::SessionSetup setup;
+    setup.settings = std::make_unique<engine::MemorySettings>();
+    return std::make_unique<automation::GameSession>(
+        autotest::Parse({"--headless", "--screen", screen, "--lang", lang, "--seed", "1", "--frames", "60"}),
+        std::move(setup));
+}
+
 // The settings card's close control keeps to the card's corner at the end a reader starts
 // from, in a language written either way, in portrait and turned sideways.
 TEST(SettingsClose, StaysInTheCornerInBothDirections) {
     for (const char* screen : {"390x844", "844x390"})
         for (const char* lang : {"en", "ar"}) {
             SCOPED_TRACE(std::string(screen) + " " + lang);
-            automation::SessionSetup setup;
-            setup.settings = std::make_unique<engine::MemorySettings>();
-            automation::GameSession s(
-                autotest::Parse({"--headless", "--screen", screen, "--lang", lang, "--seed", "1", "--frames", "60"}),
-                std::move(setup));
-            ASSERT_TRUE(s.Start());
+            auto session = SessionAt(screen, lang);
+            ASSERT_TRUE(session->Start());
+            automation::GameSession& s = *session;
             s.world().FindPath("Canvas/settingsPanel")->SetActive(true);
             while (!s.Done()) s.Frame(1.f / 60);
             const json d = automation::DumpState(s.world(), 0);
@@ -284,12 +290,9 @@ TEST(AlbumCard, ReadsFromTheStartInBothDirections) {
         for (const char* lang : {"en", "ar"}) {
             SCOPED_TRACE(std::string(screen) + " " + lang);
             const bool rtl = std::string(lang) == "ar";
-            automation::SessionSetup setup;
-            setup.settings = std::make_unique<engine::MemorySettings>();
-            automation::GameSession s(
-                autotest::Parse({"--headless", "--screen", screen, "--lang", lang, "--seed", "1", "--frames", "60"}),
-                std::move(setup));
-            ASSERT_TRUE(s.Start());
+            auto session = SessionAt(screen, lang);
+            ASSERT_TRUE(session->Start());
+            automation::GameSession& s = *session;
             engine::GameObject* keeper = s.world().FindPath("PictureAlbum");
             auto* album = keeper ? keeper->GetComponent<PictureAlbum>() : nullptr;
             ASSERT_NE(album, nullptr);

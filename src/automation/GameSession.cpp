@@ -272,20 +272,15 @@ bool GameSession::BuildRest() {
     const InputState& in = w.input;
     const bool acted = !player_.Idle() || autoplayer_ || !in.touches.empty() || in.buttonDown || in.buttonHeld ||
                        in.buttonUp || !in.keysDown.empty() || !w.playedPointer.empty();
-    if (acted) return FinishScene();
+    if (acted) return BuildSceneRest(true);
     if (w.frameCount() == 0) return true;  // the first frame goes first
-    try {
-        rest_.BuildNext();
-    } catch (const std::exception& e) {
-        Fail(2, std::string("cannot build the scene: ") + e.what());
-        return false;
-    }
-    return true;
+    return BuildSceneRest(false);
 }
 
-bool GameSession::FinishScene() {
+bool GameSession::BuildSceneRest(bool all) {
     try {
-        rest_.Finish();
+        if (all) rest_.Finish();
+        else rest_.BuildNext();
     } catch (const std::exception& e) {
         Fail(2, std::string("cannot build the scene: ") + e.what());
         return false;
@@ -314,7 +309,7 @@ bool GameSession::Done() const {
 
 nlohmann::json GameSession::Dump() {
     if (!world_) return nlohmann::json::object();
-    FinishScene();  // a dump shows the whole scene from the first frame on
+    BuildSceneRest(true);  // a dump shows the whole scene from the first frame on
     nlohmann::json j = DumpState(*world_, seed_);
     j["content"] = content_->dir;
     if (autoplayer_)

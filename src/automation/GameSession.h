@@ -128,7 +128,7 @@ private:
     // Builds a part of the scene's rest before a frame after the first, all of it before a frame
     // with input or script or autoplay moves; false (reported) when the content cannot be built.
     bool BuildRest();
-    bool FinishScene();
+    bool BuildSceneRest(bool all);  // the next part, or all that is left
 
     // Checks the dump files of the command line and the script against the files of the data
     // directory; false (reported) when one would overwrite them.
